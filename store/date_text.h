@@ -1,0 +1,43 @@
+#pragma once
+// Date-time serials (days since 1899-12-30, time of day as the fraction) and
+// the date text that entry-list rows store, in the short date pattern of the
+// user's regional settings.
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+namespace anketer {
+
+double serialFromDate(QDate date);       // whole days, no time of day
+QDate dateFromSerial(double serial);     // the day of a serial (truncated toward zero)
+double serialFromDateTime(const QDateTime &dateTime);
+double nowSerial();                      // current local date and time
+
+// The order of day, month and year and the separator of a short date pattern.
+struct DatePattern {
+    enum Order { DMY, MDY, YMD } order = DMY;
+    QChar separator = u'.';
+    QString qtFormat() const; // always numbers, four-digit year, e.g. "dd.MM.yyyy"
+    friend bool operator==(const DatePattern &, const DatePattern &) = default;
+};
+
+// The pattern of a locale's short date format; the C locale gives "dd.MM.yyyy".
+DatePattern datePatternOf(const QLocale &locale);
+
+// The pattern in force: the system locale's unless a test has overridden it.
+DatePattern currentDatePattern();
+void setDatePatternOverride(const QLocale *locale); // nullptr restores the system's
+
+// Date text of a serial's day in the current pattern.
+QString dateText(double serial);
+QString dateText(QDate date, const DatePattern &pattern);
+
+// Parses numbers in the pattern's order with its separator; a one- or two-digit
+// year lies in the hundred years beginning fifty years before the current year.
+// Throws EConvertError "'%s' is not a valid date". Returns the day's serial.
+double parseDateText(const QString &text);
+double parseDateText(const QString &text, const DatePattern &pattern, int currentYear);
+
+} // namespace anketer
