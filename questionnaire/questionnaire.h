@@ -66,10 +66,6 @@ public:
     void setUserInterface(UserInterface *ui); // nullptr: the headless default
     UserInterface &ui();
 
-    // The clock behind a reset date picker (tests set a fixed one).
-    void setClock(std::function<double()> now);
-    double now() const;
-
     // New without a question: reset by DocumentTag, then EntryEditorTag, item 0
     // of cbxFamilyStatus, the three dependency rules. Pages and focus are the window's.
     void newQuestionnaire();
@@ -128,7 +124,6 @@ private:
     std::vector<FieldObserver *> m_observers;
     UserInterface *m_ui = nullptr;
     std::unique_ptr<UserInterface> m_headlessUi;
-    std::function<double()> m_now;
     int m_bulkDepth = 0;
     std::vector<Field *> m_dirtyLists;
     ListChangeHandler m_listChange;

@@ -8,12 +8,16 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
+
 namespace anketer {
 
 double serialFromDate(QDate date);       // whole days, no time of day
 QDate dateFromSerial(double serial);     // the day of a serial (truncated toward zero)
 double serialFromDateTime(const QDateTime &dateTime);
 double nowSerial();                      // current local date and time
+// Tests fix the clock behind nowSerial(); an empty function restores the real one.
+void setNowSerialOverride(std::function<double()> now);
 
 // The order of day, month and year and the separator of a short date pattern.
 struct DatePattern {
