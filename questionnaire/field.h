@@ -8,6 +8,7 @@
 #include "catalogue.h"
 #include "component.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>

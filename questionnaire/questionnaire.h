@@ -25,11 +25,11 @@ public:
     virtual void valueChanged(Field &) {}   // text, date, spin value, check, combo index
     virtual void enabledChanged(Field &) {}
     virtual void captionChanged(Field &) {}
-    virtual void rowsAboutToBeInserted(Field &, qsizetype first, qsizetype last) {}
-    virtual void rowsInserted(Field &, qsizetype first, qsizetype last) {}
-    virtual void rowChanged(Field &, qsizetype row) {}
-    virtual void rowAboutToBeRemoved(Field &, qsizetype row) {}
-    virtual void rowRemoved(Field &, qsizetype row) {}
+    virtual void rowsAboutToBeInserted(Field &, qsizetype /*first*/, qsizetype /*last*/) {}
+    virtual void rowsInserted(Field &, qsizetype /*first*/, qsizetype /*last*/) {}
+    virtual void rowChanged(Field &, qsizetype /*row*/) {}
+    virtual void rowAboutToBeRemoved(Field &, qsizetype /*row*/) {}
+    virtual void rowRemoved(Field &, qsizetype /*row*/) {}
     virtual void rowsAboutToBeReset(Field &) {}
     virtual void rowsReset(Field &) {}
     virtual void selectionChanged(Field &) {}

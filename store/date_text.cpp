@@ -1,0 +1,235 @@
+#include "date_text.h"
+
+#include "errors.h"
+
+#include <QTime>
+
+#include <cmath>
+#include <optional>
+
+namespace anketer {
+
+namespace {
+
+const qint64 SerialEpochJulianDay = QDate(1899, 12, 30).toJulianDay();
+constexpr double MillisecondsPerDay = 86400000.0;
+// Far beyond year 9999; keeps the conversion to whole days defined.
+constexpr double MaxSerialMagnitude = 1e9;
+
+std::function<double()> &nowOverride()
+{
+    static std::function<double()> now;
+    return now;
+}
+
+std::optional<QLocale> &patternLocaleOverride()
+{
+    static std::optional<QLocale> locale;
+    return locale;
+}
+
+QChar fieldLetter(DatePattern::Order order, int position)
+{
+    static const char16_t letters[3][3] = {{u'd', u'M', u'y'}, {u'M', u'd', u'y'},
+                                           {u'y', u'M', u'd'}};
+    return QChar(letters[order][position]);
+}
+
+// Digits of one group as a number; nullopt when empty, not all digits or too long.
+std::optional<int> numberOf(QStringView digits)
+{
+    if (digits.isEmpty() || digits.size() > 4)
+        return std::nullopt;
+    int number = 0;
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return number;
+}
+
+} // namespace
+
+double serialFromDate(QDate date)
+{
+    if (!date.isValid())
+        return 0;
+    return double(date.toJulianDay() - SerialEpochJulianDay);
+}
+
+QDate dateFromSerial(double serial)
+{
+    if (!(std::fabs(serial) < MaxSerialMagnitude))
+        return QDate();
+    return QDate::fromJulianDay(SerialEpochJulianDay + qint64(std::trunc(serial)));
+}
+
+double serialFromDateTime(const QDateTime &dateTime)
+{
+    const double days = serialFromDate(dateTime.date());
+    const double fraction = dateTime.time().msecsSinceStartOfDay() / MillisecondsPerDay;
+    // Before the epoch the whole days are negative and the time of day still counts
+    // forward from midnight, so its fraction carries the minus sign too.
+    return days < 0 ? days - fraction : days + fraction;
+}
+
+double nowSerial()
+{
+    if (nowOverride())
+        return nowOverride()();
+    return serialFromDateTime(QDateTime::currentDateTime());
+}
+
+void setNowSerialOverride(std::function<double()> now)
+{
+    nowOverride() = std::move(now);
+}
+
+QString DatePattern::qtFormat() const
+{
+    QString format;
+    for (int position = 0; position < 3; ++position) {
+        if (position > 0)
+            format += separator == u'\'' ? QStringLiteral("''") : QString(separator);
+        const QChar letter = fieldLetter(order, position);
+        format += QString(letter == u'y' ? 4 : 2, letter);
+    }
+    return format;
+}
+
+DatePattern datePatternOf(const QLocale &locale)
+{
+    DatePattern pattern; // day, month, year with '.'
+    if (locale.language() == QLocale::C)
+        return pattern;
+
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    QString letters; // the order in which d, M and y first appear
+    bool separatorFound = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'\'') {
+            quoted = !quoted;
+            continue;
+        }
+        const bool field = !quoted && (c == u'd' || c == u'M' || c == u'y');
+        if (field) {
+            if (!letters.contains(c))
+                letters += c;
+        } else if (!separatorFound && letters.size() == 1 && !c.isLetterOrNumber()) {
+            pattern.separator = c;
+            separatorFound = true;
+        }
+    }
+
+    if (letters == u"dMy")
+        pattern.order = DatePattern::DMY;
+    else if (letters == u"Mdy")
+        pattern.order = DatePattern::MDY;
+    else if (letters == u"yMd")
+        pattern.order = DatePattern::YMD;
+    else
+        return DatePattern();
+    if (!separatorFound)
+        pattern.separator = u'.';
+    return pattern;
+}
+
+DatePattern currentDatePattern()
+{
+    const std::optional<QLocale> &locale = patternLocaleOverride();
+    return datePatternOf(locale ? *locale : QLocale::system());
+}
+
+void setDatePatternOverride(const QLocale *locale)
+{
+    if (locale)
+        patternLocaleOverride() = *locale;
+    else
+        patternLocaleOverride().reset();
+}
+
+QString dateText(double serial)
+{
+    return dateText(dateFromSerial(serial), currentDatePattern());
+}
+
+QString dateText(QDate date, const DatePattern &pattern)
+{
+    if (!date.isValid())
+        return QString();
+    QString text;
+    for (int position = 0; position < 3; ++position) {
+        if (position > 0)
+            text += pattern.separator;
+        switch (fieldLetter(pattern.order, position).unicode()) {
+        case u'd':
+            text += QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));
+            break;
+        case u'M':
+            text += QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
+            break;
+        default:
+            text += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+            break;
+        }
+    }
+    return text;
+}
+
+double parseDateText(const QString &text)
+{
+    return parseDateText(text, currentDatePattern(), dateFromSerial(nowSerial()).year());
+}
+
+double parseDateText(const QString &text, const DatePattern &pattern, int currentYear)
+{
+    const auto invalid = [&text] {
+        return EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+    };
+
+    QStringView rest = QStringView(text);
+    while (!rest.isEmpty() && rest.front() == u' ')
+        rest = rest.sliced(1);
+    while (!rest.isEmpty() && rest.back() == u' ')
+        rest.chop(1);
+
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    for (int position = 0; position < 3; ++position) {
+        qsizetype end = position < 2 ? rest.indexOf(pattern.separator) : rest.size();
+        if (end < 0)
+            throw invalid();
+        const QStringView digits = rest.first(end);
+        const std::optional<int> number = numberOf(digits);
+        if (!number)
+            throw invalid();
+        rest = rest.sliced(position < 2 ? end + 1 : end);
+        switch (fieldLetter(pattern.order, position).unicode()) {
+        case u'd':
+            day = *number;
+            break;
+        case u'M':
+            month = *number;
+            break;
+        default:
+            year = *number;
+            if (digits.size() <= 2) {
+                // Into the hundred years that begin fifty years before the current year.
+                const int windowStart = currentYear - 50;
+                year += windowStart - windowStart % 100;
+                if (year < windowStart)
+                    year += 100;
+            }
+            break;
+        }
+    }
+    if (year < 1 || !QDate::isValid(year, month, day))
+        throw invalid();
+    return serialFromDate(QDate(year, month, day));
+}
+
+} // namespace anketer
