@@ -16,6 +16,8 @@
 
 namespace anketer {
 
+class EntryLists;
+
 // What a view of the model is told. List notifications come in pairs so that
 // a Qt item model can wrap them (begin/end). During a bulk update (Open) the
 // rows of a list are reported once, as a reset, when the update ends.
@@ -45,6 +47,7 @@ public:
     virtual void setFocusTo(Field &field) = 0;
 };
 
+// A questionnaire starts as the program does: New has run without a question.
 class Questionnaire final : public ComponentOwner {
 public:
     Questionnaire();
@@ -77,6 +80,9 @@ public:
 
     // The bytes Save writes.
     QByteArray saveBytes();
+
+    // The four entry lists of this questionnaire, installed as its list change handler.
+    EntryLists &entryLists() { return *m_entryLists; }
 
     // Handlers that need no window.
     void chbxArmyClick();
@@ -115,6 +121,7 @@ public:
     // Extension point for the entry lists: a handler for a list's change event.
     using ListChangeHandler = std::function<void(Field &list, qsizetype row, ItemChange change)>;
     void setListChangeHandler(ListChangeHandler handler) { m_listChange = std::move(handler); }
+    const ListChangeHandler &listChangeHandler() const { return m_listChange; }
 
 private:
     void endBulkUpdate();
@@ -127,6 +134,8 @@ private:
     int m_bulkDepth = 0;
     std::vector<Field *> m_dirtyLists;
     ListChangeHandler m_listChange;
+    QByteArray m_lookupKey; // reused by findComponent, so a lookup allocates nothing
+    std::unique_ptr<EntryLists> m_entryLists;
 };
 
 } // namespace anketer

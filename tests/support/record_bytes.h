@@ -39,4 +39,12 @@ inline QByteArray recordBytes(const QByteArray &name, const QByteArray &classNam
            QByteArray(">\r\n");
 }
 
+// One record whose Size field says size, whatever the data holds.
+inline QByteArray recordWithSize(const QByteArray &name, const QByteArray &className, qint32 size,
+                                 const QByteArray &data)
+{
+    return '<' + shortString(name) + ':' + shortString(className) + '=' + int32Bytes(size) +
+           int32Bytes(0) + data + QByteArray(">\r\n");
+}
+
 } // namespace anketer::testing

@@ -1,0 +1,96 @@
+#pragma once
+// Runs the built anketer-cli as a separate process and collects what it says.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace anketer::testing {
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+inline std::ostream &operator<<(std::ostream &os, const CliRun &run)
+{
+    return os << "exit " << run.exitCode << ", stdout [" << run.out.toStdString() << "], stderr ["
+              << run.err.toStdString() << "]";
+}
+
+// Runs the tool with arguments in the C locale, so that date texts in messages
+// use the day.month.year pattern. With stdoutFile set, standard output goes
+// there instead of being collected.
+inline CliRun runCli(const QStringList &arguments, const QString &stdoutFile = QString())
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    if (!stdoutFile.isEmpty())
+        process.setStandardOutputFile(stdoutFile);
+    process.start(QStringLiteral(ANKETER_CLI), arguments);
+    CliRun run;
+    if (!process.waitForStarted(-1)) {
+        ADD_FAILURE() << "anketer-cli did not start: " << process.errorString().toStdString();
+        return run;
+    }
+    process.waitForFinished(-1);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "anketer-cli crashed";
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// A folder for one test's files, removed afterwards.
+class Scratch {
+public:
+    Scratch() { EXPECT_TRUE(m_dir.isValid()); }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QString write(const QString &name, const QByteArray &bytes) const
+    {
+        const QString file = path(name);
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        EXPECT_EQ(out.write(bytes), bytes.size());
+        return file;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+inline QByteArray readBytes(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << file.toStdString();
+        return {};
+    }
+    return in.readAll();
+}
+
+inline bool exists(const QString &file)
+{
+    return QFile::exists(file);
+}
+
+// The text of an error as the tool prints it: a line on standard error.
+inline QByteArray errorLine(const QString &message)
+{
+    return message.toUtf8() + '\n';
+}
+
+} // namespace anketer::testing

@@ -1,0 +1,135 @@
+// records: the raw records one a line, without applying them.
+
+#include "cli_process.h"
+#include "record_bytes.h"
+
+#include "text_codec.h"
+
+namespace anketer {
+namespace {
+
+using namespace anketer::testing;
+
+QByteArray cp1251(const QString &text)
+{
+    return toWindows1251(text, u"test");
+}
+
+// Records of every kind, and one that names no component of the window,
+// which records lists all the same since it applies nothing.
+QByteArray mixedRecords()
+{
+    return recordBytes("lbedSurname", "TLabeledEdit",
+                       shortString(cp1251(QStringLiteral("Иванов")))) +
+           recordBytes("lbedName", "TLabeledEdit", QByteArray(1, '\0')) +
+           recordBytes("chbxArmy", "TCheckBox", QByteArray(1, '\x07')) +
+           recordBytes("dtpDate", "TDateTimePicker", doubleBytes(2.0)) +
+           recordBytes("dtpBirthday", "TDateTimePicker", doubleBytes(45366.83441585648)) +
+           recordBytes("cbxFamilyStatus", "TComboBox", int32Bytes(3)) +
+           recordBytes("seChildChildrenCount", "TSpinEdit", int32Bytes(-5)) +
+           recordBytes("lvFriends", "TListView", QByteArray(), -1) +
+           recordBytes("lvChildren", "TListView",
+                       shortString(cp1251(QStringLiteral("Анна \"Аня\"")))) +
+           recordBytes("lvChildren", "TListView", shortString("01.02.2010"), 1) +
+           recordBytes("bbNew", "TBitBtn", QByteArray("\x01\x0d", 2)) +
+           recordBytes("lbedtab\there", "tedit", shortString("\\"));
+}
+
+const char *const MixedLines = "lbedSurname\tTLabeledEdit\t7\t0\t\"Иванов\"\n"
+                               "lbedName\tTLabeledEdit\t1\t0\t\"\"\n"
+                               "chbxArmy\tTCheckBox\t1\t0\ttrue\n"
+                               "dtpDate\tTDateTimePicker\t8\t0\t2 (1900-01-01 00:00:00.000)\n"
+                               "dtpBirthday\tTDateTimePicker\t8\t0\t45366.83441585648 "
+                               "(2024-03-15 20:01:33.530)\n"
+                               "cbxFamilyStatus\tTComboBox\t4\t0\t3\n"
+                               "seChildChildrenCount\tTSpinEdit\t4\t0\t-5\n"
+                               "lvFriends\tTListView\t0\t-1\t[]\n"
+                               "lvChildren\tTListView\t11\t0\t\"Анна \\\"Аня\\\"\"\n"
+                               "lvChildren\tTListView\t11\t1\t\"01.02.2010\"\n"
+                               "bbNew\tTBitBtn\t2\t0\t01 0d\n"
+                               "lbedtab\\x09here\ttedit\t2\t0\t\"\\\\\"\n";
+
+TEST(CliRecords, ListsEveryRecordWithItsDecodedValue)
+{
+    Scratch scratch;
+    const QString file = scratch.write(QStringLiteral("mixed.sha"), fileHeader() + mixedRecords());
+    const CliRun run = runCli({QStringLiteral("records"), file});
+    EXPECT_EQ(run.exitCode, 0) << run;
+    EXPECT_EQ(run.out.toStdString(), std::string(MixedLines));
+    EXPECT_TRUE(run.err.isEmpty()) << run;
+}
+
+TEST(CliRecords, ABareHeaderListsNothing)
+{
+    Scratch scratch;
+    const QString file = scratch.write(QStringLiteral("empty.sha"), fileHeader());
+    const CliRun run = runCli({QStringLiteral("records"), file});
+    EXPECT_EQ(run.exitCode, 0) << run;
+    EXPECT_TRUE(run.out.isEmpty()) << run;
+    EXPECT_TRUE(run.err.isEmpty()) << run;
+}
+
+// The listing stops at the first format error: the records before it are
+// listed, the error follows on standard error.
+TEST(CliRecords, StopsAtTheFirstFormatError)
+{
+    const QByteArray good = fileHeader() + mixedRecords();
+    const QByteArray second =
+        recordBytes("lbedName", "TLabeledEdit", shortString("x")); // would be listed next
+    struct Case {
+        const char *label;
+        QByteArray bytes;
+        QByteArray listed;
+        QString message;
+    } cases[] = {
+        {"wrong header", "DCDSv1.0_<N:C=D>\n\n" + mixedRecords(), QByteArray(),
+         QStringLiteral("Ошибка в формате входного файла (доп. код #001)")},
+        {"no name end",
+         good +
+             "<\x03"
+             "abc=" +
+             second,
+         MixedLines, QStringLiteral("Ошибка в формате входного файла (доп. код #003)")},
+        {"no class end",
+         good +
+             "<\x03"
+             "abc:\x01T:" +
+             second,
+         MixedLines, QStringLiteral("Ошибка в формате входного файла (доп. код #004)")},
+        {"size beyond the value block",
+         good + recordWithSize("lbedName", "TLabeledEdit", -1, QByteArray()) + second, MixedLines,
+         QStringLiteral("Ошибка в формате входного файла (доп. код #006)")},
+        {"file ends inside a record", good + second.left(10), MixedLines,
+         QStringLiteral("Stream read error.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        Scratch scratch;
+        const QString file = scratch.write(QStringLiteral("damaged.sha"), c.bytes);
+        const CliRun run = runCli({QStringLiteral("records"), file});
+        EXPECT_EQ(run.exitCode, 1) << run;
+        EXPECT_EQ(run.out.toStdString(), c.listed.toStdString());
+        EXPECT_EQ(run.err, errorLine(c.message)) << run;
+    }
+}
+
+TEST(CliRecords, ListsAsManyLinesAsCheckCountsRecords)
+{
+    Scratch scratch;
+    const QString built = scratch.path(QStringLiteral("sample.sha"));
+    ASSERT_EQ(runCli({QStringLiteral("build"),
+                      QStringLiteral(ANKETER_TEST_DATA "/sample-questionnaire.json"), built})
+                  .exitCode,
+              0);
+    const CliRun listed = runCli({QStringLiteral("records"), built});
+    EXPECT_EQ(listed.exitCode, 0) << listed;
+    const CliRun checked = runCli({QStringLiteral("check"), built});
+    EXPECT_EQ(checked.out, QByteArray::number(listed.out.count('\n')) + " records\n");
+    EXPECT_TRUE(listed.out.startsWith("dtpDate\tTDateTimePicker\t8\t0\t45366.83441585648 "
+                                      "(2024-03-15 20:01:33.530)\n"
+                                      "lbedSurname\tTLabeledEdit\t8\t0\t\"Иванова\"\n"))
+        << listed;
+}
+
+} // namespace
+} // namespace anketer

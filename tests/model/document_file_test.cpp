@@ -1,0 +1,237 @@
+// Reading and writing questionnaire files: the lock another copy holds, missing
+// and read-only folders, a write that fails part-way; the old file survives
+// every failure byte for byte.
+
+#include "document_file.h"
+#include "errors.h"
+#include "questionnaire.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace anketer;
+
+namespace {
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+template <typename E, typename F> QString errorOf(F &&action)
+{
+    try {
+        action();
+    } catch (const E &e) {
+        return e.message();
+    } catch (const Exception &e) {
+        return QStringLiteral("wrong class: ") + e.message();
+    }
+    return QStringLiteral("no error");
+}
+
+// Another copy of the program holding the file: a lock of its own open file.
+class OtherHolder {
+public:
+    explicit OtherHolder(const QString &path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        m_locked = m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~OtherHolder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool locked() const { return m_locked; }
+
+private:
+    int m_fd;
+    bool m_locked = false;
+};
+
+class DocumentFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("анкета.sha"));
+    }
+    QStringList entries() const
+    {
+        QStringList names = QDir(dir.path()).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+        names.sort();
+        return names;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    const QByteArray old = QByteArray("old questionnaire\r\n\0\xff", 21);
+};
+
+TEST_F(DocumentFileTest, WrittenQuestionnaireReadsBackAndReplacesTheOldFile)
+{
+    Questionnaire q;
+    q.field("lbedSurname").setText(QStringLiteral("Петров"));
+    const QByteArray bytes = q.saveBytes();
+
+    writeQuestionnaireFile(path, bytes);
+    EXPECT_EQ(readQuestionnaireFile(path), bytes);
+    writeQuestionnaireFile(path, old);
+    EXPECT_EQ(readQuestionnaireFile(path), old);
+    writeQuestionnaireFile(path, QByteArray());
+    EXPECT_EQ(readQuestionnaireFile(path), QByteArray());
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("анкета.sha")}); // no temporary left
+}
+
+TEST_F(DocumentFileTest, LargeFileIsReadWhole)
+{
+    QByteArray bytes(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + i / 251);
+    put(path, bytes);
+    EXPECT_EQ(readQuestionnaireFile(path), bytes);
+}
+
+TEST_F(DocumentFileTest, FilesThatCannotBeOpenedNameThePathAndTheReason)
+{
+    const QString missing = dir.filePath(QStringLiteral("нет.sha"));
+    EXPECT_EQ(errorOf<EFOpenError>([&] { readQuestionnaireFile(missing); }),
+              QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(missing));
+    EXPECT_EQ(errorOf<EFOpenError>([&] { readQuestionnaireFile(dir.path()); }),
+              QStringLiteral("Cannot open file \"%1\". Is a directory").arg(dir.path()));
+}
+
+TEST_F(DocumentFileTest, FileHeldByAnotherCopyIsNeitherReadNorReplaced)
+{
+    put(path, old);
+    {
+        OtherHolder other(path);
+        ASSERT_TRUE(other.locked());
+        EXPECT_EQ(errorOf<EFOpenError>([&] { readQuestionnaireFile(path); }),
+                  QStringLiteral("Cannot open file \"%1\". The file is locked by another program")
+                      .arg(path));
+        EXPECT_EQ(
+            errorOf<EFCreateError>([&] { writeQuestionnaireFile(path, "new"); }),
+            QStringLiteral("Cannot create file \"%1\". The file is locked by another program")
+                .arg(path));
+        EXPECT_EQ(contentsOf(path), old);
+    }
+    // The lock goes with its holder, and a read or write leaves none behind.
+    EXPECT_EQ(readQuestionnaireFile(path), old);
+    writeQuestionnaireFile(path, "new");
+    OtherHolder after(path);
+    EXPECT_TRUE(after.locked());
+}
+
+TEST_F(DocumentFileTest, MissingFolderCannotTakeAFile)
+{
+    const QString inMissing = dir.filePath(QStringLiteral("gone/q.sha"));
+    EXPECT_EQ(errorOf<EFCreateError>([&] { writeQuestionnaireFile(inMissing, old); }),
+              QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(inMissing));
+    EXPECT_EQ(errorOf<EFCreateError>([&] { writeQuestionnaireFile(dir.path(), old); }),
+              QStringLiteral("Cannot create file \"%1\". Is a directory").arg(dir.path()));
+}
+
+// The superuser may write anywhere, so a read-only folder is tried by a
+// process that has given up those rights.
+template <typename F> void runUnprivileged(F &&check)
+{
+    if (::geteuid() != 0) {
+        check();
+        return;
+    }
+    EXPECT_EXIT(
+        {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                std::_Exit(2);
+            check();
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(DocumentFileTest, ReadOnlyFolderAndFileAreLeftAsTheyWere)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    put(path, old);
+    const QString readOnlyFile = dir.filePath(QStringLiteral("read-only.sha"));
+    put(readOnlyFile, old);
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnlyFile).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+
+    runUnprivileged([&] {
+        EXPECT_EQ(errorOf<EFCreateError>([&] { writeQuestionnaireFile(path, "new"); }),
+                  QStringLiteral("Cannot create file \"%1\". Permission denied").arg(path));
+        const QString fresh = dir.filePath(QStringLiteral("new.sha"));
+        EXPECT_EQ(errorOf<EFCreateError>([&] { writeQuestionnaireFile(fresh, "new"); }),
+                  QStringLiteral("Cannot create file \"%1\". Permission denied").arg(fresh));
+        EXPECT_EQ(readQuestionnaireFile(path), old);
+    });
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    runUnprivileged([&] {
+        EXPECT_EQ(errorOf<EFCreateError>([&] { writeQuestionnaireFile(readOnlyFile, "new"); }),
+                  QStringLiteral("Cannot create file \"%1\". Permission denied").arg(readOnlyFile));
+    });
+    EXPECT_EQ(contentsOf(path), old);
+    EXPECT_EQ(contentsOf(readOnlyFile), old);
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("read-only.sha"), QStringLiteral("анкета.sha")}));
+}
+
+// A file size limit makes the write fail part-way, as a full disk would.
+TEST_F(DocumentFileTest, WriteFailingPartWayKeepsTheOldFile)
+{
+    put(path, old);
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    const QString message = errorOf<EWriteError>(
+        [&] { writeQuestionnaireFile(path, QByteArray(100000, 'x')); });
+
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(message, QStringLiteral("Stream write error"));
+    EXPECT_EQ(contentsOf(path), old);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("анкета.sha")});
+}
+
+TEST(SystemErrorText, IsTheSystemsTextWithoutTrailingFullStopsAndBlanks)
+{
+    EXPECT_EQ(systemErrorText(ENOENT), QStringLiteral("No such file or directory"));
+    EXPECT_EQ(systemErrorText(EACCES), QStringLiteral("Permission denied"));
+    for (int error : {EIO, ENOSPC, EROFS, 0, 12345}) {
+        const QString text = systemErrorText(error);
+        EXPECT_FALSE(text.isEmpty()) << error;
+        EXPECT_FALSE(text.endsWith(u'.') || text.endsWith(u' ')) << text.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+#pragma once
+// Questionnaire files made to break the loader, each with the outcome Open must
+// give: the exact error box text, or none when the file loads. The same table
+// drives the model, the command-line tool and the window, so all three are held
+// to one answer.
+
+#include "record_bytes.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <limits>
+#include <ostream>
+
+namespace anketer::testing {
+
+struct HostileFile {
+    const char *name;
+    QByteArray bytes;
+    QString error; // empty: the file loads
+};
+
+inline void PrintTo(const HostileFile &file, std::ostream *out)
+{
+    *out << file.name;
+}
+
+inline QString formatError(int code)
+{
+    // The box adds no full stop after the closing bracket.
+    return QStringLiteral("Ошибка в формате входного файла (доп. код #00%1)").arg(code);
+}
+
+inline QByteArray surnameRecord(const QByteArray &text)
+{
+    return recordBytes("lbedSurname", "TLabeledEdit", shortString(text));
+}
+
+inline QByteArray dateRecord(double serial)
+{
+    return recordBytes("dtpBirthday", "TDateTimePicker", doubleBytes(serial));
+}
+
+// One record cut short after each of its bytes: every cut ends inside the
+// record and must fail in the stream's own read.
+inline QList<HostileFile> truncatedRecords()
+{
+    QList<HostileFile> files;
+    const QByteArray record = surnameRecord("Петров");
+    files.append(
+        {"cut in the header", fileHeader().left(10), QStringLiteral("Stream read error.")});
+    for (qsizetype keep = 1; keep < record.size(); ++keep)
+        files.append({"cut inside a record", fileHeader() + record.left(keep),
+                      QStringLiteral("Stream read error.")});
+    return files;
+}
+
+inline QList<HostileFile> hostileFiles()
+{
+    const QByteArray header = fileHeader();
+    const QByteArray good = surnameRecord("Петров");
+    QByteArray lengthBeyondSize = recordBytes("lbedSurname", "TLabeledEdit",
+                                              "\x0a"
+                                              "abc");
+    QList<HostileFile> files = {
+        {"header alone", header, {}},
+        {"wrong header", QByteArray("DCDSv1.1_<N:C=D>\r\n") + good, formatError(1)},
+        {"record without <", header + good.mid(1), formatError(2)},
+        {"name without :", header + '<' + shortString("lbedSurname") + '!' + good.mid(1 + 12 + 1),
+         formatError(3)},
+        {"class without =", header + QByteArray(good).replace('=', '?'), formatError(4)},
+        {"data without end", header + good.left(good.size() - 3) + ">\n\r", formatError(5)},
+        {"size -1", header + recordWithSize("lbedSurname", "TLabeledEdit", -1, ""), formatError(6)},
+        {"size 257",
+         header + recordWithSize("lbedSurname", "TLabeledEdit", 257, QByteArray(257, 'a')),
+         formatError(6)},
+        {"size 2^31-1 in a small file",
+         header + recordWithSize("lbedSurname", "TLabeledEdit", std::numeric_limits<qint32>::max(),
+                                 "\x01"
+                                 "a"),
+         formatError(6)},
+        {"size 256",
+         header + recordBytes("lbedSurname", "TLabeledEdit", '\xff' + QByteArray(255, 'a')),
+         {}},
+        {"size 0 text", header + recordBytes("lbedSurname", "TLabeledEdit", ""), {}},
+        {"length byte beyond size", header + lengthBeyondSize, {}},
+        {"sub-item before any row",
+         header + recordBytes("lvFriends", "TListView", shortString("x"), 1), formatError(7)},
+        {"unknown name", header + recordBytes("lbedNobody", "TLabeledEdit", shortString("x")),
+         QStringLiteral("Компонент lbedNobody:TLabeledEdit не наден.")},
+        {"wrong class", header + recordBytes("lbedSurname", "TEdit", shortString("x")),
+         QStringLiteral("Несоответсвие типов компонента lbedSurname.\r\nОжидался TEdit, а "
+                        "обнаружен TLabeledEdit.")},
+        {"name in another ASCII case",
+         header + recordBytes("LBEDSURNAME", "tlabelededit", shortString("x")),
+         {}},
+        {"non-ASCII name", header + recordBytes("\xcf\xf0\xe8", "TLabeledEdit", shortString("x")),
+         QStringLiteral("Компонент При:TLabeledEdit не наден.")},
+        {"non-ASCII class", header + recordBytes("lbedSurname", "T\xc5\xe4it", shortString("x")),
+         QStringLiteral("Несоответсвие типов компонента lbedSurname.\r\nОжидался T") +
+             QChar(0x0415) + QChar(0x0434) + QStringLiteral("it, а обнаружен TLabeledEdit.")},
+        {"date before the minimum", header + dateRecord(1.5),
+         QStringLiteral("Date is less than minimum of 01.01.1900.")},
+        {"NaN date", header + dateRecord(std::numeric_limits<double>::quiet_NaN()),
+         QStringLiteral("Invalid date.")},
+        {"infinite date", header + dateRecord(std::numeric_limits<double>::infinity()),
+         QStringLiteral("Invalid date.")},
+        {"date after 9999", header + dateRecord(1e9),
+         QStringLiteral("Date exceeds maximum of 31.12.9999.")},
+        {"combo index far outside",
+         header + recordBytes("cbxFamilyStatus", "TComboBox", int32Bytes(1 << 30)),
+         {}},
+        {"negative combo index",
+         header + recordBytes("cbxFamilyStatus", "TComboBox", int32Bytes(-7)),
+         {}},
+        {"entry editor record is passed over",
+         header + recordBytes("lbedChildName", "TLabeledEdit", shortString("x")),
+         {}},
+        {"good record then a damaged one", header + good + good.left(good.size() - 1) + 'X',
+         formatError(5)},
+    };
+    files.append(truncatedRecords());
+    return files;
+}
+
+} // namespace anketer::testing
