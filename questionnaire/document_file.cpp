@@ -160,15 +160,13 @@ void writeQuestionnaireFile(const QString &path, const QByteArray &bytes)
 
     // Hold the file that is to be replaced, so that no other copy of the program
     // reads or saves it meanwhile. A file that is missing needs no lock.
-    Descriptor existing(
-        openRetrying(nativePath, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    Descriptor existing(openRetrying(nativePath, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!existing.valid() && errno != ENOENT)
         raiseCreateError(path, systemErrorText(errno));
     if (existing.valid()) {
         int error = 0;
         if (!lockExclusively(existing.get(), error))
-            raiseCreateError(path,
-                             error == EWOULDBLOCK ? LockedReason : systemErrorText(error));
+            raiseCreateError(path, error == EWOULDBLOCK ? LockedReason : systemErrorText(error));
     }
 
     // The new questionnaire goes to a temporary file beside the old one, which

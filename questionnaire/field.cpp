@@ -32,9 +32,9 @@ double pickedDate(double current, double value)
     const double result = whole < 0 ? whole - fraction : whole + fraction;
     const double day = std::trunc(result);
     if (day < Field::MinDate)
-        throw EDateTimeError(QStringLiteral("Date is less than minimum of %1")
-                                 .arg(dateText(dateFromSerial(Field::MinDate),
-                                               currentDatePattern())));
+        throw EDateTimeError(
+            QStringLiteral("Date is less than minimum of %1")
+                .arg(dateText(dateFromSerial(Field::MinDate), currentDatePattern())));
     if (day > MaxDay)
         throw EDateTimeError(QStringLiteral("Date exceeds maximum of %1")
                                  .arg(dateText(dateFromSerial(MaxDay), currentDatePattern())));

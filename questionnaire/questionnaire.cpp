@@ -93,8 +93,8 @@ const Field &Questionnaire::field(QByteArrayView name) const
 
 void Questionnaire::addObserver(FieldObserver *observer)
 {
-    if (observer && std::find(m_observers.begin(), m_observers.end(), observer) ==
-                        m_observers.end())
+    if (observer &&
+        std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
         m_observers.push_back(observer);
 }
 
@@ -164,8 +164,8 @@ void Questionnaire::chbxMotherDeadClick()
 void Questionnaire::lbedSurnameChange()
 {
     const EventSources &s = eventSources();
-    const QString caption = component(s.surname).text() + u' ' + component(s.name).text() +
-                            u' ' + component(s.patronymic).text();
+    const QString caption = component(s.surname).text() + u' ' + component(s.name).text() + u' ' +
+                            component(s.patronymic).text();
     field("lbFullName").setCaption(caption);
 }
 

@@ -82,8 +82,10 @@ protected:
     }
     QStringList entries() const
     {
-        QStringList names = QDir(dir.path()).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+        QStringList names =
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::Unsorted);
         names.sort();
         return names;
     }
@@ -106,6 +108,22 @@ TEST_F(DocumentFileTest, WrittenQuestionnaireReadsBackAndReplacesTheOldFile)
     writeQuestionnaireFile(path, QByteArray());
     EXPECT_EQ(readQuestionnaireFile(path), QByteArray());
     EXPECT_EQ(entries(), QStringList{QStringLiteral("анкета.sha")}); // no temporary left
+}
+
+// A new file is an ordinary file of its owner; a replaced one keeps its mode.
+TEST_F(DocumentFileTest, SavedFilesHaveOrdinaryPermissions)
+{
+    const mode_t mask = ::umask(022);
+    writeQuestionnaireFile(path, old);
+    struct stat info;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    writeQuestionnaireFile(path, "new");
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    ::umask(mask);
 }
 
 TEST_F(DocumentFileTest, LargeFileIsReadWhole)
@@ -135,10 +153,9 @@ TEST_F(DocumentFileTest, FileHeldByAnotherCopyIsNeitherReadNorReplaced)
         EXPECT_EQ(errorOf<EFOpenError>([&] { readQuestionnaireFile(path); }),
                   QStringLiteral("Cannot open file \"%1\". The file is locked by another program")
                       .arg(path));
-        EXPECT_EQ(
-            errorOf<EFCreateError>([&] { writeQuestionnaireFile(path, "new"); }),
-            QStringLiteral("Cannot create file \"%1\". The file is locked by another program")
-                .arg(path));
+        EXPECT_EQ(errorOf<EFCreateError>([&] { writeQuestionnaireFile(path, "new"); }),
+                  QStringLiteral("Cannot create file \"%1\". The file is locked by another program")
+                      .arg(path));
         EXPECT_EQ(contentsOf(path), old);
     }
     // The lock goes with its holder, and a read or write leaves none behind.
@@ -151,8 +168,9 @@ TEST_F(DocumentFileTest, FileHeldByAnotherCopyIsNeitherReadNorReplaced)
 TEST_F(DocumentFileTest, MissingFolderCannotTakeAFile)
 {
     const QString inMissing = dir.filePath(QStringLiteral("gone/q.sha"));
-    EXPECT_EQ(errorOf<EFCreateError>([&] { writeQuestionnaireFile(inMissing, old); }),
-              QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(inMissing));
+    EXPECT_EQ(
+        errorOf<EFCreateError>([&] { writeQuestionnaireFile(inMissing, old); }),
+        QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(inMissing));
     EXPECT_EQ(errorOf<EFCreateError>([&] { writeQuestionnaireFile(dir.path(), old); }),
               QStringLiteral("Cannot create file \"%1\". Is a directory").arg(dir.path()));
 }
@@ -199,7 +217,8 @@ TEST_F(DocumentFileTest, ReadOnlyFolderAndFileAreLeftAsTheyWere)
     });
     EXPECT_EQ(contentsOf(path), old);
     EXPECT_EQ(contentsOf(readOnlyFile), old);
-    EXPECT_EQ(entries(), (QStringList{QStringLiteral("read-only.sha"), QStringLiteral("анкета.sha")}));
+    EXPECT_EQ(entries(),
+              (QStringList{QStringLiteral("read-only.sha"), QStringLiteral("анкета.sha")}));
 }
 
 // A file size limit makes the write fail part-way, as a full disk would.
@@ -213,8 +232,8 @@ TEST_F(DocumentFileTest, WriteFailingPartWayKeepsTheOldFile)
     small.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
 
-    const QString message = errorOf<EWriteError>(
-        [&] { writeQuestionnaireFile(path, QByteArray(100000, 'x')); });
+    const QString message =
+        errorOf<EWriteError>([&] { writeQuestionnaireFile(path, QByteArray(100000, 'x')); });
 
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);

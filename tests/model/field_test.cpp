@@ -184,7 +184,12 @@ TEST_F(FieldTest, SpinEditClampsIntoItsRange)
         qint32 held;
     };
     const Case cases[] = {
-        {5, 5},   {0, 0},   {16, 16}, {17, 16}, {-1, 0}, {std::numeric_limits<qint32>::max(), 16},
+        {5, 5},
+        {0, 0},
+        {16, 16},
+        {17, 16},
+        {-1, 0},
+        {std::numeric_limits<qint32>::max(), 16},
         {std::numeric_limits<qint32>::min(), 0},
     };
     Field &spin = f("seBrotherChildrenCount");
@@ -232,8 +237,8 @@ TEST_F(FieldTest, EditRefusesCharactersWindows1251CannotStore)
     Field &edit = f("lbedSurname");
     edit.setText(QStringLiteral("Иванов"));
     log.events.clear();
-    for (const QString &text : {QStringLiteral("Ива\u4E2Dнов"), QStringLiteral("\U0001F600"),
-                                QString(QChar(0xD800))}) {
+    for (const QString &text :
+         {QStringLiteral("Ива\u4E2Dнов"), QStringLiteral("\U0001F600"), QString(QChar(0xD800))}) {
         try {
             edit.setText(text);
             ADD_FAILURE() << "accepted " << text.toStdString();
@@ -255,10 +260,13 @@ TEST_F(FieldTest, ComboIndexOutsideItsItemsSelectsNothing)
         const char *text;
     };
     const Case cases[] = {
-        {"cbxFamilyStatus", 4, 4, "вдова(ец)"},  {"cbxFamilyStatus", 5, -1, ""},
+        {"cbxFamilyStatus", 4, 4, "вдова(ец)"},
+        {"cbxFamilyStatus", 5, -1, ""},
         {"cbxFamilyStatus", 0, 0, "не замужем/не женат"},
-        {"cbxFamilyStatus", -7, -1, ""},         {"cbxCountry", 14, 14, "Исландия"},
-        {"cbxCountry", 15, -1, ""},              {"cbxCountry", 5, 5, "Германия"},
+        {"cbxFamilyStatus", -7, -1, ""},
+        {"cbxCountry", 14, 14, "Исландия"},
+        {"cbxCountry", 15, -1, ""},
+        {"cbxCountry", 5, 5, "Германия"},
         {"cbxCountry", std::numeric_limits<qint32>::max(), -1, ""},
         {"cbxCountry", std::numeric_limits<qint32>::min(), -1, ""},
     };
@@ -323,9 +331,9 @@ TEST_F(ListFieldTest, RowsAreAppendedAndReportedInPairs)
     ASSERT_EQ(list.rowCount(), 2);
     EXPECT_EQ(list.row(0), (ListRow{"first", {"x", "y"}}));
     EXPECT_EQ(list.row(1), (ListRow{"second", {}}));
-    EXPECT_EQ(log.events, (QStringList{"lvFriends insert? 0-0", "lvFriends insert 0-0",
-                                       "lvFriends row 0", "lvFriends row 0",
-                                       "lvFriends insert? 1-1", "lvFriends insert 1-1"}));
+    EXPECT_EQ(log.events,
+              (QStringList{"lvFriends insert? 0-0", "lvFriends insert 0-0", "lvFriends row 0",
+                           "lvFriends row 0", "lvFriends insert? 1-1", "lvFriends insert 1-1"}));
     EXPECT_TRUE(changes.isEmpty());
     EXPECT_THROW(f("lvBrothers").appendSubItem("orphan"), EListError);
 }
@@ -339,10 +347,8 @@ TEST_F(ListFieldTest, SubItemPositionsOutsideTheRowAreListIndexErrors)
         const char *message;
     };
     const Case cases[] = {
-        {0, 1, "List index out of bounds (1)"},
-        {0, -1, "List index out of bounds (-1)"},
-        {2, 5, "List index out of bounds (5)"},
-        {3, 0, "List index out of bounds (3)"},
+        {0, 1, "List index out of bounds (1)"},   {0, -1, "List index out of bounds (-1)"},
+        {2, 5, "List index out of bounds (5)"},   {3, 0, "List index out of bounds (3)"},
         {-1, 0, "List index out of bounds (-1)"},
     };
     for (const Case &c : cases) {
@@ -477,8 +483,8 @@ TEST_F(ListFieldTest, BulkUpdateReportsEachChangedListOnceAtTheEnd)
         EXPECT_TRUE(log.events.isEmpty());
     }
     EXPECT_FALSE(q.inBulkUpdate());
-    EXPECT_EQ(log.events, (QStringList{"lvFriends reset?", "lvFriends reset",
-                                       "lvCountries reset?", "lvCountries reset"}));
+    EXPECT_EQ(log.events, (QStringList{"lvFriends reset?", "lvFriends reset", "lvCountries reset?",
+                                       "lvCountries reset"}));
     EXPECT_EQ(list.rowCount(), 999);
     EXPECT_EQ(list.row(998).subItems, QList<QByteArray>{"s"});
 }

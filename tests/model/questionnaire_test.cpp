@@ -80,8 +80,8 @@ QByteArray everything(Questionnaire &q)
     QByteArray out;
     for (int i = 0; i < q.componentCount(); ++i) {
         const Field &f = q.component(i);
-        out += f.name() + '=' + f.textBytes() + '|' + QByteArray::number(f.date(), 'g', 17) +
-               '|' + QByteArray::number(f.spinValue()) + '|' + char('0' + f.checked()) + '|' +
+        out += f.name() + '=' + f.textBytes() + '|' + QByteArray::number(f.date(), 'g', 17) + '|' +
+               QByteArray::number(f.spinValue()) + '|' + char('0' + f.checked()) + '|' +
                QByteArray::number(f.itemIndex()) + '|' + char('0' + f.enabled()) + '|' +
                f.caption().toUtf8() + '|' + QByteArray::number(f.selectedIndex());
         for (const ListRow &row : f.rows()) {
@@ -166,8 +166,8 @@ TEST_F(QuestionnaireTest, SaveRightAfterStartWritesTheFortyEightDocumentFieldsIn
 TEST_F(QuestionnaireTest, StartsAsTheProgramDoes)
 {
     Questionnaire q;
-    for (const Field *f : {&q.field("lbedArmy"), &q.field("dtpFatherDeathday"),
-                           &q.field("dtpMotherDeathday")})
+    for (const Field *f :
+         {&q.field("lbedArmy"), &q.field("dtpFatherDeathday"), &q.field("dtpMotherDeathday")})
         EXPECT_FALSE(f->enabled()) << f->name().constData();
     EXPECT_TRUE(q.field("lbedSurname").enabled());
     EXPECT_EQ(q.field("cbxFamilyStatus").itemIndex(), 0);
@@ -235,11 +235,11 @@ TEST_F(QuestionnaireTest, OpenCountsTheRecordsItRead)
 // no view is told of any change.
 TEST_F(QuestionnaireTest, RefusedOpenLeavesEverythingAsItWas)
 {
-    const QByteArray goodStart =
-        fileHeader() + recordBytes("lbedSurname", "TLabeledEdit", shortString("Petrov")) +
-        recordBytes("chbxFatherDead", "TCheckBox", QByteArray(1, '\1')) +
-        recordBytes("chbxArmy", "TCheckBox", QByteArray(1, '\0')) +
-        recordBytes("lvFriends", "TListView", QByteArray(), -1);
+    const QByteArray goodStart = fileHeader() +
+                                 recordBytes("lbedSurname", "TLabeledEdit", shortString("Petrov")) +
+                                 recordBytes("chbxFatherDead", "TCheckBox", QByteArray(1, '\1')) +
+                                 recordBytes("chbxArmy", "TCheckBox", QByteArray(1, '\0')) +
+                                 recordBytes("lvFriends", "TListView", QByteArray(), -1);
     struct Case {
         const char *what;
         QByteArray tail;
@@ -273,7 +273,8 @@ TEST_F(QuestionnaireTest, OpenRunsNewThenRaisesTheEventsOfTheLoadedValues)
         fileHeader() +
         recordBytes("lbedSurname", "TLabeledEdit", shortString(cp1251(QStringLiteral("Петров")))) +
         recordBytes("lbedName", "TLabeledEdit", shortString(cp1251(QStringLiteral(" Пётр")))) +
-        recordBytes("lbedPatronymic", "TLabeledEdit", shortString(cp1251(QStringLiteral("Петрович")))) +
+        recordBytes("lbedPatronymic", "TLabeledEdit",
+                    shortString(cp1251(QStringLiteral("Петрович")))) +
         recordBytes("chbxFatherDead", "TCheckBox", QByteArray(1, '\x7f')) +
         recordBytes("dtpFatherDeathday", "TDateTimePicker", doubleBytes(36526.99));
     Questionnaire q;
@@ -397,9 +398,12 @@ TEST_F(QuestionnaireTest, NameHeaderJoinsTheThreeNamesAsTyped)
         QString surname, name, patronymic, header;
     };
     const Case cases[] = {
-        {QStringLiteral("Петров"), QStringLiteral(""), QStringLiteral(""), QStringLiteral("Петров  ")},
-        {QStringLiteral("Петров"), QStringLiteral("Пётр"), QStringLiteral("Петрович"), QStringLiteral("Петров Пётр Петрович")},
-        {QStringLiteral(" Петров "), QStringLiteral(""), QStringLiteral("  Петрович"), QStringLiteral(" Петров     Петрович")},
+        {QStringLiteral("Петров"), QStringLiteral(""), QStringLiteral(""),
+         QStringLiteral("Петров  ")},
+        {QStringLiteral("Петров"), QStringLiteral("Пётр"), QStringLiteral("Петрович"),
+         QStringLiteral("Петров Пётр Петрович")},
+        {QStringLiteral(" Петров "), QStringLiteral(""), QStringLiteral("  Петрович"),
+         QStringLiteral(" Петров     Петрович")},
         {QStringLiteral(""), QStringLiteral("Пётр"), QStringLiteral(""), QStringLiteral(" Пётр ")},
     };
     for (const Case &c : cases) {

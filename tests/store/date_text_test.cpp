@@ -1,0 +1,182 @@
+// Date-time serials and the date texts of entry-list rows: the short date
+// pattern taken from a locale, writing a day in it and reading it back.
+
+#include "date_text.h"
+#include "errors.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+using namespace anketer;
+
+namespace {
+
+TEST(DateSerial, CountsDaysFromTheLastDaysOf1899)
+{
+    struct Case {
+        QDate date;
+        double serial;
+    };
+    const Case cases[] = {
+        {QDate(1899, 12, 30), 0},   {QDate(1899, 12, 31), 1},    {QDate(1900, 1, 1), 2},
+        {QDate(2000, 1, 1), 36526}, {QDate(2024, 3, 15), 45366}, {QDate(9999, 12, 31), 2958465},
+        {QDate(1899, 12, 29), -1},  {QDate(1, 1, 1), -693593},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(serialFromDate(c.date), c.serial) << c.date.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(dateFromSerial(c.serial), c.date) << c.serial;
+        EXPECT_EQ(dateFromSerial(c.serial + (c.serial < 0 ? -0.75 : 0.75)), c.date) << c.serial;
+    }
+    // Whole days are truncated toward zero.
+    EXPECT_EQ(dateFromSerial(-0.5), QDate(1899, 12, 30));
+    EXPECT_EQ(serialFromDate(QDate()), 0);
+    for (double odd : {std::numeric_limits<double>::quiet_NaN(),
+                       std::numeric_limits<double>::infinity(), 1e300, -1e300})
+        EXPECT_FALSE(dateFromSerial(odd).isValid()) << odd;
+}
+
+TEST(DateSerial, TimeOfDayIsTheFractionCountingAwayFromTheEpoch)
+{
+    EXPECT_DOUBLE_EQ(serialFromDateTime(QDateTime(QDate(1900, 1, 1), QTime(12, 0))), 2.5);
+    EXPECT_DOUBLE_EQ(serialFromDateTime(QDateTime(QDate(1899, 12, 29), QTime(6, 0))), -1.25);
+    EXPECT_NEAR(serialFromDateTime(QDateTime(QDate(2000, 1, 1), QTime(20, 1, 33, 530))) - 36526,
+                0.83441585648, 1e-11);
+}
+
+TEST(DateSerial, NowCanBeFixedAndRestored)
+{
+    setNowSerialOverride([] { return 45366.5; });
+    EXPECT_EQ(nowSerial(), 45366.5);
+    setNowSerialOverride({});
+    EXPECT_NEAR(nowSerial(), serialFromDateTime(QDateTime::currentDateTime()), 1.0 / 24);
+}
+
+struct PatternCase {
+    const char *locale;
+    DatePattern::Order order;
+    char16_t separator;
+    const char *qtFormat;
+    const char *text; // 2024-03-05
+};
+
+class DatePatternOfLocale : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(DatePatternOfLocale, TakesOrderAndSeparatorFromTheShortFormat)
+{
+    const PatternCase &c = GetParam();
+    const DatePattern pattern = datePatternOf(QLocale(QString::fromLatin1(c.locale)));
+    EXPECT_EQ(pattern.order, c.order);
+    EXPECT_EQ(pattern.separator, QChar(c.separator));
+    EXPECT_EQ(pattern.qtFormat(), QString::fromLatin1(c.qtFormat));
+    EXPECT_EQ(dateText(QDate(2024, 3, 5), pattern), QString::fromLatin1(c.text));
+}
+
+// Numbers always, two-digit day and month, four-digit year, whatever the
+// locale's own format abbreviates.
+INSTANTIATE_TEST_SUITE_P(
+    Locales, DatePatternOfLocale,
+    ::testing::Values(PatternCase{"C", DatePattern::DMY, u'.', "dd.MM.yyyy", "05.03.2024"},
+                      PatternCase{"ru_RU", DatePattern::DMY, u'.', "dd.MM.yyyy", "05.03.2024"},
+                      PatternCase{"de_DE", DatePattern::DMY, u'.', "dd.MM.yyyy", "05.03.2024"},
+                      PatternCase{"en_US", DatePattern::MDY, u'/', "MM/dd/yyyy", "03/05/2024"},
+                      PatternCase{"en_GB", DatePattern::DMY, u'/', "dd/MM/yyyy", "05/03/2024"},
+                      PatternCase{"nl_NL", DatePattern::DMY, u'-', "dd-MM-yyyy", "05-03-2024"},
+                      PatternCase{"sv_SE", DatePattern::YMD, u'-', "yyyy-MM-dd", "2024-03-05"},
+                      PatternCase{"zh_CN", DatePattern::YMD, u'/', "yyyy/MM/dd", "2024/03/05"},
+                      PatternCase{"bg_BG", DatePattern::DMY, u'.', "dd.MM.yyyy", "05.03.2024"}),
+    [](const auto &info) { return std::string(info.param.locale); });
+
+TEST(DateText, WritesTheDayOfASerialInThePatternInForce)
+{
+    const QLocale american(QLocale::English, QLocale::UnitedStates);
+    setDatePatternOverride(&american);
+    EXPECT_EQ(dateText(45366.83), "03/15/2024");
+    setDatePatternOverride(nullptr);
+    EXPECT_EQ(currentDatePattern(), datePatternOf(QLocale::system()));
+
+    EXPECT_EQ(dateText(QDate(1, 2, 3), DatePattern{}), "03.02.0001");
+    EXPECT_EQ(dateText(QDate(), DatePattern{}), QString());
+    const DatePattern quote{DatePattern::DMY, u'\''};
+    EXPECT_EQ(quote.qtFormat(), "dd''MM''yyyy");
+    EXPECT_EQ(dateText(QDate(2024, 3, 5), quote), "05'03'2024");
+}
+
+struct ParseCase {
+    const char *text;
+    QDate date; // invalid: not a valid date
+};
+
+void PrintTo(const ParseCase &c, std::ostream *out)
+{
+    *out << '"' << c.text << '"';
+}
+
+class ParseDateText : public ::testing::TestWithParam<ParseCase> {};
+
+// Day, month, year with '.', read in 2024: short years lie in 1974 to 2073.
+TEST_P(ParseDateText, ReadsNumbersInThePatternsOrder)
+{
+    const ParseCase &c = GetParam();
+    const QString text = QString::fromUtf8(c.text);
+    if (c.date.isValid()) {
+        EXPECT_EQ(parseDateText(text, DatePattern{}, 2024), serialFromDate(c.date));
+        return;
+    }
+    try {
+        parseDateText(text, DatePattern{}, 2024);
+        ADD_FAILURE() << "accepted";
+    } catch (const EConvertError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid date").arg(text));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseDateText,
+    ::testing::Values(
+        ParseCase{"05.03.2024", QDate(2024, 3, 5)}, ParseCase{"5.3.2024", QDate(2024, 3, 5)},
+        ParseCase{"  05.03.2024 ", QDate(2024, 3, 5)}, ParseCase{"29.02.2024", QDate(2024, 2, 29)},
+        ParseCase{"01.01.1900", QDate(1900, 1, 1)}, ParseCase{"31.12.9999", QDate(9999, 12, 31)},
+        ParseCase{"05.03.24", QDate(2024, 3, 5)}, ParseCase{"05.03.73", QDate(2073, 3, 5)},
+        ParseCase{"05.03.74", QDate(1974, 3, 5)}, ParseCase{"1.1.0", QDate(2000, 1, 1)},
+        ParseCase{"1.1.999", QDate(999, 1, 1)}, ParseCase{"0005.0003.2024", QDate(2024, 3, 5)},
+        ParseCase{"", QDate()}, ParseCase{"29.02.2023", QDate()}, ParseCase{"31.04.2024", QDate()},
+        ParseCase{"00.01.2024", QDate()}, ParseCase{"05.13.2024", QDate()},
+        ParseCase{"05.03.0000", QDate()}, ParseCase{"05/03/2024", QDate()},
+        ParseCase{"05.03", QDate()}, ParseCase{"05.03.2024.", QDate()},
+        ParseCase{"05..2024", QDate()}, ParseCase{"+5.03.2024", QDate()},
+        ParseCase{"05.03.20245", QDate()}, ParseCase{"05.03. 2024", QDate()},
+        ParseCase{"05.03.2024 г.", QDate()}, ParseCase{"٥.٣.٢٠٢٤", QDate()}));
+
+TEST(ParseDateTextWindow, ShortYearsFollowTheCurrentYear)
+{
+    struct Case {
+        const char *text;
+        int currentYear;
+        int year;
+    };
+    const Case cases[] = {
+        {"1.1.09", 2060, 2109}, {"1.1.10", 2060, 2010}, {"1.1.99", 2060, 2099},
+        {"1.1.49", 2000, 2049}, {"1.1.50", 2000, 1950}, {"1.1.00", 2000, 2000},
+        {"1.1.5", 2024, 2005},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(parseDateText(QString::fromLatin1(c.text), DatePattern{}, c.currentYear),
+                  serialFromDate(QDate(c.year, 1, 1)))
+            << c.text << " in " << c.currentYear;
+}
+
+TEST(ParseDateTextWindow, OrderAndSeparatorComeFromThePattern)
+{
+    const DatePattern american{DatePattern::MDY, u'/'};
+    const DatePattern swedish{DatePattern::YMD, u'-'};
+    EXPECT_EQ(parseDateText("03/05/2024", american, 2024), serialFromDate(QDate(2024, 3, 5)));
+    EXPECT_EQ(parseDateText("2024-03-05", swedish, 2024), serialFromDate(QDate(2024, 3, 5)));
+    EXPECT_THROW(parseDateText("05.03.2024", american, 2024), EConvertError);
+    EXPECT_THROW(parseDateText("13/05/2024", american, 2024), EConvertError);
+}
+
+} // namespace
