@@ -58,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     const QByteArray first = q.saveBytes();
-    Questionnaire again;
+    // Open starts with New, so a second questionnaire kept for the process is as fresh.
+    static Questionnaire again;
     try {
-        again.newQuestionnaire();
         again.openBytes(first);
     } catch (const anketer::Exception &e) {
         std::fprintf(stderr, "reopen failed: %s\n", e.what());

@@ -122,7 +122,7 @@ int main(int argc, char **argv)
         {"early-date", header() + record("dtpDate", "TDateTimePicker", float64(1.5))},
     };
     for (const auto &seed : seeds) {
-        QFile file(QString::fromLocal8Bit(argv[1]) + u'/' + QLatin1String(seed.name) + u".sha");
+        QFile file(QString::fromLocal8Bit(argv[1]) + u'/' + QLatin1String(seed.name) + QStringLiteral(".sha"));
         if (!file.open(QIODevice::WriteOnly) || file.write(seed.bytes) != seed.bytes.size()) {
             std::fprintf(stderr, "cannot write %s\n", seed.name);
             return 1;
