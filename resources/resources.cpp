@@ -2,15 +2,17 @@
 
 #include <QtGlobal>
 
+// Q_INIT_RESOURCE must be used outside any namespace.
 static void initAnketerResources()
 {
-#if __has_include("qrc_pictures.cpp")
-#endif
+    Q_INIT_RESOURCE(pictures);
 }
 
 namespace anketer {
 void initResources()
 {
-    initAnketerResources();
+    // Registering twice is harmless, but once is enough.
+    static const bool registered = (initAnketerResources(), true);
+    Q_UNUSED(registered);
 }
 } // namespace anketer

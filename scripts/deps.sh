@@ -7,7 +7,7 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     fonts-dejavu-core
-    desktop-file-utils shared-mime-info xdg-utils
+    desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
     poppler-utils dpkg-dev file
 )
 missing=()

@@ -1,0 +1,57 @@
+#pragma once
+// The About window: the program's name, version text, maker, year, photo,
+// credits and two links (the maker's site and e-mail). It is created once,
+// stays hidden, and is shown modally each time the user asks for it; nothing
+// in it changes from one showing to the next.
+
+#include <QDialog>
+#include <QUrl>
+
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace anketer {
+
+class LinkLabel;
+
+class TfmAbout : public QDialog {
+    Q_OBJECT
+public:
+    // Hands a link's target to the desktop. The default opens it with the
+    // desktop's handler and ignores the outcome: a failure is not reported.
+    using UrlOpener = std::function<void(const QUrl &)>;
+
+    explicit TfmAbout(QWidget *parent = nullptr);
+
+    // Shows the window modally and returns when it has been closed.
+    void showModal();
+
+    // Replaces the way links are opened; an empty opener restores the default.
+    void setUrlOpener(UrlOpener opener);
+
+    void setVisible(bool visible) override;
+
+    // Event handlers.
+    void bbOkClick();
+    void lbSiteClick();
+    void lbemailClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void centreOnScreen();
+
+    LinkLabel *lbSite_ = nullptr;
+    LinkLabel *lbemail_ = nullptr;
+    QPlainTextEdit *memAbout_ = nullptr;
+    QPushButton *bbOk_ = nullptr;
+    UrlOpener urlOpener_;
+};
+
+} // namespace anketer

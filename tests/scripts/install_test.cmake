@@ -1,0 +1,325 @@
+# Tests of the installed program as a desktop sees it: the installed files,
+# the desktop entry, the MIME type of questionnaire files and the .deb.
+#
+# Included from tests/CMakeLists.txt, this file registers the tests; each test
+# runs this same file again as a script (cmake -P) with ANKETER_STEP naming
+# the check to make.
+
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+    set(install_test_dir ${CMAKE_CURRENT_BINARY_DIR}/install-test)
+    # A list cannot cross the command line as it is: commas stand for its semicolons.
+    string(REPLACE ";" "," icon_sizes "${ANKETER_ICON_SIZES}")
+    set(install_test_args
+        -DBUILD_DIR=${CMAKE_BINARY_DIR}
+        -DWORK_DIR=${install_test_dir}
+        -DSTAGE=${install_test_dir}/stage
+        -DVERSION=${PROJECT_VERSION}
+        -DICON_SIZES=${icon_sizes}
+        -DHAVE_GUI=$<TARGET_EXISTS:anketer>
+        -DHAVE_CLI=$<TARGET_EXISTS:anketer-cli>
+        -DCPACK=${CMAKE_CPACK_COMMAND})
+
+    # Installs into a temporary DESTDIR and checks what landed there; the
+    # other checks look at that same installed tree.
+    add_test(NAME Install.Files
+             COMMAND ${CMAKE_COMMAND} ${install_test_args} -DANKETER_STEP=Files
+                     -P ${CMAKE_CURRENT_LIST_FILE})
+    set_tests_properties(Install.Files PROPERTIES FIXTURES_SETUP anketer_installed)
+
+    foreach(step DesktopEntry MimeType)
+        add_test(NAME Install.${step}
+                 COMMAND ${CMAKE_COMMAND} ${install_test_args} -DANKETER_STEP=${step}
+                         -P ${CMAKE_CURRENT_LIST_FILE})
+        set_tests_properties(Install.${step} PROPERTIES
+            FIXTURES_REQUIRED anketer_installed
+            SKIP_REGULAR_EXPRESSION "SKIPPED:")
+    endforeach()
+
+    add_test(NAME Install.DebianPackage
+             COMMAND ${CMAKE_COMMAND} ${install_test_args} -DANKETER_STEP=DebianPackage
+                     -P ${CMAKE_CURRENT_LIST_FILE})
+    set_tests_properties(Install.DebianPackage PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
+    return()
+endif()
+
+# ---------------------------------------------------------------------------
+# Script mode: one check.
+
+set(mime_type application/x-anketer-questionnaire)
+string(REPLACE "," ";" ICON_SIZES "${ICON_SIZES}")
+
+macro(skip_without program)
+    find_program(found_${program} ${program})
+    if(NOT found_${program})
+        # ctest reads this word and counts the test as skipped.
+        message("SKIPPED: ${program} is not installed")
+        set(skip_now TRUE)
+    endif()
+endmacro()
+
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                    ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "failed (${rc}): ${ARGN}\n${out}${err}")
+    endif()
+    string(STRIP "${out}" out)
+    set(run_output "${out}" PARENT_SCOPE)
+endfunction()
+
+function(expect_equal actual expected what)
+    if(NOT "${actual}" STREQUAL "${expected}")
+        message(SEND_ERROR "${what}: got \"${actual}\", expected \"${expected}\"")
+    endif()
+endfunction()
+
+function(expect_match text pattern what)
+    if(NOT "${text}" MATCHES "${pattern}")
+        message(SEND_ERROR "${what}: \"${pattern}\" not found in:\n${text}")
+    endif()
+endfunction()
+
+# The files an install must give, relative to the prefix.
+set(expected_files
+    share/applications/anketer.desktop
+    share/mime/packages/anketer.xml
+    share/icons/hicolor/scalable/apps/anketer.svg
+    share/man/man1/anketer-cli.1)
+foreach(size IN LISTS ICON_SIZES)
+    list(APPEND expected_files share/icons/hicolor/${size}x${size}/apps/anketer.png)
+endforeach()
+if(HAVE_GUI)
+    list(APPEND expected_files bin/anketer)
+endif()
+if(HAVE_CLI)
+    list(APPEND expected_files bin/anketer-cli)
+endif()
+list(SORT expected_files)
+
+set(prefix ${STAGE}/usr)
+
+if(ANKETER_STEP STREQUAL "Files")
+    file(REMOVE_RECURSE ${STAGE})
+    set(ENV{DESTDIR} ${STAGE})
+    run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr)
+
+    # Exactly the expected files, nothing more (no libraries, headers or tests).
+    file(GLOB_RECURSE installed RELATIVE ${prefix} ${STAGE}/*)
+    list(SORT installed)
+    expect_equal("${installed}" "${expected_files}" "installed files")
+
+    # Each PNG is a PNG of its size: the IHDR chunk holds width and height.
+    foreach(size IN LISTS ICON_SIZES)
+        set(png ${prefix}/share/icons/hicolor/${size}x${size}/apps/anketer.png)
+        file(READ ${png} head LIMIT 24 HEX)
+        string(SUBSTRING "${head}" 0 16 signature)
+        string(SUBSTRING "${head}" 32 16 dimensions)
+        math(EXPR side_hex "${size}" OUTPUT_FORMAT HEXADECIMAL)
+        string(REPLACE "0x" "" side_hex ${side_hex})
+        string(LENGTH "${side_hex}" length)
+        while(length LESS 8)
+            string(PREPEND side_hex 0)
+            math(EXPR length "${length} + 1")
+        endwhile()
+        expect_equal("${signature}" "89504e470d0a1a0a" "PNG signature of ${size}x${size}")
+        expect_equal("${dimensions}" "${side_hex}${side_hex}" "PNG size of ${size}x${size}")
+    endforeach()
+
+    file(READ ${prefix}/share/icons/hicolor/scalable/apps/anketer.svg svg)
+    expect_match("${svg}" "<svg[ \n]" "scalable icon")
+    file(READ ${prefix}/share/man/man1/anketer-cli.1 man)
+    expect_match("${man}" "^\\.TH ANKETER" "man page")
+
+    # The installed programs run from where they were put.
+    if(HAVE_CLI)
+        run(${prefix}/bin/anketer-cli --version)
+    endif()
+
+elseif(ANKETER_STEP STREQUAL "DesktopEntry")
+    skip_without(desktop-file-validate)
+    if(skip_now)
+        return()
+    endif()
+    set(entry ${prefix}/share/applications/anketer.desktop)
+    run(${found_desktop-file-validate} ${entry})
+    expect_equal("${run_output}" "" "desktop-file-validate remarks")
+
+    file(STRINGS ${entry} lines ENCODING UTF-8)
+    foreach(key Type Name Name[ru] Comment Comment[ru] Exec Icon Categories MimeType)
+        set(value_${key} "")
+        foreach(line IN LISTS lines)
+            string(FIND "${line}" "${key}=" at)
+            if(at EQUAL 0)
+                string(LENGTH "${key}=" skip)
+                string(SUBSTRING "${line}" ${skip} -1 value_${key})
+            endif()
+        endforeach()
+    endforeach()
+    expect_equal("${value_Type}" "Application" "Type")
+    expect_equal("${value_Name}" "Anketer" "Name")
+    expect_equal("${value_Exec}" "anketer %f" "Exec")
+    expect_equal("${value_Icon}" "anketer" "Icon")
+    expect_match("${value_Categories}" "(^|;)Office;" "Categories")
+    expect_match("${value_MimeType}" "(^|;)${mime_type};" "MimeType")
+    # The Russian texts are Cyrillic: UTF-8 lead bytes 0xD0 or 0xD1.
+    string(ASCII 208 cyrillic_lead_a)
+    string(ASCII 209 cyrillic_lead_b)
+    foreach(key Name[ru] Comment[ru])
+        string(FIND "${value_${key}}" "${cyrillic_lead_a}" at_a)
+        string(FIND "${value_${key}}" "${cyrillic_lead_b}" at_b)
+        if(at_a LESS 0 AND at_b LESS 0)
+            message(SEND_ERROR "${key} is not in Russian: \"${value_${key}}\"")
+        endif()
+    endforeach()
+    if(value_Comment STREQUAL "")
+        message(SEND_ERROR "Comment is missing")
+    endif()
+
+    # The type the entry opens is the one the MIME package declares.
+    file(READ ${prefix}/share/mime/packages/anketer.xml mime_xml)
+    expect_match("${mime_xml}" "<mime-type type=\"${mime_type}\"" "MIME package")
+
+elseif(ANKETER_STEP STREQUAL "MimeType")
+    foreach(tool xdg-mime update-mime-database printf)
+        skip_without(${tool})
+    endforeach()
+    # Without a desktop session xdg-mime asks `mimetype`; without that it
+    # falls back to a tool that knows nothing of the desktop's MIME types.
+    skip_without(mimetype)
+    if(skip_now)
+        return()
+    endif()
+
+    set(work ${WORK_DIR}/mime)
+    file(REMOVE_RECURSE ${work})
+    set(data_home ${work}/xdg-data)
+    file(MAKE_DIRECTORY ${data_home}/mime/packages ${work}/files)
+    file(COPY ${prefix}/share/mime/packages/anketer.xml DESTINATION ${data_home}/mime/packages)
+    set(clean_env ${CMAKE_COMMAND} -E env --unset=XDG_CURRENT_DESKTOP --unset=DESKTOP_SESSION
+                  --unset=KDE_FULL_SESSION --unset=GNOME_DESKTOP_SESSION_ID
+                  XDG_DATA_HOME=${data_home} XDG_DATA_DIRS=/usr/local/share:/usr/share)
+    run(${clean_env} ${found_update-mime-database} ${data_home}/mime)
+
+    # A small questionnaire: the header and one record (lbedSurname, "Ivanov").
+    set(header "DCDSv1.0_<N:C=D>")
+    set(record "<\\013lbedSurname:\\014TLabeledEdit=\\007\\000\\000\\000\\000\\000\\000\\000\\006Ivanov>\\r\\n")
+    execute_process(COMMAND ${found_printf} "${header}\\r\\n${record}"
+                    OUTPUT_FILE ${work}/files/sample.sha)
+    # Near misses that must not pass for questionnaires ("not" below).
+    execute_process(COMMAND ${found_printf} "${header}\\n${record}"
+                    OUTPUT_FILE ${work}/files/wrong-line-end.bin)
+    execute_process(COMMAND ${found_printf} " ${header}\\r\\n${record}"
+                    OUTPUT_FILE ${work}/files/shifted-header.bin)
+    file(SIZE ${work}/files/sample.sha sample_size)
+    expect_equal("${sample_size}" "64" "sample file size")
+    file(COPY_FILE ${work}/files/sample.sha ${work}/files/sample.bin)
+    # A damaged questionnaire still goes by its name, so Open can report it.
+    file(WRITE ${work}/files/damaged.sha "not a questionnaire\n")
+
+    set(cases
+        "sample.sha=${mime_type}"
+        "sample.bin=${mime_type}"
+        "damaged.sha=${mime_type}"
+        "wrong-line-end.bin=not"
+        "shifted-header.bin=not")
+    if(HAVE_CLI)
+        # A questionnaire as the program saves it, under both names.
+        run(${prefix}/bin/anketer-cli new ${work}/files/fresh.sha)
+        file(COPY_FILE ${work}/files/fresh.sha ${work}/files/fresh.bin)
+        list(APPEND cases "fresh.sha=${mime_type}" "fresh.bin=${mime_type}")
+    endif()
+
+    # The generic way, and the GNOME way where its tool is at hand.
+    set(ways generic)
+    find_program(gio gio)
+    if(gio)
+        list(APPEND ways gnome)
+    endif()
+    foreach(way IN LISTS ways)
+        set(desktop_env ${clean_env})
+        if(way STREQUAL "gnome")
+            list(APPEND desktop_env XDG_CURRENT_DESKTOP=GNOME)
+        endif()
+        foreach(case IN LISTS cases)
+            string(REPLACE "=" ";" case "${case}")
+            list(GET case 0 name)
+            list(GET case 1 expected)
+            run(${desktop_env} ${found_xdg-mime} query filetype ${work}/files/${name})
+            if(expected STREQUAL "not")
+                if(run_output STREQUAL mime_type OR run_output STREQUAL "")
+                    message(SEND_ERROR "${way}: ${name} taken for \"${run_output}\"")
+                endif()
+            else()
+                expect_equal("${run_output}" "${expected}" "${way}: type of ${name}")
+            endif()
+        endforeach()
+    endforeach()
+
+elseif(ANKETER_STEP STREQUAL "DebianPackage")
+    foreach(tool dpkg-deb dpkg-shlibdeps)
+        skip_without(${tool})
+    endforeach()
+    if(skip_now)
+        return()
+    endif()
+    set(work ${WORK_DIR}/deb)
+    file(REMOVE_RECURSE ${work})
+    file(MAKE_DIRECTORY ${work})
+    run(${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${work})
+    file(GLOB debs ${work}/anketer_*.deb)
+    list(LENGTH debs count)
+    expect_equal("${count}" "1" "packages built")
+    if(NOT count EQUAL 1)
+        return()
+    endif()
+
+    run(${found_dpkg-deb} --info ${debs})
+    set(info "${run_output}")
+    run(${found_dpkg-deb} --field ${debs} Package)
+    expect_equal("${run_output}" "anketer" "Package")
+    run(${found_dpkg-deb} --field ${debs} Version)
+    expect_equal("${run_output}" "${VERSION}" "Version")
+    run(${found_dpkg-deb} --field ${debs} Depends)
+    set(depends "${run_output}")
+    if(HAVE_CLI OR HAVE_GUI)
+        # Read off the binaries: the C++ runtime and Qt.
+        expect_match("${depends}" "(^|, )libc6 " "Depends")
+        expect_match("${depends}" "(^|, )libstdc\\+\\+6 " "Depends")
+        expect_match("${depends}" "(^|, )libqt6core6" "Depends")
+    endif()
+    if(HAVE_GUI)
+        expect_match("${depends}" "(^|, )libqt6widgets6" "Depends")
+        expect_match("${depends}" "(^|, )libqt6svg6" "Depends")
+    endif()
+    expect_match("${info}" "Description: [^\n]+\n [^\n]+" "Description")
+
+    # The package holds exactly the installed files, under /usr, owned by root,
+    # the programs executable by all.
+    run(${found_dpkg-deb} --contents ${debs})
+    string(REPLACE "\n" ";" listing "${run_output}")
+    set(packed)
+    foreach(line IN LISTS listing)
+        if(NOT line MATCHES "^([-dlrwxs]+) ([^ ]+) +[0-9]+ [0-9-]+ [0-9:]+ \\./(.*)$")
+            message(SEND_ERROR "unexpected listing line: ${line}")
+            continue()
+        endif()
+        set(mode ${CMAKE_MATCH_1})
+        set(owner ${CMAKE_MATCH_2})
+        set(path ${CMAKE_MATCH_3})
+        expect_equal("${owner}" "root/root" "owner of ${path}")
+        if(mode MATCHES "^-")
+            string(REGEX REPLACE "^usr/" "" relative "${path}")
+            list(APPEND packed ${relative})
+            if(path MATCHES "^usr/bin/")
+                expect_equal("${mode}" "-rwxr-xr-x" "mode of ${path}")
+            else()
+                expect_equal("${mode}" "-rw-r--r--" "mode of ${path}")
+            endif()
+        endif()
+    endforeach()
+    list(SORT packed)
+    expect_equal("${packed}" "${expected_files}" "packed files")
+
+else()
+    message(FATAL_ERROR "unknown step '${ANKETER_STEP}'")
+endif()
