@@ -170,10 +170,13 @@ void writeQuestionnaireFile(const QString &path, const QByteArray &bytes)
     }
 
     // The new questionnaire goes to a temporary file beside the old one, which
-    // it replaces only once it is complete.
+    // it replaces only once it is complete. Unbuffered, so that a write the
+    // system cuts short (a full disk, a file size limit) is seen here: a
+    // buffered one would lose the shortfall when flushed, and commit would
+    // put the cut file in place of the old one.
     QSaveFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         raiseCreateError(path, systemErrorText(creationError(path, errno)));
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();

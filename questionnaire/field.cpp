@@ -140,24 +140,33 @@ QString Field::selectedItemText() const
     return m_itemIndex < 0 ? QString() : m_items.at(m_itemIndex);
 }
 
-void Field::appendRow(const QByteArray &caption)
+QList<ListRow> Field::rows() const
+{
+    QList<ListRow> all;
+    all.reserve(m_rows.size());
+    for (qsizetype index = 0; index < m_rows.size(); ++index)
+        all.append(row(index));
+    return all;
+}
+
+void Field::appendRow(QByteArrayView caption)
 {
     const qsizetype row = m_rows.size();
     if (m_owner.inBulkUpdate()) {
-        m_rows.append(ListRow{caption, {}});
+        m_rows.append(caption);
         m_owner.markRowsDirty(*this);
         return;
     }
     m_owner.notify([&](FieldObserver &o) { o.rowsAboutToBeInserted(*this, row, row); });
-    m_rows.append(ListRow{caption, {}});
+    m_rows.append(caption);
     m_owner.notify([&](FieldObserver &o) { o.rowsInserted(*this, row, row); });
 }
 
-void Field::appendSubItem(const QByteArray &text)
+void Field::appendSubItem(QByteArrayView text)
 {
     if (m_rows.isEmpty())
         raiseListIndex(-1);
-    m_rows.last().subItems.append(text);
+    m_rows.appendToLast(text);
     if (m_owner.inBulkUpdate()) {
         m_owner.markRowsDirty(*this);
         return;
@@ -188,9 +197,9 @@ void Field::setRowCaption(qsizetype row, const QByteArray &caption)
 {
     if (row < 0 || row >= m_rows.size())
         raiseListIndex(row);
-    if (m_rows[row].caption == caption)
+    if (m_rows.cell(row, 0) == caption)
         return;
-    m_rows[row].caption = caption;
+    m_rows.replace(row, 0, caption);
     m_owner.notify([&](FieldObserver &o) { o.rowChanged(*this, row); });
     m_owner.listItemChanged(*this, row, ItemChange::Text);
 }
@@ -199,24 +208,22 @@ void Field::setRowSubItem(qsizetype row, qsizetype subItem, const QByteArray &te
 {
     if (row < 0 || row >= m_rows.size())
         raiseListIndex(row);
-    QList<QByteArray> &subItems = m_rows[row].subItems;
-    if (subItem < 0 || subItem >= subItems.size())
+    if (subItem < 0 || subItem >= m_rows.cellCount(row) - 1)
         raiseListIndex(subItem);
-    if (subItems.at(subItem) == text)
+    if (m_rows.cell(row, subItem + 1) == text)
         return;
-    subItems[subItem] = text;
+    m_rows.replace(row, subItem + 1, text);
     m_owner.notify([&](FieldObserver &o) { o.rowChanged(*this, row); });
     m_owner.listItemChanged(*this, row, ItemChange::Text);
 }
 
-const QByteArray &Field::rowSubItem(qsizetype row, qsizetype subItem) const
+QByteArray Field::rowSubItem(qsizetype row, qsizetype subItem) const
 {
     if (row < 0 || row >= m_rows.size())
         raiseListIndex(row);
-    const QList<QByteArray> &subItems = m_rows.at(row).subItems;
-    if (subItem < 0 || subItem >= subItems.size())
+    if (subItem < 0 || subItem >= m_rows.cellCount(row) - 1)
         raiseListIndex(subItem);
-    return subItems.at(subItem);
+    return m_rows.cell(row, subItem + 1).toByteArray();
 }
 
 void Field::deleteRow(qsizetype row)
@@ -227,12 +234,12 @@ void Field::deleteRow(qsizetype row)
     const qsizetype previous = m_selected;
     const qsizetype selected = previous == row ? -1 : previous > row ? previous - 1 : previous;
     if (m_owner.inBulkUpdate()) {
-        m_rows.removeAt(row);
+        m_rows.remove(row);
         m_selected = selected;
         m_owner.markRowsDirty(*this);
     } else {
         m_owner.notify([&](FieldObserver &o) { o.rowAboutToBeRemoved(*this, row); });
-        m_rows.removeAt(row);
+        m_rows.remove(row);
         m_selected = selected;
         m_owner.notify([&](FieldObserver &o) { o.rowRemoved(*this, row); });
     }

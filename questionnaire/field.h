@@ -7,6 +7,7 @@
 
 #include "catalogue.h"
 #include "component.h"
+#include "list_rows.h"
 
 #include <QDate>
 #include <QList>
@@ -26,7 +27,7 @@ public:
 
     const CatalogueEntry &entry() const { return m_entry; }
     int index() const { return m_index; }
-    Kind kind() const { return m_kind; }
+    Kind kind() const override { return m_kind; }
     Questionnaire &owner() const { return m_owner; }
 
     QByteArray name() const override { return m_name; }
@@ -68,18 +69,22 @@ public:
     const QStringList &items() const { return m_items; }
     QString selectedItemText() const; // empty when nothing is selected
 
-    // List views.
+    // List views. row(index) gives a copy of one row, rows() of all of them.
     qsizetype rowCount() const override { return m_rows.size(); }
-    const ListRow &row(qsizetype index) const override { return m_rows.at(index); }
-    const QList<ListRow> &rows() const { return m_rows; }
-    void appendRow(const QByteArray &caption) override;
-    void appendSubItem(const QByteArray &text) override;
+    qsizetype cellCount(qsizetype row) const override { return m_rows.cellCount(row); }
+    QByteArrayView cell(qsizetype row, qsizetype index) const override
+    {
+        return m_rows.cell(row, index);
+    }
+    QList<ListRow> rows() const;
+    void appendRow(QByteArrayView caption) override;
+    void appendSubItem(QByteArrayView text) override;
     void clearRows() override;
     // Replacing a caption or a sub-item raises no selection change. A sub-item
     // position outside the row throws EListError "List index out of bounds (%d)".
     void setRowCaption(qsizetype row, const QByteArray &caption);
     void setRowSubItem(qsizetype row, qsizetype subItem, const QByteArray &text);
-    const QByteArray &rowSubItem(qsizetype row, qsizetype subItem) const; // EListError
+    QByteArray rowSubItem(qsizetype row, qsizetype subItem) const; // EListError
     void deleteRow(qsizetype row);
     // -1 when no row is selected. Selecting raises the list's change event with
     // ItemChange::State for the row losing the selection first, then for the
@@ -110,7 +115,7 @@ private:
     bool m_checked = false;
     qint32 m_itemIndex = -1;
     QStringList m_items;
-    QList<ListRow> m_rows;
+    ListRows m_rows;
     qsizetype m_selected = -1;
     bool m_enabled = true;
     QString m_caption;

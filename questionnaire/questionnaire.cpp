@@ -40,10 +40,9 @@ Questionnaire::Questionnaire() : m_headlessUi(std::make_unique<HeadlessUserInter
 {
     const auto entries = catalogue();
     m_fields.reserve(entries.size());
-    m_byUpperName.reserve(qsizetype(entries.size()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
         m_fields.push_back(std::make_unique<Field>(*this, entries[i], int(i)));
-        m_byUpperName.insert(asciiUpper(entries[i].name), int(i));
+        m_byName.insert(m_fields.back()->name(), int(i));
     }
     m_entryLists = std::make_unique<EntryLists>(*this);
     newQuestionnaire();
@@ -66,14 +65,7 @@ Field &Questionnaire::component(int index)
 
 Field *Questionnaire::findComponent(QByteArrayView name)
 {
-    if (name.isEmpty())
-        return nullptr;
-    m_lookupKey.resize(name.size());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        m_lookupKey[i] = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-    }
-    const int index = m_byUpperName.value(m_lookupKey, -1);
+    const int index = m_byName.find(name);
     return index < 0 ? nullptr : m_fields[std::size_t(index)].get();
 }
 
@@ -84,7 +76,7 @@ Field &Questionnaire::field(QByteArrayView name)
 
 const Field &Questionnaire::field(QByteArrayView name) const
 {
-    const int index = name.isEmpty() ? -1 : m_byUpperName.value(asciiUpper(name), -1);
+    const int index = m_byName.find(name);
     if (index < 0)
         throw EComponentError(QStringLiteral("Компонент %1 не найден")
                                   .arg(QString::fromLatin1(name.data(), name.size())));
@@ -202,10 +194,8 @@ void Questionnaire::listItemChanged(Field &list, qsizetype row, ItemChange chang
         m_listChange(list, row, change);
 }
 
-void Questionnaire::markRowsDirty(Field &list)
+void Questionnaire::addDirtyList(Field &list)
 {
-    if (!m_dirtyLists.empty() && m_dirtyLists.back() == &list)
-        return;
     if (std::find(m_dirtyLists.begin(), m_dirtyLists.end(), &list) == m_dirtyLists.end())
         m_dirtyLists.push_back(&list);
 }

@@ -6,9 +6,9 @@
 
 #include "component.h"
 #include "field.h"
+#include "name_index.h"
 
 #include <QByteArray>
-#include <QHash>
 
 #include <functional>
 #include <memory>
@@ -106,7 +106,12 @@ public:
     // While a bulk update runs, list row notifications are collected and sent as
     // one reset per list at the end.
     bool inBulkUpdate() const { return m_bulkDepth > 0; }
-    void markRowsDirty(Field &list);
+    void markRowsDirty(Field &list)
+    {
+        // Rows come in runs of one list, so the last list marked is checked first.
+        if (m_dirtyLists.empty() || m_dirtyLists.back() != &list)
+            addDirtyList(list);
+    }
     class BulkUpdate {
     public:
         explicit BulkUpdate(Questionnaire &q);
@@ -124,17 +129,17 @@ public:
     const ListChangeHandler &listChangeHandler() const { return m_listChange; }
 
 private:
+    void addDirtyList(Field &list);
     void endBulkUpdate();
 
     std::vector<std::unique_ptr<Field>> m_fields;
-    QHash<QByteArray, int> m_byUpperName;
+    NameIndex m_byName;
     std::vector<FieldObserver *> m_observers;
     UserInterface *m_ui = nullptr;
     std::unique_ptr<UserInterface> m_headlessUi;
     int m_bulkDepth = 0;
     std::vector<Field *> m_dirtyLists;
     ListChangeHandler m_listChange;
-    QByteArray m_lookupKey; // reused by findComponent, so a lookup allocates nothing
     std::unique_ptr<EntryLists> m_entryLists;
 };
 

@@ -4,9 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/build.sh build
-if [ -x build/app/anketer ]; then
-    exec build/app/anketer "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "run.sh: no display to open the window on (set DISPLAY or WAYLAND_DISPLAY)" >&2
+    exit 1
 fi
-sample=$(mktemp --suffix=.sha)
-build/tools/anketer-cli new "$sample"
-exec build/tools/anketer-cli show "$sample"
+exec build/app/anketer "$@"

@@ -1,6 +1,7 @@
 #include "component.h"
 
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace anketer {
@@ -22,6 +23,9 @@ bool asciiEqualsIgnoreCase(QByteArrayView a, QByteArrayView b)
 {
     if (a.size() != b.size())
         return false;
+    // Names are nearly always spelt alike; the byte compare settles those at once.
+    if (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0)
+        return true;
     for (qsizetype i = 0; i < a.size(); ++i)
         if (upperAscii(a[i]) != upperAscii(b[i]))
             return false;
@@ -30,7 +34,7 @@ bool asciiEqualsIgnoreCase(QByteArrayView a, QByteArrayView b)
 
 Kind kindOfClass(QByteArrayView className)
 {
-    static constexpr std::array<std::pair<const char *, Kind>, 7> kinds{{
+    static constexpr std::array<std::pair<QByteArrayView, Kind>, 7> kinds{{
         {"TEdit", Kind::Edit},
         {"TLabeledEdit", Kind::LabeledEdit},
         {"TDateTimePicker", Kind::DateTimePicker},
@@ -40,15 +44,32 @@ Kind kindOfClass(QByteArrayView className)
         {"TListView", Kind::ListView},
     }};
     for (const auto &[name, kind] : kinds)
-        if (asciiEqualsIgnoreCase(className, QByteArrayView(name)))
+        if (asciiEqualsIgnoreCase(className, name))
             return kind;
     return Kind::Other;
 }
 
-const ListRow &Component::row(qsizetype) const
+qsizetype Component::cellCount(qsizetype) const
 {
-    static const ListRow empty;
-    return empty;
+    return 0;
+}
+
+QByteArrayView Component::cell(qsizetype, qsizetype) const
+{
+    return {};
+}
+
+ListRow Component::row(qsizetype index) const
+{
+    ListRow row;
+    const qsizetype cells = cellCount(index);
+    if (cells == 0)
+        return row;
+    row.caption = cell(index, 0).toByteArray();
+    row.subItems.reserve(cells - 1);
+    for (qsizetype subItem = 1; subItem < cells; ++subItem)
+        row.subItems.append(cell(index, subItem).toByteArray());
+    return row;
 }
 
 } // namespace anketer

@@ -42,6 +42,9 @@ public:
     virtual QByteArray name() const = 0;      // ASCII identifier
     virtual QByteArray className() const = 0; // as the class spells it, e.g. "TLabeledEdit"
     virtual qint32 tag() const = 0;
+    // The kind its class name selects; a component whose class never changes
+    // may answer from what it worked out once.
+    virtual Kind kind() const { return kindOfClass(className()); }
 
     // TEdit, TLabeledEdit: the text as Windows-1251 bytes.
     virtual QByteArray textBytes() const { return {}; }
@@ -66,12 +69,17 @@ public:
     virtual qint32 itemIndex() const { return -1; }
     virtual void setItemIndex(qint32) {}
 
-    // TListView: rows in order.
+    // TListView: rows in order. The texts of a row are its cells: the caption
+    // is cell 0 and the sub-items follow. Views of cells last until the rows change.
     virtual qsizetype rowCount() const { return 0; }
-    virtual const ListRow &row(qsizetype index) const;
-    virtual void appendRow(const QByteArray &caption) { Q_UNUSED(caption); }
-    virtual void appendSubItem(const QByteArray &text) { Q_UNUSED(text); } // to the last row
+    virtual qsizetype cellCount(qsizetype row) const;
+    virtual QByteArrayView cell(qsizetype row, qsizetype index) const;
+    virtual void appendRow(QByteArrayView caption) { Q_UNUSED(caption); }
+    virtual void appendSubItem(QByteArrayView text) { Q_UNUSED(text); } // to the last row
     virtual void clearRows() {}
+
+    // A copy of one row's cells.
+    ListRow row(qsizetype index) const;
 };
 
 class ComponentOwner {

@@ -30,6 +30,14 @@ void expectByte(InStream &stream, char expected, int code)
         raiseFormatError(code);
 }
 
+char *putShortString(char *out, QByteArrayView text)
+{
+    *out++ = char(text.size());
+    if (!text.isEmpty())
+        std::memcpy(out, text.data(), size_t(text.size()));
+    return out + text.size();
+}
+
 quint8 readLength(InStream &stream)
 {
     quint8 length;
@@ -49,24 +57,20 @@ void ReadFileHeader(InStream &stream)
 
 void readRawRecord(InStream &stream, RawRecord &record)
 {
-    record.value = TComponentValue();
-
     expectByte(stream, RecordStart, 2);
-    record.nameSize = readLength(stream);
-    stream.readBuffer(record.nameBytes, record.nameSize);
+    record.name = stream.readView(record.nameBuffer, readLength(stream));
     expectByte(stream, NameEnd, 3);
-    record.classNameSize = readLength(stream);
-    stream.readBuffer(record.classNameBytes, record.classNameSize);
+    record.className = stream.readView(record.classNameBuffer, readLength(stream));
     expectByte(stream, ClassNameEnd, 4);
 
     char sizeAndMark[8];
     stream.readBuffer(sizeAndMark, sizeof sizeAndMark);
-    record.value.Size = qFromLittleEndian<qint32>(sizeAndMark);
-    record.value.Mark = qFromLittleEndian<qint32>(sizeAndMark + 4);
+    record.size = qFromLittleEndian<qint32>(sizeAndMark);
+    record.mark = qFromLittleEndian<qint32>(sizeAndMark + 4);
     // A value never exceeds the 256-byte block; refuse before reading past it.
-    if (record.value.Size < 0 || record.value.Size > MaxDataSize)
+    if (record.size < 0 || record.size > MaxDataSize)
         raiseFormatError(6);
-    stream.readBuffer(record.value.Data, record.value.Size);
+    record.data = stream.readView(record.dataBuffer, record.size);
 
     char end[sizeof RecordEnd];
     stream.readBuffer(end, sizeof end);
@@ -74,22 +78,47 @@ void readRawRecord(InStream &stream, RawRecord &record)
         raiseFormatError(5);
 }
 
+TComponentValue RawRecord::value() const
+{
+    TComponentValue value;
+    value.Size = size;
+    value.Mark = mark;
+    if (!data.isEmpty())
+        std::memcpy(value.Data, data.data(), size_t(data.size()));
+    return value;
+}
+
+ShortString::ShortString(const RawRecord &record)
+{
+    const qsizetype length = record.data.isEmpty() ? 0 : quint8(record.data.front());
+    if (1 + length <= record.data.size()) {
+        m_view = record.data.sliced(1, length);
+    } else {
+        m_padded = shortStringView(record.value()).toByteArray();
+        m_view = m_padded;
+    }
+}
+
 ComponentRecord ReadComponentRecord(InStream &stream)
 {
     RawRecord raw;
     readRawRecord(stream, raw);
     ComponentRecord record;
-    record.name = raw.name().toByteArray();
-    record.className = raw.className().toByteArray();
-    record.value = raw.value;
+    record.name = raw.name.toByteArray();
+    record.className = raw.className.toByteArray();
+    record.value = raw.value();
     return record;
 }
 
 void WriteComponentRecord(const Component &component, const TComponentValue &value,
                           OutStream &stream)
 {
-    const QByteArray name = component.name();
-    const QByteArray className = component.className();
+    writeRawRecord(component.name(), component.className(), value, stream);
+}
+
+void writeRawRecord(QByteArrayView name, QByteArrayView className, const TComponentValue &value,
+                    OutStream &stream)
+{
     if (name.isEmpty() || name.size() > MaxNameSize || className.size() > MaxNameSize)
         raiseRangeError();
     if (value.Size < 0 || value.Size > MaxDataSize)
@@ -100,13 +129,9 @@ void WriteComponentRecord(const Component &component, const TComponentValue &val
                 sizeof RecordEnd];
     char *out = buffer;
     *out++ = RecordStart;
-    *out++ = char(name.size());
-    std::memcpy(out, name.constData(), size_t(name.size()));
-    out += name.size();
+    out = putShortString(out, name);
     *out++ = NameEnd;
-    *out++ = char(className.size());
-    std::memcpy(out, className.constData(), size_t(className.size()));
-    out += className.size();
+    out = putShortString(out, className);
     *out++ = ClassNameEnd;
     qToLittleEndian<qint32>(value.Size, out);
     qToLittleEndian<qint32>(value.Mark, out + 4);
@@ -118,11 +143,16 @@ void WriteComponentRecord(const Component &component, const TComponentValue &val
     stream.writeBuffer(buffer, out - buffer);
 }
 
-QByteArray shortStringOf(const TComponentValue &value)
+QByteArrayView shortStringView(const TComponentValue &value)
 {
     // The length byte is at most 255, so the text always lies inside Data.
     const auto length = quint8(value.Data[0]);
-    return QByteArray(value.Data + 1, length);
+    return QByteArrayView(value.Data + 1, length);
+}
+
+QByteArray shortStringOf(const TComponentValue &value)
+{
+    return shortStringView(value).toByteArray();
 }
 
 qint32 int32Of(const TComponentValue &value)

@@ -2,6 +2,9 @@
 
 #include "console.h"
 #include "document_file.h"
+#include "export_document.h"
+#include "export_html.h"
+#include "export_pdf.h"
 #include "json_apply.h"
 #include "json_view.h"
 #include "questionnaire.h"
@@ -52,12 +55,27 @@ void runRecords(const QStringList &arguments)
     });
 }
 
+// The copy is made in memory and then written as the file is saved: a failed
+// export leaves no half-written copy, nor a previous one damaged.
+void runExport(const QStringList &arguments)
+{
+    const QString &out = arguments[1];
+    const bool html = out.endsWith(u".html", Qt::CaseInsensitive);
+    if (!html && !out.endsWith(u".pdf", Qt::CaseInsensitive))
+        throw UsageError(QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"").arg(out));
+    Questionnaire questionnaire;
+    questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
+    const ExportDocument document = exportDocument(questionnaire);
+    writeQuestionnaireFile(out, html ? exportHtml(document) : exportPdf(document));
+}
+
 constexpr Command Commands[] = {
     {"show", "FILE", 1, "print the 48 document fields of FILE as JSON", runShow},
     {"check", "FILE", 1, "open FILE as the program does; print the record count", runCheck},
     {"new", "OUT", 1, "write a fresh questionnaire, as saved right after start", runNew},
     {"build", "JSON OUT", 2, "write to OUT the questionnaire that JSON describes", runBuild},
     {"records", "FILE", 1, "list FILE's records one a line, without applying them", runRecords},
+    {"export", "FILE OUT", 2, "write a printable copy of FILE to OUT (.html or .pdf)", runExport},
 };
 
 } // namespace

@@ -4,10 +4,13 @@
 // result to standard output and reports a failure by throwing the error whose
 // message the program's error box would show.
 
+#include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <exception>
 #include <span>
+#include <utility>
 
 namespace anketer {
 
@@ -17,6 +20,18 @@ struct Command {
     int argumentCount;
     const char *summary;
     void (*run)(const QStringList &arguments);
+};
+
+// Thrown by a command whose arguments are of the right number but of a wrong
+// form; reported as a wrong command line, before any file is touched.
+class UsageError : public std::exception {
+public:
+    explicit UsageError(QString problem) : m_problem(std::move(problem)) {}
+    const QString &problem() const noexcept { return m_problem; }
+    const char *what() const noexcept override { return "wrong command line"; }
+
+private:
+    QString m_problem;
 };
 
 std::span<const Command> commands();

@@ -1,5 +1,5 @@
-// anketer-cli: shows, checks and builds questionnaire files with the same
-// store and model as the program, without a window.
+// anketer-cli: shows, checks, builds and exports questionnaire files with the
+// same store and model as the program, without a window.
 //
 // Exit status: 0 success; 1 a failure, reported on standard error with the
 // text of the program's error box and nothing on standard output; 2 a wrong
@@ -35,8 +35,8 @@ QByteArray synopsis()
 
 QByteArray help()
 {
-    QByteArray text = "anketer-cli shows, checks and builds Anketer questionnaire files (.sha)\n"
-                      "with the same rules as the program.\n\n";
+    QByteArray text = "anketer-cli shows, checks, builds and exports Anketer questionnaire files\n"
+                      "(.sha) with the same rules as the program.\n\n";
     text += synopsis();
     text += "\nCommands:\n";
     for (const Command &command : commands()) {
@@ -103,6 +103,8 @@ int run(const QStringList &arguments)
     try {
         command->run(rest);
         finishStandardOutput();
+    } catch (const UsageError &error) {
+        return usageError(error.problem());
     } catch (const Exception &error) {
         return failure(error.message());
     } catch (const std::bad_alloc &) {

@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -232,12 +234,16 @@ TEST_F(DocumentFileTest, WriteFailingPartWayKeepsTheOldFile)
     small.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
 
-    const QString message =
-        errorOf<EWriteError>([&] { writeQuestionnaireFile(path, QByteArray(100000, 'x')); });
+    // A questionnaire larger than any write buffer, and one that fits in one.
+    std::vector<std::string> messages;
+    for (qsizetype size : {100000, 5000})
+        messages.push_back(errorOf<EWriteError>([&] {
+                               writeQuestionnaireFile(path, QByteArray(size, 'x'));
+                           }).toStdString());
 
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
-    EXPECT_EQ(message, QStringLiteral("Stream write error"));
+    EXPECT_EQ(messages, std::vector<std::string>(2, "Stream write error"));
     EXPECT_EQ(contentsOf(path), old);
     EXPECT_EQ(entries(), QStringList{QStringLiteral("анкета.sha")});
 }

@@ -56,9 +56,23 @@ public:
     void setItemIndex(qint32 value) override { index = value >= 0 && value < items ? value : -1; }
 
     qsizetype rowCount() const override { return qsizetype(rows.size()); }
-    const ListRow &row(qsizetype at) const override { return rows.at(size_t(at)); }
-    void appendRow(const QByteArray &caption) override { rows.push_back({caption, {}}); }
-    void appendSubItem(const QByteArray &value) override { rows.back().subItems.append(value); }
+    qsizetype cellCount(qsizetype at) const override
+    {
+        return 1 + rows.at(size_t(at)).subItems.size();
+    }
+    QByteArrayView cell(qsizetype at, qsizetype index) const override
+    {
+        const ListRow &r = rows.at(size_t(at));
+        return index == 0 ? r.caption : r.subItems.at(index - 1);
+    }
+    void appendRow(QByteArrayView caption) override
+    {
+        rows.push_back({caption.toByteArray(), {}});
+    }
+    void appendSubItem(QByteArrayView value) override
+    {
+        rows.back().subItems.append(value.toByteArray());
+    }
     void clearRows() override { rows.clear(); }
 
     QByteArray text;

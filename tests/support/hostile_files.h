@@ -10,8 +10,10 @@
 #include <QList>
 #include <QString>
 
+#include <cctype>
 #include <limits>
 #include <ostream>
+#include <string>
 
 namespace anketer::testing {
 
@@ -24,6 +26,16 @@ struct HostileFile {
 inline void PrintTo(const HostileFile &file, std::ostream *out)
 {
     *out << file.name;
+}
+
+// A test name for a row of the table: its place and its name in letters,
+// digits and underscores (a parameter info of a parameterised test).
+template <typename ParamInfo> std::string hostileFileTestName(const ParamInfo &info)
+{
+    std::string name = std::to_string(info.index) + "_";
+    for (const char *c = info.param.name; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
 }
 
 inline QString formatError(int code)

@@ -1,0 +1,65 @@
+#pragma once
+// The window's key dispatch, ahead of the focused control. A key press is
+// looked up first among the menu's shortcuts, then among the actions'
+// shortcuts, then as the page control's Ctrl+Tab; an Alt+letter press is
+// offered to the bottom bar's label, the page tabs, the labels, group
+// captions and check boxes of the page shown, and last the menu bar. A key
+// that one of them takes runs its command and goes no further.
+
+#include <QChar>
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QKeyEvent;
+
+namespace anketer {
+
+class TfmSchengenAgreement;
+
+class KeyDispatcher final : public QObject {
+    Q_OBJECT
+public:
+    explicit KeyDispatcher(TfmSchengenAgreement &window);
+    ~KeyDispatcher() override;
+
+    // The command a key press runs, or an empty function for a key left to the
+    // focused control.
+    std::function<void()> commandFor(const QKeyEvent &event) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // What an accelerator letter reaches.
+    struct Accelerator {
+        enum class Kind { FocusField, ShowPage, FocusGroup, ToggleCheckBox, OpenMenu };
+        QChar letter;
+        Kind kind;
+        QObject *target; // the field, group box, check box or menu; nothing for a page
+        int page = -1;
+    };
+
+    void collectAccelerators();
+    std::function<void()> shortcutCommand(const QKeyEvent &event) const;
+    std::function<void()> acceleratorCommand(QChar letter) const;
+    std::function<void()> take(const Accelerator &accelerator) const;
+    bool belongsToWindow(const QObject *object) const;
+
+    TfmSchengenAgreement &m_window;
+    std::vector<QAction *> m_shortcuts; // the menu items', then the actions'
+    std::vector<Accelerator> m_bottomBar;
+    std::vector<Accelerator> m_tabs;
+    std::vector<std::vector<Accelerator>> m_pageItems;
+    std::vector<Accelerator> m_menuBar;
+
+    // A press taken when Qt asked whether the window overrides it runs, and
+    // goes no further, when the press itself arrives.
+    std::function<void()> m_pending;
+    int m_pendingKey = 0;
+    int m_pendingModifiers = 0;
+};
+
+} // namespace anketer

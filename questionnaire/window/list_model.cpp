@@ -1,0 +1,100 @@
+#include "list_model.h"
+
+#include "field.h"
+#include "text_codec.h"
+
+namespace anketer {
+
+namespace {
+
+Qt::Alignment alignmentOf(ColumnAlignment alignment)
+{
+    return (alignment == ColumnAlignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft) |
+           Qt::AlignVCenter;
+}
+
+} // namespace
+
+EntryListModel::EntryListModel(const Field &list, QObject *parent)
+    : QAbstractTableModel(parent), m_list(list), m_columns(listColumns(list.entry().name))
+{
+}
+
+int EntryListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_list.rowCount());
+}
+
+int EntryListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant EntryListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_list.rowCount())
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(alignmentOf(m_columns[std::size_t(index.column())].alignment));
+    if (role != Qt::DisplayRole)
+        return {};
+    const ListRow &row = m_list.row(index.row());
+    if (index.column() == 0)
+        return fromWindows1251(row.caption);
+    // A row from a file may carry fewer sub-items than the list has columns.
+    const qsizetype subItem = index.column() - 1;
+    return subItem < row.subItems.size() ? fromWindows1251(row.subItems.at(subItem)) : QString();
+}
+
+QVariant EntryListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(m_columns.size()))
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromUtf8(m_columns[std::size_t(section)].caption);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(alignmentOf(m_columns[std::size_t(section)].alignment));
+    return {};
+}
+
+Qt::ItemFlags EntryListModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void EntryListModel::rowsAboutToBeInserted(qsizetype first, qsizetype last)
+{
+    beginInsertRows({}, int(first), int(last));
+}
+
+void EntryListModel::rowsInserted()
+{
+    endInsertRows();
+}
+
+void EntryListModel::rowChanged(qsizetype row)
+{
+    Q_EMIT dataChanged(index(int(row), 0), index(int(row), columnCount() - 1));
+}
+
+void EntryListModel::rowAboutToBeRemoved(qsizetype row)
+{
+    beginRemoveRows({}, int(row), int(row));
+}
+
+void EntryListModel::rowRemoved()
+{
+    endRemoveRows();
+}
+
+void EntryListModel::rowsAboutToBeReset()
+{
+    beginResetModel();
+}
+
+void EntryListModel::rowsReset()
+{
+    endResetModel();
+}
+
+} // namespace anketer

@@ -1,0 +1,37 @@
+#pragma once
+// A report-style list: column headers that do not react to clicks, whole-row
+// single selection that stays highlighted without the focus, no editing in
+// place. A click on the empty area below the rows clears the selection.
+
+#include <QTreeView>
+
+namespace anketer {
+
+class EntryListModel;
+
+class ReportListView final : public QTreeView {
+    Q_OBJECT
+public:
+    explicit ReportListView(QWidget *parent = nullptr);
+
+    // Takes the model and sets the columns' widths from the list's layout.
+    void setEntryModel(EntryListModel *model);
+    EntryListModel *entryModel() const { return m_model; }
+
+    // The selected row, or -1.
+    int selectedRow() const;
+    void selectRow(int row); // -1 clears the selection
+
+Q_SIGNALS:
+    // A key went down while the list has the focus, before the list handles it.
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    EntryListModel *m_model = nullptr;
+};
+
+} // namespace anketer

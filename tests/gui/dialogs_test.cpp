@@ -1,0 +1,126 @@
+// The program's own dialogs: the file dialogs' settings as Qt's dialog takes
+// them, the names they confirm, and the question and error boxes.
+
+#include "dialogs.h"
+#include "qt_dialogs.h"
+#include "window_fixture.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace anketer::testing {
+namespace {
+
+using Option = FileDialog::Option;
+
+FileDialog openDialog()
+{
+    return FileDialog(FileDialog::Mode::Open, u"Открыть анкету..."_qs,
+                      Option::HideReadOnly | Option::PathMustExist | Option::FileMustExist |
+                          Option::EnableSizing);
+}
+
+FileDialog saveDialog()
+{
+    return FileDialog(FileDialog::Mode::Save, u"Сохранить анкету..."_qs,
+                      Option::OverwritePrompt | Option::HideReadOnly | Option::EnableSizing);
+}
+
+TEST(FileDialogTest, TheFilterListsQuestionnairesFirstAndEveryFileSecond)
+{
+    EXPECT_EQ(saveDialog().nameFilters(),
+              (QStringList{u"Анкеты (*.sha) (*.sha)"_qs, u"Все файлы (*.*) (*)"_qs}));
+}
+
+TEST(FileDialogTest, AConfirmedNameIsAFullPathAndASaveNameGetsTheExtension)
+{
+    const QString here = QDir::currentPath();
+    const struct {
+        FileDialog::Mode mode;
+        QString chosen;
+        QString held;
+    } cases[] = {
+        {FileDialog::Mode::Save, u"/tmp/anna"_qs, u"/tmp/anna.sha"_qs},
+        {FileDialog::Mode::Save, u"/tmp/anna.txt"_qs, u"/tmp/anna.txt"_qs},
+        {FileDialog::Mode::Save, u"/tmp/anna.sha"_qs, u"/tmp/anna.sha"_qs},
+        {FileDialog::Mode::Save, u"anna"_qs, here + u"/anna.sha"_qs},
+        {FileDialog::Mode::Open, u"/tmp/anna"_qs, u"/tmp/anna"_qs},
+    };
+    for (const auto &c : cases) {
+        const FileDialog dialog = c.mode == FileDialog::Mode::Save ? saveDialog() : openDialog();
+        EXPECT_EQ(dialog.completedName(c.chosen), c.held) << str(c.chosen);
+    }
+}
+
+TEST(FileDialogTest, QtsDialogTakesTheSettings)
+{
+    const struct {
+        FileDialog dialog;
+        QFileDialog::AcceptMode accept;
+        QFileDialog::FileMode files;
+        bool confirmsOverwrite;
+    } cases[] = {
+        {openDialog(), QFileDialog::AcceptOpen, QFileDialog::ExistingFile, true},
+        {saveDialog(), QFileDialog::AcceptSave, QFileDialog::AnyFile, true},
+    };
+    for (const auto &c : cases) {
+        QFileDialog qtDialog;
+        configureFileDialog(qtDialog, c.dialog);
+        EXPECT_EQ(qtDialog.windowTitle(), c.dialog.title());
+        EXPECT_EQ(qtDialog.acceptMode(), c.accept);
+        EXPECT_EQ(qtDialog.fileMode(), c.files);
+        EXPECT_EQ(!qtDialog.testOption(QFileDialog::DontConfirmOverwrite), c.confirmsOverwrite);
+        EXPECT_EQ(str(qtDialog.defaultSuffix()), "sha");
+        EXPECT_EQ(qtDialog.nameFilters(), c.dialog.nameFilters());
+        // Qt shows the caption without the patterns that follow it.
+        EXPECT_EQ(str(qtDialog.selectedNameFilter()), "Анкеты (*.sha)");
+        EXPECT_TRUE(qtDialog.testOption(QFileDialog::HideNameFilterDetails));
+        EXPECT_TRUE(qtDialog.isSizeGripEnabled());
+    }
+}
+
+// Looks at the message box a call shows and presses one of its buttons.
+void answerBox(QMessageBox::StandardButton press, const std::function<void(QMessageBox &)> &check)
+{
+    QTimer::singleShot(0, [=] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        check(*box);
+        box->button(press)->click();
+    });
+}
+
+TEST(QtDialogsTest, TheQuestionHasTheQuestionIconAndYesAsDefault)
+{
+    QtDialogs dialogs;
+    answerBox(QMessageBox::No, [](QMessageBox &box) {
+        EXPECT_EQ(box.icon(), QMessageBox::Question);
+        EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Yes));
+        EXPECT_EQ(str(box.windowTitle()), "Новая анкета");
+        EXPECT_EQ(str(box.text()), "Очистить анкету?");
+    });
+    EXPECT_FALSE(dialogs.askYesNo(u"Очистить анкету?"_qs, u"Новая анкета"_qs, nullptr));
+    answerBox(QMessageBox::Yes, [](QMessageBox &) {});
+    EXPECT_TRUE(dialogs.askYesNo(u"Очистить анкету?"_qs, u"Новая анкета"_qs, nullptr));
+}
+
+TEST(QtDialogsTest, TheErrorBoxHasTheStopIconAndOneButton)
+{
+    QtDialogs dialogs;
+    answerBox(QMessageBox::Ok, [](QMessageBox &box) {
+        EXPECT_EQ(box.icon(), QMessageBox::Critical);
+        EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
+        EXPECT_EQ(box.windowTitle(), applicationTitle());
+        EXPECT_EQ(str(box.text()), "Stream write error.");
+    });
+    dialogs.showError(u"Stream write error."_qs, applicationTitle(), nullptr);
+}
+
+} // namespace
+} // namespace anketer::testing

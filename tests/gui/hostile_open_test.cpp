@@ -1,0 +1,163 @@
+// The hostile file table through the window's Open: a refused file shows its
+// error box and leaves the questionnaire on screen, the page and the current
+// file name as they were; an accepted one is shown as the questionnaire
+// itself loads it.
+
+#include "hostile_files.h"
+#include "list_view.h"
+#include "window_fixture.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace anketer::testing {
+namespace {
+
+// What the window shows of a filled-in questionnaire: a value of every kind
+// in the widgets, an entry editor, a list row, the page and the file name.
+struct OnScreen {
+    QByteArray saved;
+    QString surname;
+    QString childName;
+    int familyStatus = -2;
+    bool armyEnabled = false;
+    int friendRows = -1;
+    QString firstFriend;
+    int page = -1;
+    QString fileName;
+
+    bool operator==(const OnScreen &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const OnScreen &s)
+{
+    return out << "surname [" << str(s.surname) << "] child [" << str(s.childName) << "] status "
+               << s.familyStatus << " army " << s.armyEnabled << " friends " << s.friendRows << " ["
+               << str(s.firstFriend) << "] page " << s.page << " file [" << str(s.fileName)
+               << "] saved " << s.saved.size() << " bytes";
+}
+
+class HostileOpenTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+    }
+
+    void fillIn()
+    {
+        Questionnaire &q = window->questionnaire();
+        q.field("lbedSurname").setText(QStringLiteral("Сидоров"));
+        q.field("chbxArmy").setChecked(true);
+        q.field("lbedArmy").setText(QStringLiteral("1990"));
+        q.field("cbxFamilyStatus").setItemIndex(2);
+        q.field("lvFriends").appendRow("Друг");
+        q.field("lvFriends").appendSubItem("01.01.1960");
+        q.field("lbedChildName").setText(QStringLiteral("не из файла"));
+        window->saveDialog().setFileName(folder.filePath(QStringLiteral("текущая.sha")));
+        showPage(6);
+    }
+
+    OnScreen onScreen()
+    {
+        OnScreen s;
+        s.saved = window->questionnaire().saveBytes();
+        s.surname = get<QLineEdit>("lbedSurname")->text();
+        s.childName = get<QLineEdit>("lbedChildName")->text();
+        s.familyStatus = get<QComboBox>("cbxFamilyStatus")->currentIndex();
+        s.armyEnabled = get("lbedArmy")->isEnabled();
+        const QAbstractItemModel *friends = get<ReportListView>("lvFriends")->model();
+        s.friendRows = friends->rowCount();
+        if (s.friendRows > 0)
+            s.firstFriend = friends->index(0, 0).data().toString();
+        s.page = window->activePageIndex();
+        s.fileName = window->currentFileName();
+        return s;
+    }
+
+    QString write(const QByteArray &bytes)
+    {
+        const QString path = folder.filePath(QStringLiteral("чужая.sha"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        EXPECT_EQ(file.write(bytes), bytes.size());
+        return path;
+    }
+
+    // Open through the menu, the dialog answered with path.
+    void open(const QString &path)
+    {
+        dialogs.errors.clear();
+        dialogs.files = {path};
+        get<QAction>("miOpen")->trigger();
+    }
+
+    QTemporaryDir folder;
+};
+
+class HostileFileThroughOpen : public HostileOpenTest,
+                               public ::testing::WithParamInterface<HostileFile> {};
+
+TEST_P(HostileFileThroughOpen, GivesItsOutcomeOnScreen)
+{
+    const HostileFile &file = GetParam();
+    fillIn();
+    const OnScreen before = onScreen();
+    const QString path = write(file.bytes);
+
+    open(path);
+
+    if (!file.error.isEmpty()) {
+        EXPECT_EQ(dialogs.errors, QStringList{file.error + u" | "_qs + applicationTitle()});
+        EXPECT_EQ(onScreen(), before);
+        return;
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+    // What the window shows is what the questionnaire alone makes of the file.
+    Questionnaire expected;
+    expected.openBytes(file.bytes);
+    const OnScreen after = onScreen();
+    EXPECT_EQ(after.saved, expected.saveBytes());
+    EXPECT_EQ(after.surname, expected.field("lbedSurname").text());
+    EXPECT_EQ(after.familyStatus, expected.field("cbxFamilyStatus").itemIndex());
+    EXPECT_EQ(after.childName, QString()) << "Open resets the entry editors";
+    EXPECT_EQ(after.friendRows, expected.field("lvFriends").rowCount());
+    EXPECT_EQ(after.page, 0);
+    EXPECT_EQ(after.fileName, path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileFileThroughOpen, ::testing::ValuesIn(hostileFiles()),
+                         hostileFileTestName<::testing::TestParamInfo<HostileFile>>);
+
+// A million sound rows and a damaged end: the file is refused as a whole and
+// the list on screen keeps its row; without the damage all the rows show.
+TEST_F(HostileOpenTest, MillionGoodRecordsThenADamagedOneAreRefusedWhole)
+{
+    const QByteArray row = recordBytes("lvFriends", "TListView", shortString("row"));
+    QByteArray bytes = fileHeader();
+    bytes.reserve(bytes.size() + row.size() * 1'000'001);
+    for (int i = 0; i < 1'000'000; ++i)
+        bytes += row;
+
+    fillIn();
+    const OnScreen before = onScreen();
+    open(write(bytes + row.chopped(1) + 'X'));
+    EXPECT_EQ(dialogs.errors, QStringList{formatError(5) + u" | "_qs + applicationTitle()});
+    EXPECT_EQ(onScreen(), before);
+
+    const QString sound = write(bytes);
+    open(sound);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+    const OnScreen after = onScreen();
+    EXPECT_EQ(after.friendRows, 1'000'000);
+    EXPECT_EQ(after.firstFriend, u"row"_qs);
+    EXPECT_EQ(after.fileName, sound);
+}
+
+} // namespace
+} // namespace anketer::testing
