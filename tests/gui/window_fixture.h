@@ -80,8 +80,12 @@ public:
             ADD_FAILURE() << "unexpected file dialog " << str(dialog.objectName());
             return std::nullopt;
         }
-        std::optional<QString> chosen = files.front();
+        // Copied out as a plain string: GCC's optimiser warns about copying an optional.
+        const bool cancelled = !files.front().has_value();
+        const QString chosen = cancelled ? QString() : *files.front();
         files.pop_front();
+        if (cancelled)
+            return std::nullopt;
         return chosen;
     }
     bool askYesNo(const QString &text, const QString &caption, QWidget *) override
