@@ -1,15 +1,68 @@
 // Anketer: the questionnaire window and the About window.
+//
+//   anketer [FILE]           the window; with FILE, that questionnaire open
+//   anketer --help|--version printed on standard output, no window
+//
+// The command line is read before the application object exists, so the help
+// and the version need no display. Exit status 2 is a wrong command line.
 
 #include "about_window.h"
+#include "command_line.h"
 #include "main_window.h"
 #include "pictures.h"
 #include "qt_dialogs.h"
+#include "start_up.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+// Writes text to stream; false when it could not be written (a full disk, a closed pipe).
+bool print(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream) ==
+                         std::size_t(bytes.size());
+    return std::fflush(stream) == 0 && written;
+}
+
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QFile::decodeName(argv[i]));
+    return arguments;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
+    const anketer::CommandLine commandLine = anketer::readCommandLine(argumentsOf(argc, argv));
+    switch (commandLine.action) {
+    case anketer::CommandLine::Action::Help:
+        return print(stdout, anketer::helpText()) ? 0 : ExitFailure;
+    case anketer::CommandLine::Action::Version:
+        return print(stdout, anketer::versionText()) ? 0 : ExitFailure;
+    case anketer::CommandLine::Action::Error:
+        print(stderr,
+              QStringLiteral("anketer: %1\nTry \"anketer --help\".\n").arg(commandLine.problem));
+        return ExitUsage;
+    case anketer::CommandLine::Action::Run:
+        break;
+    }
+
+    // Qt sees the program's name only: every argument has been read above,
+    // and a file named like one of Qt's own options must stay a file.
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("anketer"));
     QApplication::setApplicationVersion(QStringLiteral(ANKETER_VERSION));
     QApplication::setWindowIcon(anketer::programIcon());
@@ -21,5 +74,11 @@ int main(int argc, char *argv[])
     fmSchengenAgreement.setAboutWindow([&fmAbout] { fmAbout.showModal(); });
 
     fmSchengenAgreement.showCentred();
+    // A file that fails shows its error box over the fresh questionnaire.
+    if (!commandLine.file.isEmpty())
+        anketer::openAtStart(fmSchengenAgreement, commandLine.file);
+    // For timing the start-up: quit as soon as the shown window has been handled.
+    if (qEnvironmentVariableIsSet("ANKETER_QUIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
     return application.exec();
 }

@@ -1,8 +1,12 @@
-// Headless load and save through the questionnaire model, for a typical
-// questionnaire and for files whose friends list holds 10^3 to 10^6 rows.
-// Reports records and bytes per second; time per record should stay flat.
+// Headless load and save, for a typical questionnaire and for files whose
+// friends list holds 10^3 to 10^6 rows: through the questionnaire model (Open
+// and Save as the program runs them) and through the component store alone,
+// with a minimal owner. Reports records and bytes per second; the time per
+// record should stay flat as the files grow.
 
+#include "bare_owner.h"
 #include "bench_files.h"
+#include "component_store.h"
 #include "questionnaire.h"
 
 #include <benchmark/benchmark.h>
@@ -28,8 +32,10 @@ void report(benchmark::State &state, const QByteArray &bytes, qint64 records)
     state.SetBytesProcessed(qint64(state.iterations()) * bytes.size());
     state.counters["records/s"] =
         benchmark::Counter(double(records), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["ns/record"] = benchmark::Counter(
-        double(records), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Shown as seconds per record with a unit prefix, e.g. "60.1ns".
+    state.counters["per_record"] =
+        benchmark::Counter(double(records), benchmark::Counter::kIsIterationInvariantRate |
+                                                benchmark::Counter::kInvert);
     state.counters["bytes"] = double(bytes.size());
 }
 
@@ -53,6 +59,47 @@ void BM_Save(benchmark::State &state)
     report(state, bytes, records);
 }
 
+// The all-or-nothing check that Open runs before it changes anything.
+void BM_StoreCheck(benchmark::State &state)
+{
+    const QByteArray &bytes = fileWithRows(state.range(0));
+    bench::BareOwner owner;
+    qint64 records = 0;
+    for (auto _ : state) {
+        MemoryInStream in(bytes);
+        benchmark::DoNotOptimize(records = CheckComponents(owner, DocumentTag, in));
+    }
+    report(state, bytes, records);
+}
+
+void BM_StoreLoad(benchmark::State &state)
+{
+    const QByteArray &bytes = fileWithRows(state.range(0));
+    bench::BareOwner owner;
+    for (auto _ : state) {
+        ClearComponents(owner, DocumentTag);
+        MemoryInStream in(bytes);
+        LoadComponents(owner, DocumentTag, in);
+    }
+    MemoryInStream count(bytes);
+    report(state, bytes, CheckComponents(owner, DocumentTag, count));
+}
+
+void BM_StoreSave(benchmark::State &state)
+{
+    const QByteArray &bytes = fileWithRows(state.range(0));
+    bench::BareOwner owner;
+    MemoryInStream in(bytes);
+    LoadComponents(owner, DocumentTag, in);
+    for (auto _ : state) {
+        MemoryOutStream out;
+        SaveComponents(owner, DocumentTag, out);
+        benchmark::DoNotOptimize(out.bytes().size());
+    }
+    MemoryInStream count(bytes);
+    report(state, bytes, CheckComponents(owner, DocumentTag, count));
+}
+
 // -1 stands for the typical questionnaire.
 void sizes(benchmark::internal::Benchmark *b)
 {
@@ -62,5 +109,8 @@ void sizes(benchmark::internal::Benchmark *b)
 
 BENCHMARK(BM_Open)->Apply(sizes);
 BENCHMARK(BM_Save)->Apply(sizes);
+BENCHMARK(BM_StoreCheck)->Apply(sizes);
+BENCHMARK(BM_StoreLoad)->Apply(sizes);
+BENCHMARK(BM_StoreSave)->Apply(sizes);
 
 } // namespace

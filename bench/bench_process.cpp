@@ -1,19 +1,24 @@
-// Whole processes, each beside the minimal Qt program it is measured against,
-// in the same run: `anketer-cli check` against a Qt Core program that only
-// reads the file, and the program's start-up to a shown main window against a
-// Qt Widgets program with one window. Reports wall time and peak memory.
+// Whole processes, each run in turn with the minimal Qt program it is measured
+// against, so that both see the same moment of a noisy machine:
+// `anketer-cli check` against a Qt Core program that only reads the file, and
+// the program's start-up to a shown main window against a Qt Widgets program
+// with one window. Reports wall time, the median ratio to the yardstick and
+// peak memory; the headless Open's peak memory is set against the file's size
+// and the Qt Core program's own baseline.
 
 #include <benchmark/benchmark.h>
 
-#include <QByteArray>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
@@ -59,6 +64,7 @@ QTemporaryDir &scratch()
     return dir;
 }
 
+// A questionnaire file with rows friends; -1 for the typical questionnaire.
 std::string benchFile(qint64 rows)
 {
     static QHash<qint64, std::string> files;
@@ -72,29 +78,52 @@ std::string benchFile(qint64 rows)
     return *it;
 }
 
-void measure(benchmark::State &state, const std::vector<std::string> &arguments)
+double kilobytesOf(const std::string &path)
 {
+    return double(QFileInfo(QString::fromStdString(path)).size()) / 1024;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Each iteration runs the yardstick, then the subject; the subject's time is
+// the iteration's time.
+void measureAgainst(benchmark::State &state, const std::vector<std::string> &subject,
+                    const std::vector<std::string> &yardstick)
+{
+    std::vector<double> ratios;
+    std::vector<double> yardstickSeconds;
     long peak = 0;
+    long yardstickPeak = 0;
     for (auto _ : state) {
-        const RunResult result = run(arguments);
-        if (result.status != 0) {
-            state.SkipWithError("the process failed");
+        const RunResult base = run(yardstick);
+        const RunResult result = run(subject);
+        if (base.status != 0 || result.status != 0) {
+            state.SkipWithError("a process failed");
             return;
         }
         state.SetIterationTime(result.seconds);
+        ratios.push_back(result.seconds / base.seconds);
+        yardstickSeconds.push_back(base.seconds);
         peak = std::max(peak, result.peakKilobytes);
+        yardstickPeak = std::max(yardstickPeak, base.peakKilobytes);
     }
+    state.counters["x_yardstick"] = median(ratios);
+    state.counters["yardstick_ms"] = median(yardstickSeconds) * 1000;
     state.counters["peak_KiB"] = double(peak);
+    state.counters["yardstick_peak_KiB"] = double(yardstickPeak);
 }
 
 void BM_CliCheck(benchmark::State &state)
 {
-    measure(state, {ANKETER_CLI, "check", benchFile(state.range(0))});
-}
-
-void BM_YardstickRead(benchmark::State &state)
-{
-    measure(state, {YARDSTICK_READ, benchFile(state.range(0))});
+    const std::string file = benchFile(state.range(0));
+    measureAgainst(state, {ANKETER_CLI, "check", file}, {YARDSTICK_READ, file});
 }
 
 void BM_AppStartUp(benchmark::State &state)
@@ -103,12 +132,35 @@ void BM_AppStartUp(benchmark::State &state)
         state.SkipWithError("the program was not built");
         return;
     }
-    measure(state, {ANKETER_APP});
+    measureAgainst(state, {ANKETER_APP}, {YARDSTICK_WINDOW});
 }
 
-void BM_YardstickStartUp(benchmark::State &state)
+// Peak memory of a process that reads the file and opens it headless, set
+// against twice the file's size plus the peak of the Qt Core yardstick on the
+// typical questionnaire (what a Qt Core process takes before any data).
+void BM_HeadlessOpenMemory(benchmark::State &state)
 {
-    measure(state, {YARDSTICK_WINDOW});
+    const std::string file = benchFile(state.range(0));
+    const std::string typical = benchFile(-1);
+    long peak = 0;
+    long baseline = 0;
+    for (auto _ : state) {
+        const RunResult base = run({YARDSTICK_READ, typical});
+        const RunResult result = run({MODEL_DRIVER, "open", file});
+        if (base.status != 0 || result.status != 0) {
+            state.SkipWithError("a process failed");
+            return;
+        }
+        state.SetIterationTime(result.seconds);
+        peak = std::max(peak, result.peakKilobytes);
+        baseline = std::max(baseline, base.peakKilobytes);
+    }
+    const double fileKilobytes = kilobytesOf(file);
+    state.counters["peak_KiB"] = double(peak);
+    state.counters["file_KiB"] = fileKilobytes;
+    state.counters["baseline_KiB"] = double(baseline);
+    // At most 1 meets the target of twice the file plus the baseline.
+    state.counters["x_limit"] = double(peak) / (2 * fileKilobytes + double(baseline));
 }
 
 void rows(benchmark::internal::Benchmark *b)
@@ -117,9 +169,13 @@ void rows(benchmark::internal::Benchmark *b)
 }
 
 BENCHMARK(BM_CliCheck)->Apply(rows);
-BENCHMARK(BM_YardstickRead)->Apply(rows);
 BENCHMARK(BM_AppStartUp)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_YardstickStartUp)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessOpenMemory)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,7 +5,8 @@
 //
 // open reads FILE (or makes a file of ROWS friends, -1 for the typical
 // questionnaire) and opens it TIMES times; save opens it once and saves it
-// TIMES times; check runs only the all-or-nothing check of Open.
+// TIMES times; check runs only the all-or-nothing check of Open. Prints the
+// records (open, check) or bytes (save) handled in all.
 
 #include "bench_files.h"
 #include "component_store.h"
@@ -20,9 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace anketer {
 namespace {
-
-using namespace anketer;
 
 QByteArray fileOf(const char *argument)
 {
@@ -33,7 +33,31 @@ QByteArray fileOf(const char *argument)
     return readQuestionnaireFile(QString::fromLocal8Bit(argument));
 }
 
+// -1 for an unknown command.
+qint64 run(const char *command, const QByteArray &bytes, int times)
+{
+    Questionnaire q;
+    qint64 done = 0;
+    if (std::strcmp(command, "open") == 0) {
+        for (int i = 0; i < times; ++i)
+            done += q.openBytes(bytes);
+    } else if (std::strcmp(command, "save") == 0) {
+        q.openBytes(bytes);
+        for (int i = 0; i < times; ++i)
+            done += q.saveBytes().size();
+    } else if (std::strcmp(command, "check") == 0) {
+        for (int i = 0; i < times; ++i) {
+            MemoryInStream in(bytes);
+            done += CheckComponents(q, DocumentTag, in);
+        }
+    } else {
+        return -1;
+    }
+    return done;
+}
+
 } // namespace
+} // namespace anketer
 
 int main(int argc, char **argv)
 {
@@ -41,31 +65,16 @@ int main(int argc, char **argv)
         std::fputs("usage: model_driver open|save|check FILE|ROWS [TIMES]\n", stderr);
         return 2;
     }
-    const char *command = argv[1];
-    const int times = argc == 4 ? std::atoi(argv[3]) : 1;
     try {
-        const QByteArray bytes = fileOf(argv[2]);
-        anketer::Questionnaire q;
-        qint64 done = 0;
-        if (std::strcmp(command, "open") == 0) {
-            for (int i = 0; i < times; ++i)
-                done += q.openBytes(bytes);
-        } else if (std::strcmp(command, "save") == 0) {
-            q.openBytes(bytes);
-            for (int i = 0; i < times; ++i)
-                done += q.saveBytes().size();
-        } else if (std::strcmp(command, "check") == 0) {
-            for (int i = 0; i < times; ++i) {
-                anketer::MemoryInStream in(bytes);
-                done += anketer::CheckComponents(q, anketer::DocumentTag, in);
-            }
-        } else {
+        const qint64 done =
+            anketer::run(argv[1], anketer::fileOf(argv[2]), argc == 4 ? std::atoi(argv[3]) : 1);
+        if (done < 0) {
             std::fputs("model_driver: unknown command\n", stderr);
             return 2;
         }
         std::printf("%lld\n", static_cast<long long>(done));
     } catch (const anketer::Exception &error) {
-        std::fprintf(stderr, "model_driver: %s\n", qPrintable(error.message()));
+        std::fprintf(stderr, "model_driver: %s\n", error.what());
         return 1;
     }
     return 0;

@@ -55,8 +55,13 @@ set(CPACK_DEBIAN_PACKAGE_NAME anketer)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://anketer.example.org/")
-# The libraries the programs link (Qt and the C++ runtime) are read off the
-# binaries by dpkg-shlibdeps; the rest are what the desktop side wants.
+# The libraries the programs link (Qt Core, Gui, Widgets and Svg, the C++
+# runtime) are read off the binaries by dpkg-shlibdeps and added to the
+# dependencies named here. The window's labels are measured for a narrow
+# face: DejaVu Sans Condensed (fonts-dejavu-extra) fits them, while plain
+# DejaVu Sans, all a fresh machine may have, is too wide for some. The
+# recommended packages are what the desktop side wants.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-extra")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme, shared-mime-info, xdg-utils")
 include(CPack)

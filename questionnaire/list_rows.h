@@ -20,7 +20,7 @@ public:
     qsizetype cellCount(qsizetype row) const;
     QByteArrayView cell(qsizetype row, qsizetype index) const; // valid until the next change
 
-    void append(QByteArrayView caption);   // a new last row of its caption alone
+    void append(QByteArrayView caption);    // a new last row of its caption alone
     void appendToLast(QByteArrayView text); // one more sub-item for the last row
     void replace(qsizetype row, qsizetype index, QByteArrayView text);
     void remove(qsizetype row);

@@ -196,6 +196,7 @@ void Questionnaire::listItemChanged(Field &list, qsizetype row, ItemChange chang
 
 void Questionnaire::addDirtyList(Field &list)
 {
+    m_lastMarked = &list;
     if (std::find(m_dirtyLists.begin(), m_dirtyLists.end(), &list) == m_dirtyLists.end())
         m_dirtyLists.push_back(&list);
 }
@@ -216,6 +217,7 @@ void Questionnaire::endBulkUpdate()
         return;
     // Taken first: a view that reads the rows during its reset marks nothing new.
     const std::vector<Field *> dirty = std::exchange(m_dirtyLists, {});
+    m_lastMarked = nullptr;
     for (Field *list : dirty) {
         notify([&](FieldObserver &o) { o.rowsAboutToBeReset(*list); });
         notify([&](FieldObserver &o) { o.rowsReset(*list); });

@@ -108,8 +108,8 @@ public:
     bool inBulkUpdate() const { return m_bulkDepth > 0; }
     void markRowsDirty(Field &list)
     {
-        // Rows come in runs of one list, so the last list marked is checked first.
-        if (m_dirtyLists.empty() || m_dirtyLists.back() != &list)
+        // Rows come in runs of one list, so most calls name the list marked last.
+        if (&list != m_lastMarked)
             addDirtyList(list);
     }
     class BulkUpdate {
@@ -139,6 +139,7 @@ private:
     std::unique_ptr<UserInterface> m_headlessUi;
     int m_bulkDepth = 0;
     std::vector<Field *> m_dirtyLists;
+    Field *m_lastMarked = nullptr;
     ListChangeHandler m_listChange;
     std::unique_ptr<EntryLists> m_entryLists;
 };

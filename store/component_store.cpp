@@ -63,9 +63,8 @@ void saveListView(const Component &component, OutStream &stream)
 
 [[noreturn]] void raiseComponentNotFound(const RawRecord &record)
 {
-    throw EComponentError(QStringLiteral("Компонент ") + fromWindows1251(record.name) +
-                          u':' + fromWindows1251(record.className) +
-                          QStringLiteral(" не наден"));
+    throw EComponentError(QStringLiteral("Компонент ") + fromWindows1251(record.name) + u':' +
+                          fromWindows1251(record.className) + QStringLiteral(" не наден"));
 }
 
 [[noreturn]] void raiseTypeMismatch(const RawRecord &record, const QByteArray &componentClass)
@@ -220,41 +219,40 @@ void SaveComponents(ComponentOwner &owner, qint32 tag, OutStream &stream)
 
 void LoadComponents(ComponentOwner &owner, qint32 tag, InStream &stream)
 {
-    forEachRecord(owner, tag, stream,
-                  [](Component &component, Kind kind, const RawRecord &record) {
-                      switch (kind) {
-                      case Kind::Edit:
-                      case Kind::LabeledEdit:
-                          component.setTextBytes(shortStringOf(record.value()));
-                          break;
-                      case Kind::DateTimePicker:
-                          component.setDate(doubleOf(record.value()));
-                          break;
-                      case Kind::SpinEdit:
-                          component.setSpinValue(int32Of(record.value()));
-                          break;
-                      case Kind::CheckBox:
-                          component.setChecked(record.value().Data[0] != 0);
-                          break;
-                      case Kind::ComboBox:
-                          component.setItemIndex(int32Of(record.value()));
-                          break;
-                      case Kind::ListView:
-                          if (record.mark == -1) {
-                              component.clearRows();
-                          } else if (record.mark == 1) {
-                              // A sub-item before any row of its list has no row to join.
-                              if (component.rowCount() == 0)
-                                  raiseFormatError(7);
-                              component.appendSubItem(ShortString(record).view());
-                          } else {
-                              component.appendRow(ShortString(record).view());
-                          }
-                          break;
-                      case Kind::Other:
-                          break;
-                      }
-                  });
+    forEachRecord(owner, tag, stream, [](Component &component, Kind kind, const RawRecord &record) {
+        switch (kind) {
+        case Kind::Edit:
+        case Kind::LabeledEdit:
+            component.setTextBytes(shortStringOf(record.value()));
+            break;
+        case Kind::DateTimePicker:
+            component.setDate(doubleOf(record.value()));
+            break;
+        case Kind::SpinEdit:
+            component.setSpinValue(int32Of(record.value()));
+            break;
+        case Kind::CheckBox:
+            component.setChecked(record.value().Data[0] != 0);
+            break;
+        case Kind::ComboBox:
+            component.setItemIndex(int32Of(record.value()));
+            break;
+        case Kind::ListView:
+            if (record.mark == -1) {
+                component.clearRows();
+            } else if (record.mark == 1) {
+                // A sub-item before any row of its list has no row to join.
+                if (component.rowCount() == 0)
+                    raiseFormatError(7);
+                component.appendSubItem(ShortString(record).view());
+            } else {
+                component.appendRow(ShortString(record).view());
+            }
+            break;
+        case Kind::Other:
+            break;
+        }
+    });
 }
 
 qint64 CheckComponents(ComponentOwner &owner, qint32 tag, InStream &stream)

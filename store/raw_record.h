@@ -14,8 +14,8 @@ namespace anketer {
 struct RawRecord {
     QByteArrayView name;
     QByteArrayView className;
-    qint32 size = 0; // the Size field, 0..256
-    qint32 mark = 0; // the Mark field
+    qint32 size = 0;     // the Size field, 0..256
+    qint32 mark = 0;     // the Mark field
     QByteArrayView data; // the size bytes of data
 
     // The value block: the data, then zeros.

@@ -125,8 +125,7 @@ void writeRawRecord(QByteArrayView name, QByteArrayView className, const TCompon
         raiseRangeError();
 
     // The whole record goes out in one write; it is at most 782 bytes.
-    char buffer[1 + 1 + MaxNameSize + 1 + 1 + MaxNameSize + 1 + 8 + MaxDataSize +
-                sizeof RecordEnd];
+    char buffer[1 + 1 + MaxNameSize + 1 + 1 + MaxNameSize + 1 + 8 + MaxDataSize + sizeof RecordEnd];
     char *out = buffer;
     *out++ = RecordStart;
     out = putShortString(out, name);

@@ -26,7 +26,11 @@ void TfmSchengenAgreement::miOpenClick(QObject *)
     FileDialog &dialog = openDialog();
     if (!execute(dialog, m_dialogs, this))
         return;
-    const QString path = dialog.fileName();
+    openFile(dialog.fileName());
+}
+
+void TfmSchengenAgreement::openFile(const QString &path)
+{
     // All or nothing: a file that cannot be read or would not load leaves the
     // questionnaire, the page and the current file name as they were, so the
     // next Save cannot write a half-loaded questionnaire over a good file.

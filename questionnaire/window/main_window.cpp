@@ -68,6 +68,7 @@ TfmSchengenAgreement::TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent)
     m_binding->showAll();
     connectCommands();
     connectEntryLists();
+    connectTabAdvance();
     m_keys = std::make_unique<KeyDispatcher>(*this);
 
     guarded([this] { FormCreate(); });

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+class QTimer;
+
 namespace anketer {
 
 class Dialogs;
@@ -60,12 +62,24 @@ public:
     void FormCreate();
     void miNewClick(QObject *sender);
     void miOpenClick(QObject *sender);
+    // What Open does with the file chosen: loads path all or nothing, shows
+    // page 1, and path becomes the current file name. Throws on failure.
+    void openFile(const QString &path);
     void miSaveClick(QObject *sender);
     void miSaveAsClick(QObject *sender);
     void miExitClick(QObject *sender);
     void miAboutClick(QObject *sender);
     void actNextPageExecute(QObject *sender);
     void actPrevPageExecute(QObject *sender);
+
+    // The Tab page advance. Leaving a page's last field arms the mark (the tag
+    // of Timer1) and starts the timer; its first tick disarms; a Tab released
+    // in a page's first field while armed stops the timer and shows the next
+    // page, the mark staying set. key is a Qt key code; shift is not looked at.
+    void cbxFamilyStatusExit(QObject *sender);
+    void Timer1Timer(QObject *sender);
+    void lbedSurnameKeyUp(QObject *sender, int key, Qt::KeyboardModifiers shift);
+    QTimer &timer1() const;
 
     // Pages, numbered from 0.
     PageControl &pages() const { return *m_pages; }
@@ -93,6 +107,7 @@ private:
     void buildTabStops();
     void connectCommands();
     void connectEntryLists();
+    void connectTabAdvance();
 
     Dialogs &m_dialogs;
     ErrorGuard m_guard;

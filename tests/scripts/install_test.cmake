@@ -130,9 +130,16 @@ if(ANKETER_STEP STREQUAL "Files")
     file(READ ${prefix}/share/man/man1/anketer-cli.1 man)
     expect_match("${man}" "^\\.TH ANKETER" "man page")
 
-    # The installed programs run from where they were put.
+    # The installed programs run from where they were put; the window's
+    # program answers --version without a display.
     if(HAVE_CLI)
         run(${prefix}/bin/anketer-cli --version)
+        expect_equal("${run_output}" "anketer-cli (Anketer) ${VERSION}" "anketer-cli --version")
+    endif()
+    if(HAVE_GUI)
+        run(${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb
+            ${prefix}/bin/anketer --version)
+        expect_equal("${run_output}" "anketer (Anketer) ${VERSION}" "anketer --version")
     endif()
 
 elseif(ANKETER_STEP STREQUAL "DesktopEntry")
@@ -290,6 +297,8 @@ elseif(ANKETER_STEP STREQUAL "DebianPackage")
     if(HAVE_GUI)
         expect_match("${depends}" "(^|, )libqt6widgets6" "Depends")
         expect_match("${depends}" "(^|, )libqt6svg6" "Depends")
+        # The narrow face the window's labels are measured for.
+        expect_match("${depends}" "(^|, )fonts-dejavu-extra(,|$)" "Depends")
     endif()
     expect_match("${info}" "Description: [^\n]+\n [^\n]+" "Description")
 

@@ -65,10 +65,7 @@ public:
         const ListRow &r = rows.at(size_t(at));
         return index == 0 ? r.caption : r.subItems.at(index - 1);
     }
-    void appendRow(QByteArrayView caption) override
-    {
-        rows.push_back({caption.toByteArray(), {}});
-    }
+    void appendRow(QByteArrayView caption) override { rows.push_back({caption.toByteArray(), {}}); }
     void appendSubItem(QByteArrayView value) override
     {
         rows.back().subItems.append(value.toByteArray());

@@ -1,0 +1,188 @@
+// The main window, shown on the headless platform: Open of a questionnaire
+// with many friends until the event loop is idle, and selecting, adding and
+// deleting a row of that list the way the user does it, each until idle.
+// Times are wall-clock, as the user waits for them.
+
+#include "bench_files.h"
+#include "dialogs.h"
+#include "document_file.h"
+#include "list_view.h"
+#include "main_window.h"
+#include "page_control.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+using namespace anketer;
+using Clock = std::chrono::steady_clock;
+
+// Every question is answered Yes; a file dialog or an error box ends the run.
+class YesDialogs final : public Dialogs {
+public:
+    std::optional<QString> chooseFile(const FileDialog &, QWidget *) override { std::abort(); }
+    bool askYesNo(const QString &, const QString &, QWidget *) override { return true; }
+    void showError(const QString &text, const QString &, QWidget *) override
+    {
+        qFatal("error box: %s", qPrintable(text));
+    }
+};
+
+// Runs the event loop until it has nothing more to do: posted events, layout
+// requests and the paints that follow them.
+void runUntilIdle()
+{
+    QCoreApplication::sendPostedEvents();
+    while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents)) {
+    }
+}
+
+// One window for every benchmark, shown and painted.
+struct Window {
+    YesDialogs dialogs;
+    TfmSchengenAgreement window{dialogs};
+
+    Window()
+    {
+        window.showCentred();
+        runUntilIdle();
+    }
+    ReportListView &friends() const { return *window.component<ReportListView>("lvFriends"); }
+    void showFriendsPage()
+    {
+        window.setActivePage(window.pages().indexOf(window.component<QWidget>("tsFriends")));
+        runUntilIdle();
+    }
+};
+
+// Made on first use and closed before the application object goes.
+std::unique_ptr<Window> theWindow;
+
+Window &window()
+{
+    if (!theWindow)
+        theWindow = std::make_unique<Window>();
+    return *theWindow;
+}
+
+const QString &fileWithRows(qsizetype rows)
+{
+    static QTemporaryDir folder;
+    static QHash<qsizetype, QString> files;
+    auto it = files.find(rows);
+    if (it == files.end()) {
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("rows-%1.sha").arg(rows));
+        writeQuestionnaireFile(path, rows < 0 ? bench::typicalQuestionnaire()
+                                              : bench::questionnaireWithRows(rows));
+        it = files.insert(rows, path);
+    }
+    return *it;
+}
+
+// Times action and the event loop's work that follows it.
+template <typename Action> double timed(Action &&action)
+{
+    const auto start = Clock::now();
+    action();
+    runUntilIdle();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void BM_WindowOpen(benchmark::State &state)
+{
+    const QString &path = fileWithRows(state.range(0));
+    Window &w = window();
+    for (auto _ : state)
+        state.SetIterationTime(timed([&] { w.window.openFile(path); }));
+    state.counters["rows"] = double(w.friends().model()->rowCount());
+    state.counters["peak_KiB"] = double(peakKilobytes());
+}
+
+// The list operations run on a list of this many friends, on its page.
+constexpr qsizetype FriendRows = 100'000;
+
+void openForListWork(Window &w)
+{
+    w.window.openFile(fileWithRows(FriendRows));
+    runUntilIdle();
+    w.showFriendsPage();
+}
+
+void BM_WindowSelectRow(benchmark::State &state)
+{
+    Window &w = window();
+    openForListWork(w);
+    int row = int(FriendRows / 2);
+    for (auto _ : state) {
+        row = row == int(FriendRows / 2) ? row + 1 : int(FriendRows / 2);
+        state.SetIterationTime(timed([&] { w.friends().selectRow(row); }));
+    }
+}
+
+void BM_WindowAddRow(benchmark::State &state)
+{
+    Window &w = window();
+    openForListWork(w);
+    w.window.questionnaire().field("lbedFriendName").setText(QStringLiteral("Сидоров Иван"));
+    auto *add = w.window.component<QAbstractButton>("bbFriendAdd");
+    for (auto _ : state)
+        state.SetIterationTime(timed([&] { add->click(); }));
+    state.counters["rows"] = double(w.friends().model()->rowCount());
+}
+
+void BM_WindowDeleteRow(benchmark::State &state)
+{
+    Window &w = window();
+    openForListWork(w);
+    auto *remove = w.window.component<QAbstractButton>("bbFriendDelete");
+    for (auto _ : state) {
+        w.friends().selectRow(int(w.friends().model()->rowCount() / 2));
+        runUntilIdle();
+        state.SetIterationTime(timed([&] { remove->click(); }));
+    }
+    state.counters["rows"] = double(w.friends().model()->rowCount());
+}
+
+BENCHMARK(BM_WindowOpen)
+    ->Arg(-1)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowSelectRow)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowAddRow)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowDeleteRow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    benchmark::Initialize(&argc, argv);
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    theWindow.reset();
+    benchmark::Shutdown();
+    return 0;
+}

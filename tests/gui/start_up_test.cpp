@@ -1,0 +1,236 @@
+// `anketer FILE`: the questionnaire given at start is opened as Open opens a
+// chosen file; a file that fails shows its error box and leaves the fresh
+// questionnaire. `anketer --help`, `--version` and a wrong command line answer
+// on the console without a display.
+
+#include "caption_label.h"
+#include "list_view.h"
+#include "start_up.h"
+#include "text_codec.h"
+#include "window_fixture.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+namespace anketer::testing {
+namespace {
+
+class StartUpTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+    }
+
+    QString path(const QString &name) const { return folder.filePath(name); }
+
+    void write(const QString &file, const QByteArray &bytes)
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+    }
+
+    // A questionnaire with a value of each kind that shows on page 1 or in a list.
+    static QByteArray filledIn()
+    {
+        Questionnaire q;
+        q.field("lbedSurname").setText(u"Сидоров"_qs);
+        q.field("lbedName").setText(u"Пётр"_qs);
+        q.field("chbxArmy").setChecked(true);
+        q.field("lbedArmy").setText(u"1990"_qs);
+        q.field("cbxFamilyStatus").setItemIndex(2);
+        q.field("lvFriends").appendRow(toWindows1251(u"Друг", u"lvFriends"));
+        q.field("lvFriends").appendSubItem("01.01.1960");
+        return q.saveBytes();
+    }
+
+    void expectTheStartPageWithTheFocusInTheSurname()
+    {
+        EXPECT_EQ(window->activePageIndex(), 0);
+        EXPECT_EQ(focusName(), u"lbedSurname"_qs);
+        EXPECT_TRUE(dialogs.fileRequests.empty()) << "no dialog is shown";
+        EXPECT_TRUE(dialogs.questions.isEmpty()) << "nothing is asked";
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(StartUpTest, TheFileGivenIsShownAndBecomesTheCurrentFileName)
+{
+    const QString file = path(u"анкета.sha"_qs);
+    write(file, filledIn());
+
+    EXPECT_TRUE(openAtStart(*window, file));
+
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+    EXPECT_EQ(get<QLineEdit>("lbedSurname")->text(), u"Сидоров"_qs);
+    EXPECT_EQ(get<QLineEdit>("lbedArmy")->text(), u"1990"_qs);
+    EXPECT_TRUE(get("lbedArmy")->isEnabled()) << "the ticked box enables its field";
+    EXPECT_EQ(get<QComboBox>("cbxFamilyStatus")->currentIndex(), 2);
+    EXPECT_EQ(get<CaptionLabel>("lbFullName")->caption(), u"Сидоров Пётр "_qs);
+    const QAbstractItemModel *friends = get<ReportListView>("lvFriends")->model();
+    ASSERT_EQ(friends->rowCount(), 1);
+    EXPECT_EQ(friends->index(0, 0).data().toString(), u"Друг"_qs);
+    EXPECT_EQ(friends->index(0, 1).data().toString(), u"01.01.1960"_qs);
+    EXPECT_EQ(window->questionnaire().saveBytes(), filledIn());
+    EXPECT_EQ(window->currentFileName(), file);
+    EXPECT_EQ(window->openDialog().fileName(), file) << "the next Open starts at the file";
+    expectTheStartPageWithTheFocusInTheSurname();
+}
+
+TEST_F(StartUpTest, ARelativeNameIsTakenFromTheFolderStartedIn)
+{
+    write(path(u"relative.sha"_qs), filledIn());
+    const QString startedIn = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    const bool opened = openAtStart(*window, u"relative.sha"_qs);
+    ASSERT_TRUE(QDir::setCurrent(startedIn));
+
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(get<QLineEdit>("lbedSurname")->text(), u"Сидоров"_qs);
+    // A full path, as the open dialog would give: Save must not depend on the
+    // folder the program happens to be in later.
+    EXPECT_EQ(window->currentFileName(), QDir(folder.path()).absoluteFilePath(u"relative.sha"_qs));
+}
+
+TEST_F(StartUpTest, AFileThatFailsShowsItsErrorAndThenTheFreshQuestionnaire)
+{
+    QByteArray damagedHeader = filledIn();
+    damagedHeader[0] = 'X';
+    QByteArray cutShort = filledIn();
+    cutShort.chop(5);
+    write(path(u"header.sha"_qs), damagedHeader);
+    write(path(u"short.sha"_qs), cutShort);
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"folder.sha"_qs));
+
+    const struct {
+        QString file;
+        QString error;
+    } cases[] = {
+        {path(u"header.sha"_qs), u"Ошибка в формате входного файла (доп. код #001)"_qs},
+        {path(u"short.sha"_qs), u"Stream read error."_qs},
+        {path(u"missing.sha"_qs), u"Cannot open file \""_qs + path(u"missing.sha"_qs) +
+                                      u"\". No such file or directory."_qs},
+        {path(u"folder.sha"_qs),
+         u"Cannot open file \""_qs + path(u"folder.sha"_qs) + u"\". Is a directory."_qs},
+    };
+    const QByteArray fresh = Questionnaire().saveBytes();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(str(c.file));
+        window = std::make_unique<TfmSchengenAgreement>(dialogs);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        dialogs.errors.clear();
+
+        EXPECT_FALSE(openAtStart(*window, c.file));
+
+        EXPECT_EQ(dialogs.errors, QStringList{c.error + u" | "_qs + applicationTitle()});
+        EXPECT_EQ(window->questionnaire().saveBytes(), fresh);
+        EXPECT_EQ(get<QLineEdit>("lbedSurname")->text(), QString());
+        EXPECT_EQ(get<QComboBox>("cbxFamilyStatus")->currentIndex(), 0);
+        EXPECT_FALSE(get("lbedArmy")->isEnabled());
+        EXPECT_EQ(get<ReportListView>("lvFriends")->model()->rowCount(), 0);
+        EXPECT_EQ(window->currentFileName(), QString()) << "a failed open names no file";
+        expectTheStartPageWithTheFocusInTheSurname();
+    }
+}
+
+// The program run as a desktop or a shell runs it, with no display at all:
+// creating the application object would end it at once, so an answer on the
+// console shows that no window was attempted.
+struct Console {
+    int exitCode = -1;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+    QString out;
+    QString err;
+};
+
+Console runWithoutDisplay(const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"DISPLAY"_qs);
+    environment.remove(u"WAYLAND_DISPLAY"_qs);
+    environment.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ANKETER_GUI), arguments);
+    Console console;
+    if (!program.waitForStarted(-1) || !program.waitForFinished(-1)) {
+        ADD_FAILURE() << "anketer did not run: " << str(program.errorString());
+        return console;
+    }
+    console.exitCode = program.exitCode();
+    console.exitStatus = program.exitStatus();
+    console.out = QString::fromUtf8(program.readAllStandardOutput());
+    console.err = QString::fromUtf8(program.readAllStandardError());
+    return console;
+}
+
+TEST(StartUpCommandLine, HelpAndVersionAnswerOnStandardOutput)
+{
+    if (QStringLiteral(ANKETER_GUI).isEmpty())
+        GTEST_SKIP() << "the program was not built";
+    const QString version = u"anketer (Anketer) "_qs + QStringLiteral(ANKETER_VERSION) + u'\n';
+    const struct {
+        QStringList arguments;
+        bool help;
+    } cases[] = {
+        {{u"--help"_qs}, true},
+        {{u"-h"_qs}, true},
+        {{u"--version"_qs}, false},
+        {{u"-v"_qs}, false},
+        {{u"--version"_qs, u"questionnaire.sha"_qs}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(str(c.arguments.join(u' ')));
+        const Console console = runWithoutDisplay(c.arguments);
+        EXPECT_EQ(console.exitStatus, QProcess::NormalExit);
+        EXPECT_EQ(console.exitCode, 0);
+        EXPECT_EQ(console.err, QString());
+        if (c.help) {
+            EXPECT_TRUE(console.out.startsWith(u"Usage: anketer [FILE]\n"_qs)) << str(console.out);
+            EXPECT_TRUE(console.out.contains(u"--version"_qs)) << str(console.out);
+        } else {
+            EXPECT_EQ(console.out, version);
+        }
+    }
+}
+
+TEST(StartUpCommandLine, AWrongCommandLineIsReportedOnStandardErrorWithStatusTwo)
+{
+    if (QStringLiteral(ANKETER_GUI).isEmpty())
+        GTEST_SKIP() << "the program was not built";
+    const QString hint = u"\nTry \"anketer --help\".\n"_qs;
+    const struct {
+        QStringList arguments;
+        QString problem;
+    } cases[] = {
+        {{u"--frobnicate"_qs}, u"Unknown option 'frobnicate'."_qs},
+        {{u"-x"_qs, u"a.sha"_qs}, u"Unknown option 'x'."_qs},
+        // Qt's own options are not taken: every argument is the program's.
+        {{u"-platform"_qs, u"offscreen"_qs}, u"Unknown options: p, l, a, t, f, o, r, m."_qs},
+        {{u"--help"_qs, u"--frobnicate"_qs}, u"Unknown option 'frobnicate'."_qs},
+        {{u"a.sha"_qs, u"b.sha"_qs}, u"only one questionnaire can be opened at a time"_qs},
+        {{QString()}, u"the file name is empty"_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(str(c.arguments.join(u' ')));
+        const Console console = runWithoutDisplay(c.arguments);
+        EXPECT_EQ(console.exitStatus, QProcess::NormalExit);
+        EXPECT_EQ(console.exitCode, 2);
+        EXPECT_EQ(console.out, QString());
+        EXPECT_EQ(console.err, u"anketer: "_qs + c.problem + hint);
+    }
+}
+
+} // namespace
+} // namespace anketer::testing
