@@ -570,4 +570,11 @@ std::span<const char *const> comboItems(const char *comboName)
     return {};
 }
 
+const QString &applicationTitle()
+{
+    static const QString title =
+        QStringLiteral("Анкетные данные для виз в страны Шенгенского соглашения");
+    return title;
+}
+
 } // namespace anketer

@@ -3,6 +3,7 @@
 // which the questionnaire model, the window's layout, its Tab order and the
 // record order of every file are built.
 
+#include <QString>
 #include <QtGlobal>
 
 #include <span>
@@ -33,6 +34,10 @@ struct CatalogueEntry {
     int fontPixels = 0;                // 0: the window font (11 pixels)
     bool bold = false;
 };
+
+// The application title: the main window's caption, every error box's caption
+// and the heading of a printed copy.
+const QString &applicationTitle();
 
 std::span<const CatalogueEntry> catalogue();
 

@@ -18,9 +18,6 @@ const QString NoRowsNote = QStringLiteral("(нет записей)");
 
 namespace {
 
-const QString ApplicationTitle =
-    QStringLiteral("Анкетные данные для виз в страны Шенгенского соглашения");
-
 bool isClass(const CatalogueEntry &entry, const char *className)
 {
     return std::strcmp(entry.className, className) == 0;
@@ -198,7 +195,7 @@ QString printableText(const QString &text)
 ExportDocument exportDocument(const Questionnaire &questionnaire)
 {
     ExportDocument document;
-    document.title = ApplicationTitle;
+    document.title = applicationTitle();
     for (const CatalogueEntry &entry : catalogue()) {
         if (entry.tag == DocumentTag && pageOf(entry) == nullptr) {
             const Field &field = questionnaire.field(QByteArrayView(entry.name));

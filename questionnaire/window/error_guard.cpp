@@ -7,13 +7,6 @@
 
 namespace anketer {
 
-const QString &applicationTitle()
-{
-    static const QString title =
-        QStringLiteral("Анкетные данные для виз в страны Шенгенского соглашения");
-    return title;
-}
-
 void ErrorGuard::run(const std::function<void()> &handler) noexcept
 {
     if (m_stopped)

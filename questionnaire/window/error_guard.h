@@ -3,6 +3,8 @@
 // the guard, which shows the application's error box for an exception and
 // lets the program go on. No exception crosses Qt's event loop.
 
+#include "catalogue.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,9 +14,6 @@ class QWidget;
 namespace anketer {
 
 class Dialogs;
-
-// The application title: the main window's caption and every error box's caption.
-const QString &applicationTitle();
 
 class ErrorGuard {
 public:
