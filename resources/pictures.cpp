@@ -2,11 +2,14 @@
 
 #include "resources.h"
 
+#include <QHash>
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QString>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -49,6 +52,54 @@ QImage disabledLook(const QImage &normal)
     return image;
 }
 
+// Draws a picture at a size only when a widget first asks for it, so that
+// start-up renders only the few sizes the screen shows. The sizes it names are
+// the ones a desktop's icon theme and the buttons use.
+class PictureEngine final : public QIconEngine {
+public:
+    PictureEngine(QString path, QList<int> sides, bool hasDisabledLook)
+        : m_path(std::move(path)), m_sides(std::move(sides)), m_hasDisabledLook(hasDisabledLook)
+    {
+    }
+
+    QIconEngine *clone() const override { return new PictureEngine(*this); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int side : m_sides)
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        // An SVG draws sharp at any size, so every size asked for is drawn as asked.
+        const int side = std::max(1, std::min(size.width(), size.height()));
+        const bool disabled = m_hasDisabledLook && mode == QIcon::Disabled;
+        const int key = disabled ? -side : side;
+        auto it = m_rendered.find(key);
+        if (it == m_rendered.end()) {
+            const QImage normal = renderSvg(m_path, QSize(side, side),
+                                            QImage::Format_ARGB32_Premultiplied, Qt::transparent);
+            it = m_rendered.insert(key,
+                                   QPixmap::fromImage(disabled ? disabledLook(normal) : normal));
+        }
+        return *it;
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+private:
+    QString m_path;
+    QList<int> m_sides;
+    bool m_hasDisabledLook;
+    QHash<int, QPixmap> m_rendered;
+};
+
 constexpr std::array buttonNames{"new",  "open", "save", "saveas", "about", "close",
                                  "back", "next", "add",  "delete", "edit"};
 
@@ -69,26 +120,15 @@ QIcon buttonPicture(const char *name)
     initResources();
     if (!isButtonName(name))
         return {};
-    const QString path = picturePath(name);
-    QIcon icon;
     // 16 x 16 is the buttons' size; 32 x 32 serves screens at twice the density.
-    for (const int side : {16, 32}) {
-        const QImage normal = renderSvg(path, QSize(side, side),
-                                        QImage::Format_ARGB32_Premultiplied, Qt::transparent);
-        icon.addPixmap(QPixmap::fromImage(normal), QIcon::Normal);
-        icon.addPixmap(QPixmap::fromImage(disabledLook(normal)), QIcon::Disabled);
-    }
-    return icon;
+    return QIcon(new PictureEngine(picturePath(name), {16, 32}, true));
 }
 
 QIcon programIcon()
 {
     initResources();
-    const QString path = picturePath("anketer");
-    QIcon icon;
-    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(renderSvg(
-            path, QSize(side, side), QImage::Format_ARGB32_Premultiplied, Qt::transparent)));
+    static const QIcon icon(
+        new PictureEngine(picturePath("anketer"), {16, 22, 24, 32, 48, 64, 128, 256}, false));
     return icon;
 }
 

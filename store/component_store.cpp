@@ -98,7 +98,9 @@ private:
     // alike; the byte compare settles those without a call.
     static bool sameName(QByteArrayView a, QByteArrayView b)
     {
-        return (a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0) ||
+        if (a.size() != b.size())
+            return false;
+        return a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0 ||
                asciiEqualsIgnoreCase(a, b);
     }
 
