@@ -101,10 +101,12 @@ QString DatePattern::qtFormat() const
 DatePattern datePatternOf(const QLocale &locale)
 {
     DatePattern pattern; // day, month, year with '.'
-    if (locale.language() == QLocale::C)
+    // Dates follow the date settings alone: where those are the C or POSIX
+    // locale's (whatever the language settings say), the Russian pattern holds.
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (format == QLocale::c().dateFormat(QLocale::ShortFormat))
         return pattern;
 
-    const QString format = locale.dateFormat(QLocale::ShortFormat);
     QString letters; // the order in which d, M and y first appear
     bool separatorFound = false;
     bool quoted = false;
@@ -118,7 +120,10 @@ DatePattern datePatternOf(const QLocale &locale)
         if (field) {
             if (!letters.contains(c))
                 letters += c;
-        } else if (!separatorFound && letters.size() == 1 && !c.isLetterOrNumber()) {
+        } else if (!separatorFound && letters.size() == 1 && !c.isLetterOrNumber() &&
+                   c.category() != QChar::Other_Format) {
+            // Direction marks beside the separator (the Arabic formats put U+200F before
+            // each "/") only steer the display; the separator is the character they mark.
             pattern.separator = c;
             separatorFound = true;
         }

@@ -27,7 +27,8 @@ struct DatePattern {
     friend bool operator==(const DatePattern &, const DatePattern &) = default;
 };
 
-// The pattern of a locale's short date format; the C locale gives "dd.MM.yyyy".
+// The pattern of a locale's short date format; the C locale's own format (the
+// C or POSIX date settings) gives "dd.MM.yyyy".
 DatePattern datePatternOf(const QLocale &locale);
 
 // The pattern in force: the system locale's unless a test has overridden it.

@@ -6,10 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace anketer;
 
@@ -87,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"nl_NL", DatePattern::DMY, u'-', "dd-MM-yyyy", "05-03-2024"},
                       PatternCase{"sv_SE", DatePattern::YMD, u'-', "yyyy-MM-dd", "2024-03-05"},
                       PatternCase{"zh_CN", DatePattern::YMD, u'/', "yyyy/MM/dd", "2024/03/05"},
-                      PatternCase{"bg_BG", DatePattern::DMY, u'.', "dd.MM.yyyy", "05.03.2024"}),
+                      PatternCase{"bg_BG", DatePattern::DMY, u'.', "dd.MM.yyyy", "05.03.2024"},
+                      // Its format marks each "/" with a right-to-left mark.
+                      PatternCase{"ar_SA", DatePattern::DMY, u'/', "dd/MM/yyyy", "05/03/2024"}),
     [](const auto &info) { return std::string(info.param.locale); });
 
 TEST(DateText, WritesTheDayOfASerialInThePatternInForce)
@@ -103,6 +112,59 @@ TEST(DateText, WritesTheDayOfASerialInThePatternInForce)
     const DatePattern quote{DatePattern::DMY, u'\''};
     EXPECT_EQ(quote.qtFormat(), "dd''MM''yyyy");
     EXPECT_EQ(dateText(QDate(2024, 3, 5), quote), "05'03'2024");
+}
+
+// The pattern in force comes from the date settings of the environment the
+// program starts in: each case runs this test binary again under its settings.
+TEST(DatePatternOfSystem, FollowsTheDateSettingsOfTheEnvironment)
+{
+    const char *const ChildMark = "ANKETER_PRINT_DATE_PATTERN";
+    if (qEnvironmentVariableIsSet(ChildMark)) {
+        std::printf("date pattern [%s]\n", qPrintable(currentDatePattern().qtFormat()));
+        return;
+    }
+
+    struct Case {
+        std::vector<std::pair<const char *, const char *>> settings;
+        const char *pattern;
+    };
+    const Case cases[] = {
+        {{}, "dd.MM.yyyy"},
+        {{{"LC_ALL", "C"}}, "dd.MM.yyyy"},
+        {{{"LC_ALL", "POSIX"}}, "dd.MM.yyyy"},
+        {{{"LANG", "C.UTF-8"}}, "dd.MM.yyyy"},
+        {{{"LANG", "ru_RU.UTF-8"}}, "dd.MM.yyyy"},
+        {{{"LANG", "en_US.UTF-8"}}, "MM/dd/yyyy"},
+        {{{"LANG", "ar_SA.UTF-8"}}, "dd/MM/yyyy"},
+        // Dates take LC_TIME, whatever the language.
+        {{{"LANG", "en_US.UTF-8"}, {"LC_TIME", "C"}}, "dd.MM.yyyy"},
+        {{{"LANG", "de_DE.UTF-8"}, {"LC_TIME", "POSIX"}}, "dd.MM.yyyy"},
+        {{{"LANG", "C"}, {"LC_TIME", "en_US.UTF-8"}}, "MM/dd/yyyy"},
+        {{{"LC_ALL", "sv_SE.UTF-8"}, {"LC_TIME", "en_US.UTF-8"}}, "yyyy-MM-dd"},
+    };
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    for (const Case &c : cases) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &name : environment.keys())
+            if (name.startsWith(u"LC_") || name == u"LANG" || name == u"LANGUAGE")
+                environment.remove(name);
+        std::string label;
+        for (const auto &[name, value] : c.settings) {
+            environment.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+            label += std::string(name) + "=" + value + " ";
+        }
+        environment.insert(QString::fromLatin1(ChildMark), QStringLiteral("1"));
+        SCOPED_TRACE(label);
+
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(self, {QStringLiteral("--gtest_filter=DatePatternOfSystem.*")});
+        ASSERT_TRUE(child.waitForFinished(-1));
+        ASSERT_EQ(child.exitCode(), 0);
+        const QString output = QString::fromUtf8(child.readAllStandardOutput());
+        EXPECT_TRUE(output.contains(QStringLiteral("date pattern [%1]").arg(c.pattern)))
+            << output.toStdString();
+    }
 }
 
 struct ParseCase {
