@@ -1,6 +1,8 @@
 #include "qt_dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace anketer {
@@ -27,8 +29,16 @@ void configureFileDialog(QFileDialog &qtDialog, const FileDialog &dialog)
         qtDialog.setOption(QFileDialog::DontConfirmOverwrite,
                            !dialog.options().testFlag(FileDialog::Option::OverwritePrompt));
     }
-    if (!dialog.fileName().isEmpty())
+    if (!dialog.fileName().isEmpty()) {
+        // Qt's dialog shows a name relative to the folder it shows, and cannot
+        // show a folder that is gone; it then starts from the nearest folder
+        // still there, so that the name shown still leads to the current file.
+        QString folder = QFileInfo(dialog.fileName()).absolutePath();
+        while (!QFileInfo(folder).isDir() && !QDir(folder).isRoot())
+            folder = QFileInfo(folder).absolutePath();
+        qtDialog.setDirectory(folder);
         qtDialog.selectFile(dialog.fileName());
+    }
 }
 
 std::optional<QString> QtDialogs::chooseFile(const FileDialog &dialog, QWidget *parent)
@@ -47,6 +57,7 @@ bool QtDialogs::askYesNo(const QString &text, const QString &caption, QWidget *p
 {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                     parent);
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
@@ -54,6 +65,9 @@ bool QtDialogs::askYesNo(const QString &text, const QString &caption, QWidget *p
 void QtDialogs::showError(const QString &text, const QString &caption, QWidget *parent)
 {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+    // An error names files, components and list cells as they came; a text
+    // that looks like markup is still shown letter for letter.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

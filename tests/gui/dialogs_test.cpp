@@ -6,9 +6,11 @@
 #include "window_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -84,6 +86,29 @@ TEST(FileDialogTest, QtsDialogTakesTheSettings)
     }
 }
 
+TEST(FileDialogTest, QtsDialogOpensOnTheFileName)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString existing = folder.filePath(u"anna.sha"_qs);
+    ASSERT_TRUE(QFile(existing).open(QIODevice::WriteOnly));
+    const QString cases[] = {
+        existing,
+        folder.filePath(u"new.sha"_qs),
+        // The current file's folder is gone since it was confirmed.
+        folder.filePath(u"gone/deeper/file.sha"_qs),
+    };
+    for (const QString &name : cases) {
+        for (const FileDialog::Mode mode : {FileDialog::Mode::Open, FileDialog::Mode::Save}) {
+            FileDialog dialog = mode == FileDialog::Mode::Open ? openDialog() : saveDialog();
+            dialog.setFileName(name);
+            QFileDialog qtDialog;
+            configureFileDialog(qtDialog, dialog);
+            EXPECT_EQ(qtDialog.selectedFiles(), QStringList{name}) << str(dialog.title());
+        }
+    }
+}
+
 // Looks at the message box a call shows and presses one of its buttons.
 void answerBox(QMessageBox::StandardButton press, const std::function<void(QMessageBox &)> &check)
 {
@@ -104,6 +129,7 @@ TEST(QtDialogsTest, TheQuestionHasTheQuestionIconAndYesAsDefault)
         EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Yes));
         EXPECT_EQ(str(box.windowTitle()), "Новая анкета");
         EXPECT_EQ(str(box.text()), "Очистить анкету?");
+        EXPECT_EQ(box.textFormat(), Qt::PlainText);
     });
     EXPECT_FALSE(dialogs.askYesNo(u"Очистить анкету?"_qs, u"Новая анкета"_qs, nullptr));
     answerBox(QMessageBox::Yes, [](QMessageBox &) {});
@@ -113,13 +139,18 @@ TEST(QtDialogsTest, TheQuestionHasTheQuestionIconAndYesAsDefault)
 TEST(QtDialogsTest, TheErrorBoxHasTheStopIconAndOneButton)
 {
     QtDialogs dialogs;
-    answerBox(QMessageBox::Ok, [](QMessageBox &box) {
-        EXPECT_EQ(box.icon(), QMessageBox::Critical);
-        EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
-        EXPECT_EQ(box.windowTitle(), applicationTitle());
-        EXPECT_EQ(str(box.text()), "Stream write error.");
-    });
-    dialogs.showError(u"Stream write error."_qs, applicationTitle(), nullptr);
+    // The second names a component from a file whose name looks like markup.
+    for (const QString &message :
+         {u"Stream write error."_qs, u"Компонент \"<b>lbedSurname</b>\" не наден."_qs}) {
+        answerBox(QMessageBox::Ok, [message](QMessageBox &box) {
+            EXPECT_EQ(box.icon(), QMessageBox::Critical);
+            EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
+            EXPECT_EQ(box.windowTitle(), applicationTitle());
+            EXPECT_EQ(box.text(), message);
+            EXPECT_EQ(box.textFormat(), Qt::PlainText) << "shown letter for letter";
+        });
+        dialogs.showError(message, applicationTitle(), nullptr);
+    }
 }
 
 } // namespace
