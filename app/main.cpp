@@ -15,7 +15,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -66,6 +68,13 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("anketer"));
     QApplication::setApplicationVersion(QStringLiteral(ANKETER_VERSION));
     QApplication::setWindowIcon(anketer::programIcon());
+    // The interface is Russian whatever the desktop's language, so Qt's own
+    // texts (Yes and No, the file dialogs) are too. Without the translation
+    // they stay English, which is no reason not to start.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_ru"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     // The main window comes first; its creation runs New without a question.
     anketer::QtDialogs dialogs;

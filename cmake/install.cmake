@@ -59,9 +59,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://anketer.example.org/")
 # runtime) are read off the binaries by dpkg-shlibdeps and added to the
 # dependencies named here. The window's labels are measured for a narrow
 # face: DejaVu Sans Condensed (fonts-dejavu-extra) fits them, while plain
-# DejaVu Sans, all a fresh machine may have, is too wide for some. The
+# DejaVu Sans, all a fresh machine may have, is too wide for some. Qt's own
+# Russian texts (dialog buttons, file dialogs) come with qt6-translations-l10n. The
 # recommended packages are what the desktop side wants.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-extra")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-extra, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme, shared-mime-info, xdg-utils")
 include(CPack)

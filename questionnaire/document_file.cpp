@@ -22,6 +22,7 @@ namespace {
 constexpr qsizetype ReadBlockSize = 1 << 20;
 
 const QString LockedReason = QStringLiteral("The file is locked by another program");
+const QString NotRegularReason = QStringLiteral("It is not a regular file");
 
 QString fullPath(const QString &path)
 {
@@ -119,21 +120,27 @@ QString systemErrorText(int errorNumber)
 QByteArray readQuestionnaireFile(const QString &path)
 {
     const QByteArray nativePath = QFile::encodeName(path);
-    Descriptor file(openRetrying(nativePath, O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    // Non-blocking, so that a pipe chosen by mistake cannot hold the window
+    // before it is refused below.
+    Descriptor file(openRetrying(nativePath, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.valid())
         raiseOpenError(path, systemErrorText(errno));
-    int error = 0;
-    if (!lockExclusively(file.get(), error))
-        raiseOpenError(path, error == EWOULDBLOCK ? LockedReason : systemErrorText(error));
 
+    // Only a regular file is a questionnaire: a pipe or a device may never end.
     struct stat info;
     if (::fstat(file.get(), &info) != 0)
         raiseOpenError(path, systemErrorText(errno));
     if (S_ISDIR(info.st_mode))
         raiseOpenError(path, systemErrorText(EISDIR));
+    if (!S_ISREG(info.st_mode))
+        raiseOpenError(path, NotRegularReason);
+
+    int error = 0;
+    if (!lockExclusively(file.get(), error))
+        raiseOpenError(path, error == EWOULDBLOCK ? LockedReason : systemErrorText(error));
 
     QByteArray bytes;
-    if (S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size < ReadBlockSize * 1024)
+    if (info.st_size > 0 && info.st_size < ReadBlockSize * 1024)
         bytes.reserve(qsizetype(info.st_size) + 1);
     for (;;) {
         if (bytes.capacity() - bytes.size() < ReadBlockSize)

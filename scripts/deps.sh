@@ -6,7 +6,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     googletest libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    fonts-dejavu-core fonts-dejavu-extra
+    fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
     desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
     poppler-utils dpkg-dev file
 )

@@ -146,6 +146,17 @@ TEST_F(DocumentFileTest, FilesThatCannotBeOpenedNameThePathAndTheReason)
               QStringLiteral("Cannot open file \"%1\". Is a directory").arg(dir.path()));
 }
 
+// A pipe without a writer would block the reader for ever, a device may never
+// end: neither is read.
+TEST_F(DocumentFileTest, PipesAndDevicesAreRefusedWithoutWaiting)
+{
+    const QString pipe = dir.filePath(QStringLiteral("pipe.sha"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &target : {pipe, QStringLiteral("/dev/zero")})
+        EXPECT_EQ(errorOf<EFOpenError>([&] { readQuestionnaireFile(target); }),
+                  QStringLiteral("Cannot open file \"%1\". It is not a regular file").arg(target));
+}
+
 TEST_F(DocumentFileTest, FileHeldByAnotherCopyIsNeitherReadNorReplaced)
 {
     put(path, old);

@@ -299,6 +299,7 @@ elseif(ANKETER_STEP STREQUAL "DebianPackage")
         expect_match("${depends}" "(^|, )libqt6svg6" "Depends")
         # The narrow face the window's labels are measured for.
         expect_match("${depends}" "(^|, )fonts-dejavu-extra(,|$)" "Depends")
+        expect_match("${depends}" "(^|, )qt6-translations-l10n(,|$)" "Depends")
     endif()
     expect_match("${info}" "Description: [^\n]+\n [^\n]+" "Description")
 
