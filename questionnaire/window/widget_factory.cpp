@@ -111,7 +111,9 @@ QWidget *Factory::bitButton(const CatalogueEntry &entry)
     auto *button = new QPushButton(parentWidget(entry));
     button->setIcon(buttonPicture(pictureOfButton(entry.name)));
     button->setIconSize(QSize(scaled(PictureSize), scaled(PictureSize)));
-    button->setAutoDefault(false);
+    // A focused button clicks on Enter as well as on Space, as buttons do on
+    // the platform the questionnaire comes from; none is the window's default.
+    button->setAutoDefault(true);
     return button;
 }
 

@@ -98,6 +98,22 @@ TEST_F(EntryListsGuiTest, TheButtonsMoveTheFocusFirstAndDeleteMovesNone)
     }
 }
 
+// A button reached by Tab is pressed by Enter or Space as by a click.
+TEST_F(EntryListsGuiTest, AFocusedButtonIsPressedByEnterAndSpace)
+{
+    showPage(6);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        const int rows = view("lvFriends")->model()->rowCount();
+        field("lbedFriendName").setText(u"Друг"_qs);
+        QWidget *add = get("bbFriendAdd");
+        add->setFocus();
+        QTest::keyClick(add, key);
+        EXPECT_EQ(view("lvFriends")->model()->rowCount(), rows + 1);
+        EXPECT_EQ(focusName(), "lbedFriendName");
+    }
+}
+
 TEST_F(EntryListsGuiTest, EditRewritesThePickedRowFromTheEditorsAsCorrected)
 {
     showPage(3);
