@@ -6,6 +6,7 @@
 #include "text_codec.h"
 
 #include <limits>
+#include <optional>
 #include <span>
 
 namespace anketer {
@@ -155,6 +156,18 @@ QByteArray EntryLists::columnText(const BoundList &bound, int column) const
     return {};
 }
 
+// A row's texts from the editors; none when the list wants a name and the
+// editors give only blanks.
+std::optional<ListRow> EntryLists::rowFromEditors(const BoundList &bound) const
+{
+    ListRow row{columnText(bound, 0), {}};
+    if (bound.layout->nameCheck && row.caption.isEmpty())
+        return std::nullopt;
+    for (int column = 1; column < int(bound.layout->columns.size()); ++column)
+        row.subItems.append(columnText(bound, column));
+    return row;
+}
+
 // Copy-back of one column's text into its editor; throws where the text does not fit.
 void EntryLists::applyColumn(const BoundList &bound, int column, const QByteArray &text)
 {
@@ -189,16 +202,13 @@ void EntryLists::applyColumn(const BoundList &bound, int column, const QByteArra
 void EntryLists::add(const BoundList &bound)
 {
     m_questionnaire.ui().setFocusTo(*bound.firstEditor);
-    const QByteArray caption = columnText(bound, 0);
-    if (bound.layout->nameCheck && caption.isEmpty())
-        return;
     // Every text is made before the row is appended, so a text that cannot be
     // stored leaves no half-built row behind.
-    QList<QByteArray> subItems;
-    for (int column = 1; column < int(bound.layout->columns.size()); ++column)
-        subItems.append(columnText(bound, column));
-    bound.list->appendRow(caption);
-    for (const QByteArray &subItem : subItems)
+    const std::optional<ListRow> row = rowFromEditors(bound);
+    if (!row)
+        return;
+    bound.list->appendRow(row->caption);
+    for (const QByteArray &subItem : row->subItems)
         bound.list->appendSubItem(subItem);
 }
 
@@ -209,17 +219,14 @@ void EntryLists::edit(const BoundList &bound)
     const qsizetype row = list.selectedIndex();
     if (row < 0)
         return;
-    const QByteArray caption = columnText(bound, 0);
-    if (bound.layout->nameCheck && caption.isEmpty())
+    const std::optional<ListRow> texts = rowFromEditors(bound);
+    if (!texts)
         return;
-    QList<QByteArray> subItems;
-    for (int column = 1; column < int(bound.layout->columns.size()); ++column)
-        subItems.append(columnText(bound, column));
     // By position, never appended: a short row from a hand-made file stops with
     // the list-index error at its first missing sub-item, the earlier ones replaced.
-    list.setRowCaption(row, caption);
-    for (qsizetype subItem = 0; subItem < subItems.size(); ++subItem)
-        list.setRowSubItem(row, subItem, subItems.at(subItem));
+    list.setRowCaption(row, texts->caption);
+    for (qsizetype subItem = 0; subItem < texts->subItems.size(); ++subItem)
+        list.setRowSubItem(row, subItem, texts->subItems.at(subItem));
 }
 
 void EntryLists::remove(const BoundList &bound)
@@ -246,12 +253,12 @@ void EntryLists::copyBack(const BoundList &bound, Field &list, qsizetype row, It
 {
     if (change != ItemChange::State || row < 0 || row >= list.rowCount())
         return;
-    if (list.row(row).subItems.isEmpty())
+    if (list.cellCount(row) < 2) // a caption without sub-items copies nothing back
         return;
     // Column by column, each at once: a failing column leaves the earlier ones applied.
-    applyColumn(bound, 0, QByteArray(list.row(row).caption));
+    applyColumn(bound, 0, list.cell(row, 0).toByteArray());
     for (int column = 1; column < int(bound.layout->columns.size()); ++column)
-        applyColumn(bound, column, QByteArray(list.rowSubItem(row, column - 1)));
+        applyColumn(bound, column, list.rowSubItem(row, column - 1));
 }
 
 void EntryLists::bbChildAddClick()

@@ -15,6 +15,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <optional>
 
 namespace anketer {
 
@@ -79,6 +80,7 @@ private:
     void keyDown(const BoundList &bound, int key);
     void copyBack(const BoundList &bound, Field &list, qsizetype row, ItemChange change);
 
+    std::optional<ListRow> rowFromEditors(const BoundList &bound) const;
     QByteArray columnText(const BoundList &bound, int column) const;
     void applyColumn(const BoundList &bound, int column, const QByteArray &text);
 

@@ -38,12 +38,10 @@ QVariant EntryListModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(alignmentOf(m_columns[std::size_t(index.column())].alignment));
     if (role != Qt::DisplayRole)
         return {};
-    const ListRow &row = m_list.row(index.row());
-    if (index.column() == 0)
-        return fromWindows1251(row.caption);
     // A row from a file may carry fewer sub-items than the list has columns.
-    const qsizetype subItem = index.column() - 1;
-    return subItem < row.subItems.size() ? fromWindows1251(row.subItems.at(subItem)) : QString();
+    const int row = index.row();
+    const int column = index.column();
+    return column < m_list.cellCount(row) ? fromWindows1251(m_list.cell(row, column)) : QString();
 }
 
 QVariant EntryListModel::headerData(int section, Qt::Orientation orientation, int role) const

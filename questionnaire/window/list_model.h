@@ -19,7 +19,8 @@ class EntryListModel final : public QAbstractTableModel {
 public:
     EntryListModel(const Field &list, QObject *parent = nullptr);
 
-    const Field &list() const { return m_list; }
+    // The list's columns, in order, with their captions, widths and alignments.
+    std::span<const ListColumn> columns() const { return m_columns; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -1,7 +1,5 @@
 #include "list_view.h"
 
-#include "catalogue.h"
-#include "field.h"
 #include "list_model.h"
 #include "window_metrics.h"
 
@@ -36,7 +34,7 @@ void ReportListView::setEntryModel(EntryListModel *model)
 {
     m_model = model;
     setModel(model);
-    const auto columns = listColumns(model->list().entry().name);
+    const auto columns = model->columns();
     for (std::size_t i = 0; i < columns.size(); ++i)
         header()->resizeSection(int(i), scaled(columns[i].width));
 }

@@ -12,7 +12,7 @@ namespace anketer {
 
 namespace {
 
-// The tab row: flat buttons 22 high from 2 pixels below the top, 3 apart.
+// The tab row: flat buttons 22 high from 2 pixels below the top, 2 apart.
 constexpr int TabTop = 2;
 constexpr int TabHeight = 22;
 constexpr int TabPadding = 8;

@@ -28,6 +28,9 @@ inline std::ostream &operator<<(std::ostream &os, const CliRun &run)
               << run.err.toStdString() << "]";
 }
 
+// The sample questionnaire, as build reads it, that tests make files from.
+inline const QString SamplePath = QStringLiteral(ANKETER_TEST_DATA "/sample-questionnaire.json");
+
 // Runs the tool with arguments in the C locale, so that date texts in messages
 // use the day.month.year pattern. With stdoutFile set, standard output goes
 // there instead of being collected.

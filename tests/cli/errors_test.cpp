@@ -2,9 +2,8 @@
 // standard output, exit 1; a wrong command line, exit 2.
 
 #include "cli_process.h"
+#include "cp1251.h"
 #include "record_bytes.h"
-
-#include "text_codec.h"
 
 #include <QFile>
 
@@ -15,11 +14,6 @@ namespace anketer {
 namespace {
 
 using namespace anketer::testing;
-
-QByteArray cp1251(const QString &text)
-{
-    return toWindows1251(text, u"test");
-}
 
 QByteArray surnameRecord(const QString &surname)
 {

@@ -24,9 +24,8 @@ namespace {
 using testing::CliRun;
 using testing::readBytes;
 using testing::runCli;
+using testing::SamplePath;
 using testing::Scratch;
-
-const QString SamplePath = QStringLiteral(ANKETER_TEST_DATA "/sample-questionnaire.json");
 
 QJsonObject sampleFields()
 {

@@ -55,16 +55,11 @@ INSTANTIATE_TEST_SUITE_P(Table, CliHostileFile, ::testing::ValuesIn(hostileFiles
 // without the damage the same rows load.
 TEST(CliHostileFiles, MillionGoodRecordsThenADamagedOneAreRefused)
 {
-    const QByteArray row = recordBytes("lvFriends", "TListView", shortString("row"));
-    QByteArray bytes = fileHeader();
-    bytes.reserve(bytes.size() + row.size() * 1'000'001);
-    for (int i = 0; i < 1'000'000; ++i)
-        bytes += row;
-
+    const QByteArray bytes = millionFriendRows();
     Scratch scratch;
     const QString sound = scratch.write(QStringLiteral("sound.sha"), bytes);
     const QString damaged =
-        scratch.write(QStringLiteral("damaged.sha"), bytes + row.chopped(1) + 'X');
+        scratch.write(QStringLiteral("damaged.sha"), bytes + damagedFriendRow());
 
     const CliRun refused = runCli({QStringLiteral("show"), damaged});
     EXPECT_EQ(refused.exitCode, 1) << refused.err.toStdString();

@@ -1,19 +1,13 @@
 // records: the raw records one a line, without applying them.
 
 #include "cli_process.h"
+#include "cp1251.h"
 #include "record_bytes.h"
-
-#include "text_codec.h"
 
 namespace anketer {
 namespace {
 
 using namespace anketer::testing;
-
-QByteArray cp1251(const QString &text)
-{
-    return toWindows1251(text, u"test");
-}
 
 // Records of every kind, and one that names no component of the window,
 // which records lists all the same since it applies nothing.
@@ -117,10 +111,7 @@ TEST(CliRecords, ListsAsManyLinesAsCheckCountsRecords)
 {
     Scratch scratch;
     const QString built = scratch.path(QStringLiteral("sample.sha"));
-    ASSERT_EQ(runCli({QStringLiteral("build"),
-                      QStringLiteral(ANKETER_TEST_DATA "/sample-questionnaire.json"), built})
-                  .exitCode,
-              0);
+    ASSERT_EQ(runCli({QStringLiteral("build"), SamplePath, built}).exitCode, 0);
     const CliRun listed = runCli({QStringLiteral("records"), built});
     EXPECT_EQ(listed.exitCode, 0) << listed;
     const CliRun checked = runCli({QStringLiteral("check"), built});

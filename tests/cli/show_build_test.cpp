@@ -22,9 +22,8 @@ namespace {
 using testing::CliRun;
 using testing::readBytes;
 using testing::runCli;
+using testing::SamplePath;
 using testing::Scratch;
-
-const QString SamplePath = QStringLiteral(ANKETER_TEST_DATA "/sample-questionnaire.json");
 
 QStringList documentFieldNames()
 {

@@ -138,15 +138,10 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileFileThroughOpen, ::testing::ValuesIn(host
 // the list on screen keeps its row; without the damage all the rows show.
 TEST_F(HostileOpenTest, MillionGoodRecordsThenADamagedOneAreRefusedWhole)
 {
-    const QByteArray row = recordBytes("lvFriends", "TListView", shortString("row"));
-    QByteArray bytes = fileHeader();
-    bytes.reserve(bytes.size() + row.size() * 1'000'001);
-    for (int i = 0; i < 1'000'000; ++i)
-        bytes += row;
-
+    const QByteArray bytes = millionFriendRows();
     fillIn();
     const OnScreen before = onScreen();
-    open(write(bytes + row.chopped(1) + 'X'));
+    open(write(bytes + damagedFriendRow()));
     EXPECT_EQ(dialogs.errors, QStringList{formatError(5) + u" | "_qs + applicationTitle()});
     EXPECT_EQ(onScreen(), before);
 

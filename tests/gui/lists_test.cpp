@@ -1,9 +1,9 @@
 // The four report lists show their fields' rows; the buttons, the selection
 // and the Delete key go to the entry lists of the model.
 
+#include "cp1251.h"
 #include "entry_lists.h"
 #include "list_view.h"
-#include "text_codec.h"
 #include "window_fixture.h"
 
 #include <QAbstractItemModel>
@@ -22,7 +22,6 @@ protected:
             cells.append(model->index(row, c).data().toString());
         return cells;
     }
-    static QByteArray cp1251(const QString &text) { return toWindows1251(text, u"test"); }
 };
 
 TEST_F(ListsTest, AListShowsTheRowsOfItsField)

@@ -74,8 +74,9 @@ TEST(HostileFileValues, AcceptedOddRecordsLoadTheSoundValue)
          recordBytes("lbedSurname", "TLabeledEdit", '\xff' + QByteArray(255, 'a')),
          QByteArray(255, 'a')},
         {"a length byte beyond Size reads zero bytes past the data",
-         recordBytes("lbedSurname", "TLabeledEdit", "\x0a"
-                                                    "abc"),
+         recordBytes("lbedSurname", "TLabeledEdit",
+                     "\x0a"
+                     "abc"),
          QByteArray("abc") + QByteArray(7, '\0')},
         {"Size 0 is the empty text", recordBytes("lbedSurname", "TLabeledEdit", ""), ""},
     };
@@ -97,12 +98,9 @@ TEST(HostileFileValues, AcceptedOddRecordsLoadTheSoundValue)
 TEST(HostileFileValues, MillionGoodRecordsThenADamagedOneAreRefusedWhole)
 {
     using namespace testing;
-    const QByteArray row = recordBytes("lvFriends", "TListView", shortString("row"));
-    QByteArray bytes = fileHeader();
-    bytes.reserve(bytes.size() + row.size() * 1'000'000 + 8);
-    for (int i = 0; i < 1'000'000; ++i)
-        bytes += row;
-    bytes += row.left(row.size() - 1) + 'X';
+    const QByteArray damage = damagedFriendRow();
+    QByteArray bytes = millionFriendRows();
+    bytes += damage;
 
     Questionnaire q;
     q.field("lvFriends").appendRow("keep");
@@ -110,7 +108,7 @@ TEST(HostileFileValues, MillionGoodRecordsThenADamagedOneAreRefusedWhole)
     ASSERT_EQ(q.field("lvFriends").rowCount(), 1);
     EXPECT_EQ(q.field("lvFriends").row(0).caption, "keep");
 
-    bytes.chop(row.size());
+    bytes.chop(damage.size());
     EXPECT_EQ(q.openBytes(bytes), 1'000'000);
     EXPECT_EQ(q.field("lvFriends").rowCount(), 1'000'000);
 }

@@ -3,12 +3,12 @@
 
 #include "catalogue.h"
 #include "component_store.h"
+#include "cp1251.h"
 #include "date_text.h"
 #include "entry_lists.h"
 #include "errors.h"
 #include "questionnaire.h"
 #include "record_bytes.h"
-#include "text_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +24,6 @@ namespace {
 
 constexpr double Today = 45366; // 2024-03-15
 const QString SampleCaption = QStringLiteral("Иванов Иван Иванович");
-
-QByteArray cp1251(const QString &text)
-{
-    return toWindows1251(text, u"test");
-}
 
 // Counts what a view would be told, by kind.
 class EventCounter final : public FieldObserver {

@@ -54,6 +54,29 @@ inline QByteArray dateRecord(double serial)
     return recordBytes("dtpBirthday", "TDateTimePicker", doubleBytes(serial));
 }
 
+// One lvFriends row of the caption "row".
+inline QByteArray friendRowRecord()
+{
+    return recordBytes("lvFriends", "TListView", shortString("row"));
+}
+
+// A sound file of a million such rows, with room for one more.
+inline QByteArray millionFriendRows()
+{
+    const QByteArray row = friendRowRecord();
+    QByteArray bytes = fileHeader();
+    bytes.reserve(bytes.size() + row.size() * 1'000'001);
+    for (int i = 0; i < 1'000'000; ++i)
+        bytes += row;
+    return bytes;
+}
+
+// The same row damaged in its last byte, where the record's end should be.
+inline QByteArray damagedFriendRow()
+{
+    return friendRowRecord().chopped(1) + 'X';
+}
+
 // One record cut short after each of its bytes: every cut ends inside the
 // record and must fail in the stream's own read.
 inline QList<HostileFile> truncatedRecords()
