@@ -6,12 +6,12 @@
 // The command line is read before the application object exists, so the help
 // and the version need no display. Exit status 2 is a wrong command line.
 
-#include "about_window.h"
-#include "command_line.h"
-#include "main_window.h"
-#include "pictures.h"
-#include "qt_dialogs.h"
-#include "start_up.h"
+#include "gui/about_window.h"
+#include "app/command_line.h"
+#include "gui/main_window.h"
+#include "resources/pictures.h"
+#include "gui/qt_dialogs.h"
+#include "gui/start_up.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "bare_owner.h"
+#include "bench/bare_owner.h"
 
-#include "catalogue.h"
+#include "model/catalogue.h"
 
 namespace anketer::bench {
 

@@ -3,9 +3,9 @@
 // catalogue's components with their names, classes and tags, each holding its
 // value plainly, with no limits, no events and no observers.
 
-#include "component.h"
-#include "list_rows.h"
-#include "name_index.h"
+#include "store/component.h"
+#include "model/list_rows.h"
+#include "model/name_index.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "bench_files.h"
+#include "bench/bench_files.h"
 
-#include "questionnaire.h"
-#include "text_codec.h"
+#include "model/questionnaire.h"
+#include "store/text_codec.h"
 
 #include <QDate>
 

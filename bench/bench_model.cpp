@@ -4,10 +4,10 @@
 // with a minimal owner. Reports records and bytes per second; the time per
 // record should stay flat as the files grow.
 
-#include "bare_owner.h"
-#include "bench_files.h"
-#include "component_store.h"
-#include "questionnaire.h"
+#include "bench/bare_owner.h"
+#include "bench/bench_files.h"
+#include "store/component_store.h"
+#include "model/questionnaire.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,12 +3,12 @@
 // deleting a row of that list the way the user does it, each until idle.
 // Times are wall-clock, as the user waits for them.
 
-#include "bench_files.h"
-#include "dialogs.h"
-#include "document_file.h"
-#include "list_view.h"
-#include "main_window.h"
-#include "page_control.h"
+#include "bench/bench_files.h"
+#include "gui/dialogs.h"
+#include "model/document_file.h"
+#include "gui/list_view.h"
+#include "gui/main_window.h"
+#include "gui/page_control.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Writes a benchmark questionnaire: make_bench_file ROWS OUT (ROWS -1: typical).
 
-#include "bench_files.h"
+#include "bench/bench_files.h"
 
 #include <QFile>
 

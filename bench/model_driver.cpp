@@ -8,11 +8,11 @@
 // TIMES times; check runs only the all-or-nothing check of Open. Prints the
 // records (open, check) or bytes (save) handled in all.
 
-#include "bench_files.h"
-#include "component_store.h"
-#include "document_file.h"
-#include "errors.h"
-#include "questionnaire.h"
+#include "bench/bench_files.h"
+#include "store/component_store.h"
+#include "model/document_file.h"
+#include "store/errors.h"
+#include "model/questionnaire.h"
 
 #include <QByteArray>
 #include <QString>

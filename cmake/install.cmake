@@ -11,11 +11,7 @@
 
 include(GNUInstallDirs)
 
-foreach(program anketer anketer-cli)
-    if(TARGET ${program})
-        install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    endif()
-endforeach()
+install(TARGETS anketer anketer-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/anketer.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -31,7 +27,7 @@ foreach(size IN LISTS ANKETER_ICON_SIZES)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-install(FILES ${CMAKE_SOURCE_DIR}/tools/anketer-cli.1
+install(FILES ${CMAKE_SOURCE_DIR}/cli/anketer-cli.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The Debian package.

@@ -1,6 +1,6 @@
 // Writes the fuzzer's seed corpus: small questionnaire files of every shape the
 // loader knows, valid and damaged, made from scratch.
-#include "questionnaire.h"
+#include "model/questionnaire.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "pictures.h"
+#include "resources/pictures.h"
 
-#include "resources.h"
+#include "resources/resources.h"
 
 #include <QHash>
 #include <QIconEngine>

@@ -16,6 +16,4 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 bash scripts/build.sh build-asan -DANKETER_SANITIZE=ON
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
-if [ -f fuzz/CMakeLists.txt ]; then
-    bash scripts/fuzz.sh "${ANKETER_FUZZ_SECONDS:-60}"
-fi
+bash scripts/fuzz.sh "${ANKETER_FUZZ_SECONDS:-60}"

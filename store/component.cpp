@@ -1,4 +1,4 @@
-#include "component.h"
+#include "store/component.h"
 
 #include <array>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "component_store.h"
-#include "date_text.h"
-#include "errors.h"
-#include "raw_record.h"
-#include "text_codec.h"
+#include "store/component_store.h"
+#include "store/date_text.h"
+#include "store/errors.h"
+#include "store/raw_record.h"
+#include "store/text_codec.h"
 
 #include <QtEndian>
 

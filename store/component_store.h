@@ -3,8 +3,8 @@
 // whose tag equals a given tag, by name and class, to and from a byte stream
 // in the questionnaire file format.
 
-#include "component.h"
-#include "streams.h"
+#include "store/component.h"
+#include "store/streams.h"
 
 #include <QByteArray>
 

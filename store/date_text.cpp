@@ -1,6 +1,6 @@
-#include "date_text.h"
+#include "store/date_text.h"
 
-#include "errors.h"
+#include "store/errors.h"
 
 #include <QTime>
 

@@ -5,7 +5,7 @@
 // The views last as long as the stream's block, which for a file read into
 // memory is as long as the stream.
 
-#include "component_store.h"
+#include "store/component_store.h"
 
 #include <QByteArrayView>
 

@@ -1,6 +1,6 @@
-#include "component_store.h"
-#include "errors.h"
-#include "raw_record.h"
+#include "store/component_store.h"
+#include "store/errors.h"
+#include "store/raw_record.h"
 
 #include <QtEndian>
 

@@ -1,6 +1,6 @@
-#include "streams.h"
+#include "store/streams.h"
 
-#include "errors.h"
+#include "store/errors.h"
 
 #include <QIODevice>
 

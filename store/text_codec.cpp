@@ -1,6 +1,6 @@
-#include "text_codec.h"
+#include "store/text_codec.h"
 
-#include "errors.h"
+#include "store/errors.h"
 
 #include <QHash>
 #include <QStringDecoder>

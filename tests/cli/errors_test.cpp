@@ -1,9 +1,9 @@
 // How the tool fails: the error box's text on standard error and nothing on
 // standard output, exit 1; a wrong command line, exit 2.
 
-#include "cli_process.h"
-#include "cp1251.h"
-#include "record_bytes.h"
+#include "tests/cli/cli_process.h"
+#include "tests/support/cp1251.h"
+#include "tests/support/record_bytes.h"
 
 #include <QFile>
 

@@ -2,9 +2,9 @@
 // through the built tool. The PDF is read back with poppler's pdftotext,
 // pdfinfo and pdffonts.
 
-#include "cli_process.h"
+#include "tests/cli/cli_process.h"
 
-#include "catalogue.h"
+#include "model/catalogue.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

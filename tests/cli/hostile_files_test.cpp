@@ -2,11 +2,11 @@
 // error box's text on standard error, nothing on standard output and exit 1;
 // an accepted one shows the values the questionnaire takes from it.
 
-#include "cli_process.h"
-#include "hostile_files.h"
+#include "tests/cli/cli_process.h"
+#include "tests/support/hostile_files.h"
 
-#include "catalogue.h"
-#include "questionnaire.h"
+#include "model/catalogue.h"
+#include "model/questionnaire.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

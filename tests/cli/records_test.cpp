@@ -1,8 +1,8 @@
 // records: the raw records one a line, without applying them.
 
-#include "cli_process.h"
-#include "cp1251.h"
-#include "record_bytes.h"
+#include "tests/cli/cli_process.h"
+#include "tests/support/cp1251.h"
+#include "tests/support/record_bytes.h"
 
 namespace anketer {
 namespace {

@@ -1,13 +1,13 @@
 // new, show, build and check driven through the built tool.
 
-#include "cli_process.h"
+#include "tests/cli/cli_process.h"
 
-#include "catalogue.h"
-#include "component.h"
-#include "component_store.h"
-#include "date_text.h"
-#include "field.h"
-#include "questionnaire.h"
+#include "model/catalogue.h"
+#include "store/component.h"
+#include "store/component_store.h"
+#include "store/date_text.h"
+#include "model/field.h"
+#include "model/questionnaire.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

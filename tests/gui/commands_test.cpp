@@ -2,10 +2,10 @@
 // question, Open all or nothing, Save and Save As with the current file name,
 // failed saves that keep the old file, Exit, and the error box.
 
-#include "component_store.h"
-#include "errors.h"
-#include "list_view.h"
-#include "window_fixture.h"
+#include "store/component_store.h"
+#include "store/errors.h"
+#include "gui/list_view.h"
+#include "tests/gui/window_fixture.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 // them (the user, New, Open); a disabled field keeps, saves and loads its value
 // and is passed over by Tab.
 
-#include "caption_label.h"
-#include "field_widgets.h"
-#include "window_fixture.h"
+#include "gui/caption_label.h"
+#include "gui/field_widgets.h"
+#include "tests/gui/window_fixture.h"
 
 #include <QCheckBox>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // The program's own dialogs: the file dialogs' settings as Qt's dialog takes
 // them, the names they confirm, and the question and error boxes.
 
-#include "dialogs.h"
-#include "qt_dialogs.h"
-#include "window_fixture.h"
+#include "gui/dialogs.h"
+#include "gui/qt_dialogs.h"
+#include "tests/gui/window_fixture.h"
 
 #include <QDir>
 #include <QFile>

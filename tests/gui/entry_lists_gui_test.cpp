@@ -4,9 +4,9 @@
 // losing the selection first, the row gaining it last. The focus moving in or
 // out of a list copies nothing.
 
-#include "entry_lists.h"
-#include "list_view.h"
-#include "window_fixture.h"
+#include "model/entry_lists.h"
+#include "gui/list_view.h"
+#include "tests/gui/window_fixture.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>

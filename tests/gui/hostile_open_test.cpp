@@ -3,9 +3,9 @@
 // file name as they were; an accepted one is shown as the questionnaire
 // itself loads it.
 
-#include "hostile_files.h"
-#include "list_view.h"
-#include "window_fixture.h"
+#include "tests/support/hostile_files.h"
+#include "gui/list_view.h"
+#include "tests/gui/window_fixture.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

@@ -4,11 +4,11 @@
 // shows is what Save writes. A longer text that a file gave a field is shown
 // whole and not cut by an edit.
 
-#include "catalogue.h"
-#include "hostile_files.h"
-#include "list_view.h"
-#include "text_codec.h"
-#include "window_fixture.h"
+#include "model/catalogue.h"
+#include "tests/support/hostile_files.h"
+#include "gui/list_view.h"
+#include "store/text_codec.h"
+#include "tests/gui/window_fixture.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

@@ -2,9 +2,9 @@
 // shortcut dispatch ahead of the focused control and the Alt accelerators in
 // their order.
 
-#include "caption_label.h"
-#include "field_widgets.h"
-#include "window_fixture.h"
+#include "gui/caption_label.h"
+#include "gui/field_widgets.h"
+#include "tests/gui/window_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>

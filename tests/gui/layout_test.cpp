@@ -2,12 +2,12 @@
 // its kind, in its container and in component order; the frame, geometry,
 // texts, hints, fonts, menus, actions, dialogs and the timer.
 
-#include "caption_label.h"
-#include "catalogue.h"
-#include "field_widgets.h"
-#include "list_view.h"
-#include "window_fixture.h"
-#include "window_metrics.h"
+#include "gui/caption_label.h"
+#include "model/catalogue.h"
+#include "gui/field_widgets.h"
+#include "gui/list_view.h"
+#include "tests/gui/window_fixture.h"
+#include "gui/window_metrics.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 // The four report lists show their fields' rows; the buttons, the selection
 // and the Delete key go to the entry lists of the model.
 
-#include "cp1251.h"
-#include "entry_lists.h"
-#include "list_view.h"
-#include "window_fixture.h"
+#include "tests/support/cp1251.h"
+#include "model/entry_lists.h"
+#include "gui/list_view.h"
+#include "tests/gui/window_fixture.h"
 
 #include <QAbstractItemModel>
 #include <QLineEdit>

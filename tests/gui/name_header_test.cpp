@@ -2,8 +2,8 @@
 // typed, joined by one blank each, shown from the first real change of one of
 // them; until then the sample name.
 
-#include "caption_label.h"
-#include "window_fixture.h"
+#include "gui/caption_label.h"
+#include "tests/gui/window_fixture.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // --gtest_also_run_disabled_tests; ANKETER_SCREENSHOT_DIR names the folder
 // (the temporary folder by default).
 
-#include "window_fixture.h"
+#include "tests/gui/window_fixture.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -3,11 +3,11 @@
 // questionnaire. `anketer --help`, `--version` and a wrong command line answer
 // on the console without a display.
 
-#include "caption_label.h"
-#include "list_view.h"
-#include "start_up.h"
-#include "text_codec.h"
-#include "window_fixture.h"
+#include "gui/caption_label.h"
+#include "gui/list_view.h"
+#include "gui/start_up.h"
+#include "store/text_codec.h"
+#include "tests/gui/window_fixture.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>

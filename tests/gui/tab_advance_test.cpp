@@ -4,8 +4,8 @@
 // has the focus by then, as the keyboard delivers them. The timer never runs
 // on its own here: a tick is the timer event the event loop would deliver.
 
-#include "list_view.h"
-#include "window_fixture.h"
+#include "gui/list_view.h"
+#include "tests/gui/window_fixture.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 // Text fields: the limit of each, only characters a file can store, the
 // refusal shown, and edits going back to the model.
 
-#include "caption_label.h"
-#include "field_widgets.h"
-#include "window_fixture.h"
+#include "gui/caption_label.h"
+#include "gui/field_widgets.h"
+#include "tests/gui/window_fixture.h"
 
 #include <QClipboard>
 #include <QToolTip>

@@ -2,9 +2,9 @@
 // and read-only folders, a write that fails part-way; the old file survives
 // every failure byte for byte.
 
-#include "document_file.h"
-#include "errors.h"
-#include "questionnaire.h"
+#include "model/document_file.h"
+#include "store/errors.h"
+#include "model/questionnaire.h"
 
 #include <gtest/gtest.h>
 

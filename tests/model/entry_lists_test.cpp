@@ -2,11 +2,11 @@
 // the copy-back of a picked row, driven through the named handlers with a user
 // interface that records focus moves and answers questions from a script.
 
-#include "date_text.h"
-#include "entry_lists.h"
-#include "errors.h"
-#include "questionnaire.h"
-#include "text_codec.h"
+#include "store/date_text.h"
+#include "model/entry_lists.h"
+#include "store/errors.h"
+#include "model/questionnaire.h"
+#include "store/text_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // them: the picker's own time of day and its range, the spin edit's clamping,
 // events only on a real change, the combo box's index, list rows and selection.
 
-#include "date_text.h"
-#include "errors.h"
-#include "questionnaire.h"
+#include "store/date_text.h"
+#include "store/errors.h"
+#include "model/questionnaire.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Open of hostile files through the questionnaire: either the exact error with
 // the questionnaire untouched, or a load whose values are the sound ones.
 
-#include "errors.h"
-#include "hostile_files.h"
-#include "questionnaire.h"
+#include "store/errors.h"
+#include "tests/support/hostile_files.h"
+#include "model/questionnaire.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The packed rows of a list view against a plain list of rows: every change
 // leaves each row's cells exactly as the plain list holds them.
 
-#include "list_rows.h"
+#include "model/list_rows.h"
 
 #include <gtest/gtest.h>
 

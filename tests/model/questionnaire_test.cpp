@@ -1,14 +1,14 @@
 // The questionnaire without a window: the state at start, New, Open and Save,
 // the dependent fields and the name header.
 
-#include "catalogue.h"
-#include "component_store.h"
-#include "cp1251.h"
-#include "date_text.h"
-#include "entry_lists.h"
-#include "errors.h"
-#include "questionnaire.h"
-#include "record_bytes.h"
+#include "model/catalogue.h"
+#include "store/component_store.h"
+#include "tests/support/cp1251.h"
+#include "store/date_text.h"
+#include "model/entry_lists.h"
+#include "store/errors.h"
+#include "model/questionnaire.h"
+#include "tests/support/record_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Date-time serials and the date texts of entry-list rows: the short date
 // pattern taken from a locale, writing a day in it and reading it back.
 
-#include "date_text.h"
-#include "errors.h"
+#include "store/date_text.h"
+#include "store/errors.h"
 
 #include <gtest/gtest.h>
 

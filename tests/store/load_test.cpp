@@ -1,10 +1,10 @@
 // What LoadComponents applies, what it refuses, and that CheckComponents
 // refuses exactly the same files without changing anything.
-#include "component_store.h"
-#include "date_text.h"
-#include "errors.h"
-#include "fake_owner.h"
-#include "record_bytes.h"
+#include "store/component_store.h"
+#include "store/date_text.h"
+#include "store/errors.h"
+#include "tests/support/fake_owner.h"
+#include "tests/support/record_bytes.h"
 
 #include <gtest/gtest.h>
 

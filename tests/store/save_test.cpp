@@ -1,8 +1,8 @@
 // What SaveComponents writes, byte for byte.
-#include "component_store.h"
-#include "errors.h"
-#include "fake_owner.h"
-#include "record_bytes.h"
+#include "store/component_store.h"
+#include "store/errors.h"
+#include "tests/support/fake_owner.h"
+#include "tests/support/record_bytes.h"
 
 #include <gtest/gtest.h>
 

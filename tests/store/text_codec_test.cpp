@@ -1,8 +1,8 @@
 // Windows-1251 at the store's boundary: every byte decodes and encodes back,
 // and a character the code page cannot hold is refused, never replaced.
 
-#include "errors.h"
-#include "text_codec.h"
+#include "store/errors.h"
+#include "store/text_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Windows-1251 bytes of a text, for rows and records that tests make by hand.
 
-#include "text_codec.h"
+#include "store/text_codec.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,8 +2,8 @@
 // A stand-in for a window: components that hold their values the way the
 // platform's controls do, without any widgets.
 
-#include "component.h"
-#include "errors.h"
+#include "store/component.h"
+#include "store/errors.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 // drives the model, the command-line tool and the window, so all three are held
 // to one answer.
 
-#include "record_bytes.h"
+#include "tests/support/record_bytes.h"
 
 #include <QByteArray>
 #include <QList>

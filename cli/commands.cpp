@@ -1,0 +1,96 @@
+#include "cli/commands.h"
+
+#include "cli/console.h"
+#include "model/document_file.h"
+#include "export/export_document.h"
+#include "export/export_html.h"
+#include "export/export_pdf.h"
+#include "cli/json_apply.h"
+#include "cli/json_view.h"
+#include "model/questionnaire.h"
+#include "cli/record_listing.h"
+
+namespace anketer {
+
+namespace {
+
+// Open as the program does it: all or nothing, with the same checks.
+void runShow(const QStringList &arguments)
+{
+    Questionnaire questionnaire;
+    questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
+    writeStandardOutput(questionnaireJsonText(questionnaire));
+}
+
+void runCheck(const QStringList &arguments)
+{
+    Questionnaire questionnaire;
+    const qint64 records = questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
+    writeStandardOutput(QByteArray::number(records) + " records\n");
+}
+
+// The program's start runs New before anything can be saved.
+void runNew(const QStringList &arguments)
+{
+    Questionnaire questionnaire;
+    questionnaire.newQuestionnaire();
+    writeQuestionnaireFile(arguments[0], questionnaire.saveBytes());
+}
+
+void runBuild(const QStringList &arguments)
+{
+    const QJsonObject fields =
+        parseQuestionnaireJson(readQuestionnaireFile(arguments[0]), arguments[0]);
+    Questionnaire questionnaire;
+    questionnaire.newQuestionnaire();
+    applyQuestionnaireJson(questionnaire, fields);
+    writeQuestionnaireFile(arguments[1], questionnaire.saveBytes());
+}
+
+void runRecords(const QStringList &arguments)
+{
+    listRecords(readQuestionnaireFile(arguments[0]), [](const QByteArray &line) {
+        writeStandardOutput(line);
+        writeStandardOutput("\n");
+    });
+}
+
+// The copy is made in memory and then written as the file is saved: a failed
+// export leaves no half-written copy, nor a previous one damaged.
+void runExport(const QStringList &arguments)
+{
+    const QString &out = arguments[1];
+    const bool html = out.endsWith(u".html", Qt::CaseInsensitive);
+    if (!html && !out.endsWith(u".pdf", Qt::CaseInsensitive))
+        throw UsageError(QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"").arg(out));
+    Questionnaire questionnaire;
+    questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
+    const ExportDocument document = exportDocument(questionnaire);
+    writeQuestionnaireFile(out, html ? exportHtml(document) : exportPdf(document));
+}
+
+constexpr Command Commands[] = {
+    {"show", "FILE", 1, "print the 48 document fields of FILE as JSON", runShow},
+    {"check", "FILE", 1, "open FILE as the program does; print the record count", runCheck},
+    {"new", "OUT", 1, "write a fresh questionnaire, as saved right after start", runNew},
+    {"build", "JSON OUT", 2, "write to OUT the questionnaire that JSON describes", runBuild},
+    {"records", "FILE", 1, "list FILE's records one a line, without applying them", runRecords},
+    {"export", "FILE OUT", 2, "write a printable copy of FILE to OUT (.html or .pdf)", runExport},
+};
+
+} // namespace
+
+std::span<const Command> commands()
+{
+    return Commands;
+}
+
+const Command *findCommand(QStringView name)
+{
+    for (const Command &command : Commands)
+        if (name == QLatin1StringView(command.name))
+            return &command;
+    return nullptr;
+}
+
+} // namespace anketer

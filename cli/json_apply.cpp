@@ -1,0 +1,206 @@
+#include "cli/json_apply.h"
+
+#include "model/catalogue.h"
+#include "store/errors.h"
+#include "model/questionnaire.h"
+#include "store/text_codec.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include <cmath>
+#include <limits>
+
+namespace anketer {
+
+namespace {
+
+QString typeOf(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("a string");
+    case QJsonValue::Array:
+        return QStringLiteral("an array");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("nothing");
+}
+
+QString fieldName(const Field &field)
+{
+    return QString::fromLatin1(field.name());
+}
+
+[[noreturn]] void raiseWrongValue(const QString &where, const char *expected,
+                                  const QJsonValue &found)
+{
+    throw EConvertError(QStringLiteral("%1: expected %2, found %3")
+                            .arg(where, QLatin1StringView(expected), typeOf(found)));
+}
+
+QString rowPlace(const Field &field, qsizetype row)
+{
+    return QStringLiteral("%1, row %2").arg(fieldName(field)).arg(row + 1);
+}
+
+void applyText(Field &field, const QJsonValue &value)
+{
+    if (!value.isString())
+        raiseWrongValue(fieldName(field), "a string", value);
+    field.setText(value.toString());
+}
+
+void applyDate(Field &field, const QJsonValue &value)
+{
+    if (!value.isDouble() || !std::isfinite(value.toDouble()))
+        raiseWrongValue(fieldName(field), "a number (a date-time serial)", value);
+    try {
+        field.setDate(value.toDouble());
+    } catch (const EDateTimeError &error) {
+        throw EDateTimeError(fieldName(field) + QStringLiteral(": ") + error.message());
+    }
+}
+
+qint32 wholeNumber(const Field &field, const QJsonValue &value, const char *expected)
+{
+    const double number = value.toDouble();
+    if (!value.isDouble() || number != std::trunc(number) ||
+        number < double(std::numeric_limits<qint32>::min()) ||
+        number > double(std::numeric_limits<qint32>::max()))
+        raiseWrongValue(fieldName(field), expected, value);
+    return qint32(number);
+}
+
+void applyCheckBox(Field &field, const QJsonValue &value)
+{
+    if (!value.isBool())
+        raiseWrongValue(fieldName(field), "true or false", value);
+    field.setChecked(value.toBool());
+}
+
+// The rows are all checked and encoded before the list changes.
+void applyList(Field &field, const QJsonValue &value)
+{
+    if (!value.isArray())
+        raiseWrongValue(fieldName(field), "an array of rows", value);
+    const QJsonArray rows = value.toArray();
+    QList<ListRow> encoded;
+    encoded.reserve(rows.size());
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QJsonValue row = rows.at(r);
+        if (!row.isArray())
+            raiseWrongValue(rowPlace(field, r), "an array of strings [caption, sub-items...]", row);
+        const QJsonArray cells = row.toArray();
+        if (cells.isEmpty())
+            throw EConvertError(rowPlace(field, r) +
+                                QStringLiteral(": a row needs at least its caption"));
+        ListRow listRow;
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            const QJsonValue cell = cells.at(c);
+            if (!cell.isString())
+                raiseWrongValue(rowPlace(field, r) + QStringLiteral(", column %1").arg(c + 1),
+                                "a string", cell);
+            QByteArray bytes = toWindows1251(cell.toString(), fieldName(field));
+            if (c == 0)
+                listRow.caption = std::move(bytes);
+            else
+                listRow.subItems.append(std::move(bytes));
+        }
+        encoded.append(std::move(listRow));
+    }
+
+    field.clearRows();
+    for (const ListRow &row : encoded) {
+        field.appendRow(row.caption);
+        for (const QByteArray &subItem : row.subItems)
+            field.appendSubItem(subItem);
+    }
+}
+
+void applyValue(Field &field, const QJsonValue &value)
+{
+    switch (field.kind()) {
+    case Kind::Edit:
+    case Kind::LabeledEdit:
+        applyText(field, value);
+        break;
+    case Kind::DateTimePicker:
+        applyDate(field, value);
+        break;
+    case Kind::SpinEdit:
+        field.setSpinValue(wholeNumber(field, value, "a whole number"));
+        break;
+    case Kind::CheckBox:
+        applyCheckBox(field, value);
+        break;
+    case Kind::ComboBox:
+        field.setItemIndex(
+            wholeNumber(field, value, "a whole number (the item's index, -1 for none)"));
+        break;
+    case Kind::ListView:
+        applyList(field, value);
+        break;
+    case Kind::Other:
+        break;
+    }
+}
+
+const QHash<QString, int> &documentFieldIndexes()
+{
+    static const QHash<QString, int> indexes = [] {
+        QHash<QString, int> byName;
+        const auto entries = catalogue();
+        for (int i = 0; i < int(entries.size()); ++i)
+            if (entries[size_t(i)].tag == DocumentTag)
+                byName.insert(QString::fromLatin1(entries[size_t(i)].name), i);
+        return byName;
+    }();
+    return indexes;
+}
+
+} // namespace
+
+QJsonObject parseQuestionnaireJson(const QByteArray &text, const QString &source)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw EConvertError(QStringLiteral("File \"%1\" is not valid JSON: %2 at offset %3")
+                                .arg(source, error.errorString())
+                                .arg(error.offset));
+    if (!document.isObject())
+        throw EConvertError(
+            QStringLiteral("File \"%1\" does not hold a JSON object of fields").arg(source));
+    return document.object();
+}
+
+void applyQuestionnaireJson(Questionnaire &questionnaire, const QJsonObject &object)
+{
+    const QHash<QString, int> &indexes = documentFieldIndexes();
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+        if (!indexes.contains(it.key()))
+            throw EConvertError(QStringLiteral("\"%1\" is not a document field").arg(it.key()));
+
+    const auto entries = catalogue();
+    for (const CatalogueEntry &entry : entries) {
+        if (entry.tag != DocumentTag)
+            continue;
+        const auto found = object.constFind(QLatin1StringView(entry.name));
+        if (found != object.constEnd())
+            applyValue(questionnaire.field(QByteArrayView(entry.name)), found.value());
+    }
+}
+
+} // namespace anketer

@@ -1,0 +1,185 @@
+#include "cli/json_view.h"
+
+#include "model/catalogue.h"
+#include "model/questionnaire.h"
+#include "store/text_codec.h"
+
+#include <QJsonArray>
+
+#include <charconv>
+#include <cmath>
+
+namespace anketer {
+
+namespace {
+
+QJsonArray rowJson(const ListRow &row)
+{
+    QJsonArray cells;
+    cells.append(fromWindows1251(row.caption));
+    for (const QByteArray &subItem : row.subItems)
+        cells.append(fromWindows1251(subItem));
+    return cells;
+}
+
+void appendValueText(QByteArray &out, const QJsonValue &value);
+
+void appendArrayText(QByteArray &out, const QJsonArray &array)
+{
+    out += '[';
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        if (i > 0)
+            out += ", ";
+        appendValueText(out, array.at(i));
+    }
+    out += ']';
+}
+
+void appendValueText(QByteArray &out, const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        out += value.toBool() ? "true" : "false";
+        break;
+    case QJsonValue::Double:
+        out += jsonNumberText(value.toDouble());
+        break;
+    case QJsonValue::String:
+        out += jsonStringText(value.toString());
+        break;
+    case QJsonValue::Array:
+        appendArrayText(out, value.toArray());
+        break;
+    default: // fieldJson() gives no objects; null stands for anything else
+        out += "null";
+        break;
+    }
+}
+
+} // namespace
+
+QJsonValue fieldJson(const Field &field)
+{
+    switch (field.kind()) {
+    case Kind::Edit:
+    case Kind::LabeledEdit:
+        return field.text();
+    case Kind::DateTimePicker:
+        return field.date();
+    case Kind::SpinEdit:
+        return field.spinValue();
+    case Kind::CheckBox:
+        return field.checked();
+    case Kind::ComboBox:
+        return field.itemIndex();
+    case Kind::ListView: {
+        QJsonArray rows;
+        for (const ListRow &row : field.rows())
+            rows.append(rowJson(row));
+        return rows;
+    }
+    case Kind::Other:
+        break;
+    }
+    return QJsonValue();
+}
+
+QList<NamedJsonValue> documentFieldsJson(const Questionnaire &questionnaire)
+{
+    QList<NamedJsonValue> fields;
+    fields.reserve(DocumentFieldCount);
+    for (const CatalogueEntry &entry : catalogue()) {
+        if (entry.tag != DocumentTag)
+            continue;
+        fields.append({QString::fromLatin1(entry.name),
+                       fieldJson(questionnaire.field(QByteArrayView(entry.name)))});
+    }
+    return fields;
+}
+
+QJsonObject questionnaireJsonObject(const Questionnaire &questionnaire)
+{
+    QJsonObject object;
+    for (const NamedJsonValue &field : documentFieldsJson(questionnaire))
+        object.insert(field.name, field.value);
+    return object;
+}
+
+QByteArray questionnaireJsonText(const Questionnaire &questionnaire)
+{
+    const QList<NamedJsonValue> fields = documentFieldsJson(questionnaire);
+    QByteArray out = "{\n";
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const NamedJsonValue &field = fields[i];
+        out += "    ";
+        out += jsonStringText(field.name);
+        out += ": ";
+        if (field.value.isArray() && !field.value.toArray().isEmpty()) {
+            // A list: one row a line.
+            const QJsonArray rows = field.value.toArray();
+            out += "[\n";
+            for (qsizetype row = 0; row < rows.size(); ++row) {
+                out += "        ";
+                appendValueText(out, rows.at(row));
+                out += row + 1 < rows.size() ? ",\n" : "\n";
+            }
+            out += "    ]";
+        } else {
+            appendValueText(out, field.value);
+        }
+        out += i + 1 < fields.size() ? ",\n" : "\n";
+    }
+    out += "}\n";
+    return out;
+}
+
+QByteArray jsonNumberText(double value)
+{
+    if (!std::isfinite(value))
+        return QByteArrayLiteral("null");
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QByteArray(buffer, result.ptr - buffer);
+}
+
+QByteArray jsonStringText(const QString &text)
+{
+    static const char hexDigits[] = "0123456789abcdef";
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size() + 2);
+    out += '"';
+    for (const char c : utf8) {
+        const auto byte = quint8(c);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (byte < 0x20) {
+                out += "\\u00";
+                out += hexDigits[byte >> 4];
+                out += hexDigits[byte & 0xF];
+            } else {
+                out += c;
+            }
+            break;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+} // namespace anketer

@@ -1,0 +1,223 @@
+#include "gui/about_window.h"
+
+#include "gui/link_label.h"
+#include "resources/pictures.h"
+
+#include <QDesktopServices>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace anketer {
+namespace {
+
+const QString SiteAddress = QStringLiteral("https://anketer.example.org/");
+const QString MailAddress = QStringLiteral("anketer@example.org");
+
+const char *const Credits =
+    "Anketer — программа для заполнения анкетных данных для виз в страны "
+    "Шенгенского соглашения.\n"
+    "\n"
+    "Сведения собираются по страницам: личные данные, адреса, работа или учеба, "
+    "супруг и дети, братья и сестры, родители, спутники в поездке и прежние "
+    "поездки.\n"
+    "\n"
+    "Анкета сохраняется в файл с расширением «sha» и открывается снова, когда "
+    "понадобится.\n"
+    "\n"
+    "Программирование: Velira Soft.\n"
+    "Рисунки и значки: Velira Soft.\n"
+    "\n"
+    "Программа построена на библиотеке Qt.\n"
+    "\n"
+    "Замечания и пожелания присылайте по адресу, указанному ниже. Спасибо, что "
+    "пользуетесь программой!";
+
+QFont windowFont()
+{
+    // The window's face; where it is missing, the nearest sans-serif one.
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+QFont sizedFont(const QFont &base, int pixelSize, bool bold)
+{
+    QFont font = base;
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry,
+                 Qt::Alignment alignment)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    label->setAlignment(alignment);
+    return label;
+}
+
+LinkLabel *addLink(QWidget *parent, const char *name, const QString &caption, const QString &hint,
+                   QPoint position)
+{
+    auto *link = new LinkLabel(parent);
+    link->setObjectName(QLatin1String(name));
+    link->setText(caption);
+    link->setHint(hint);
+    link->move(position);
+    link->adjustSize();
+    return link;
+}
+
+void openWithDesktop(const QUrl &url)
+{
+    // The desktop's answer is not looked at.
+    static_cast<void>(QDesktopServices::openUrl(url));
+}
+
+} // namespace
+
+TfmAbout::TfmAbout(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      urlOpener_(openWithDesktop)
+{
+    setObjectName(QStringLiteral("fmAbout"));
+    setWindowTitle(QStringLiteral("О программе..."));
+    setWindowIcon(buttonPicture("about"));
+    setFont(windowFont());
+    setFixedSize(352, 288);
+    setSizeGripEnabled(false);
+
+    const QFont base = font();
+    auto *lbTitle = addLabel(this, "lbTitle", QStringLiteral("Anketer"), QRect(0, 0, 352, 29),
+                             Qt::AlignLeft | Qt::AlignTop);
+    lbTitle->setFont(sizedFont(base, 24, true));
+    auto *lbVersionInfo =
+        addLabel(this, "lbVersionInfo", QStringLiteral("версия 0.91 от 15 октября 2004 г."),
+                 QRect(0, 29, 352, 16), Qt::AlignRight | Qt::AlignTop);
+    lbVersionInfo->setFont(sizedFont(base, 13, false));
+
+    // Tab order: OK first (so it has the focus when the window opens), then the memo.
+    bbOk_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"),
+                            this);
+    bbOk_->setObjectName(QStringLiteral("bbOk"));
+    bbOk_->setGeometry(216, 256, 129, 25);
+    bbOk_->setDefault(true);
+    connect(bbOk_, &QPushButton::clicked, this, &TfmAbout::bbOkClick);
+
+    memAbout_ = new QPlainTextEdit(this);
+    memAbout_->setObjectName(QStringLiteral("memAbout"));
+    memAbout_->setGeometry(8, 48, 201, 201);
+    memAbout_->setPlainText(QString::fromUtf8(Credits));
+    memAbout_->setReadOnly(true);
+    memAbout_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    memAbout_->setTabChangesFocus(true);
+    memAbout_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memAbout_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memAbout_->installEventFilter(this);
+    QWidget::setTabOrder(bbOk_, memAbout_);
+
+    lbSite_ = addLink(this, "lbSite", SiteAddress, SiteAddress, QPoint(7, 256));
+    connect(lbSite_, &LinkLabel::clicked, this, &TfmAbout::lbSiteClick);
+    lbemail_ = addLink(this, "lbemail", QStringLiteral("e-mail: ") + MailAddress, MailAddress,
+                       QPoint(7, 272));
+    connect(lbemail_, &LinkLabel::clicked, this, &TfmAbout::lbemailClick);
+
+    auto *lbVeliraLogo = addLabel(this, "lbVeliraLogo", QStringLiteral("Velira Soft®"),
+                                  QRect(216, 48, 137, 24), Qt::AlignHCenter | Qt::AlignTop);
+    lbVeliraLogo->setFont(sizedFont(base, 19, true));
+    auto *lbYear = addLabel(this, "lbYear", QStringLiteral("2004"), QRect(216, 72, 137, 13),
+                            Qt::AlignHCenter | Qt::AlignTop);
+    lbYear->setFont(sizedFont(base, 11, true));
+
+    auto *bvPhoto = new QFrame(this);
+    bvPhoto->setObjectName(QStringLiteral("bvPhoto"));
+    bvPhoto->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    bvPhoto->setLineWidth(1);
+    bvPhoto->setGeometry(216, 101, 128, 148);
+    auto *imgPhoto = new QLabel(this);
+    imgPhoto->setObjectName(QStringLiteral("imgPhoto"));
+    const QPixmap photo = aboutPhoto();
+    imgPhoto->setPixmap(photo);
+    imgPhoto->setGeometry(QRect(QPoint(220, 105), photo.size()));
+}
+
+void TfmAbout::showModal()
+{
+    exec();
+}
+
+void TfmAbout::setUrlOpener(UrlOpener opener)
+{
+    urlOpener_ = opener ? std::move(opener) : UrlOpener(openWithDesktop);
+}
+
+void TfmAbout::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        centreOnScreen();
+        // Every showing starts as the first: the focus on OK, so Enter closes.
+        bbOk_->setFocus();
+    }
+    QDialog::setVisible(visible);
+}
+
+void TfmAbout::bbOkClick()
+{
+    accept();
+}
+
+void TfmAbout::lbSiteClick()
+{
+    urlOpener_(QUrl(lbSite_->hint()));
+}
+
+void TfmAbout::lbemailClick()
+{
+    // The target is the address alone; the caption's "e-mail: " prefix is not part of it.
+    urlOpener_(QUrl(QStringLiteral("mailto:") + lbemail_->hint()));
+}
+
+void TfmAbout::keyPressEvent(QKeyEvent *event)
+{
+    // There is no cancel button: Esc does not close this window.
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TfmAbout::eventFilter(QObject *watched, QEvent *event)
+{
+    // The memo keeps Enter for itself, so Enter there does not press OK.
+    if (watched == memAbout_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            event->accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfmAbout::centreOnScreen()
+{
+    QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+} // namespace anketer

@@ -1,0 +1,91 @@
+#include "gui/caption_label.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
+
+namespace anketer {
+
+QChar acceleratorOf(const QString &caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != u'&')
+            continue;
+        if (caption.at(i + 1) == u'&') {
+            ++i;
+            continue;
+        }
+        return caption.at(i + 1).toUpper();
+    }
+    return {};
+}
+
+CaptionLabel::CaptionLabel(const QString &caption, QWidget *parent)
+    : QWidget(parent), m_caption(caption)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void CaptionLabel::setCaption(const QString &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    updateGeometry();
+    update();
+}
+
+void CaptionLabel::setShowAccelerator(bool show)
+{
+    m_showAccelerator = show;
+    update();
+}
+
+void CaptionLabel::setWordWrap(bool wrap)
+{
+    m_wordWrap = wrap;
+    update();
+}
+
+QChar CaptionLabel::accelerator() const
+{
+    return m_showAccelerator ? acceleratorOf(m_caption) : QChar();
+}
+
+QString CaptionLabel::shownText() const
+{
+    if (!m_showAccelerator)
+        return m_caption;
+    QString text;
+    text.reserve(m_caption.size());
+    for (qsizetype i = 0; i < m_caption.size(); ++i) {
+        if (m_caption.at(i) == u'&' && i + 1 < m_caption.size())
+            ++i;
+        text.append(m_caption.at(i));
+    }
+    return text;
+}
+
+int CaptionLabel::textFlags() const
+{
+    int flags = Qt::AlignLeft | Qt::AlignTop;
+    if (m_showAccelerator)
+        flags |= Qt::TextShowMnemonic;
+    if (m_wordWrap)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+QSize CaptionLabel::textSize() const
+{
+    return fontMetrics().size(m_showAccelerator ? Qt::TextShowMnemonic : 0, m_caption);
+}
+
+void CaptionLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    style()->drawItemText(&painter, rect(), textFlags(), palette(), isEnabled(), m_caption,
+                          QPalette::WindowText);
+}
+
+} // namespace anketer

@@ -1,0 +1,234 @@
+#include "gui/keyboard.h"
+
+#include "gui/caption_label.h"
+#include "model/catalogue.h"
+#include "gui/field_widgets.h"
+#include "gui/main_window.h"
+#include "gui/page_control.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QWindow>
+
+#include <string_view>
+
+namespace anketer {
+
+namespace {
+
+bool canTakeFocus(const QWidget *widget, const QWidget *window)
+{
+    return widget && widget->isEnabled() && widget->isVisibleTo(window);
+}
+
+// The letter of an Alt press: the key's character, or the text's.
+QChar letterOf(const QKeyEvent &event)
+{
+    const int key = event.key();
+    if (key > 0 && key < 0x10000 && QChar(char16_t(key)).isLetterOrNumber())
+        return QChar(char16_t(key)).toUpper();
+    if (!event.text().isEmpty())
+        return event.text().at(0).toUpper();
+    return {};
+}
+
+Qt::KeyboardModifiers modifiersOf(const QKeyEvent &event)
+{
+    return event.modifiers() & ~Qt::KeypadModifier;
+}
+
+} // namespace
+
+KeyDispatcher::KeyDispatcher(TfmSchengenAgreement &window) : m_window(window)
+{
+    collectAccelerators();
+    qApp->installEventFilter(this);
+}
+
+KeyDispatcher::~KeyDispatcher()
+{
+    qApp->removeEventFilter(this);
+}
+
+void KeyDispatcher::collectAccelerators()
+{
+    using Kind = Accelerator::Kind;
+    const auto entries = catalogue();
+    const PageControl &pages = m_window.pages();
+    m_pageItems.resize(std::size_t(pages.count()));
+
+    // The page each component lies on, through its containers; -1 off the pages.
+    std::vector<int> pageOf(entries.size(), -1);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int page = pages.indexOf(qobject_cast<QWidget *>(m_window.components()[i]));
+        if (page >= 0)
+            pageOf[i] = page;
+        else if (entries[i].container)
+            pageOf[i] = pageOf[std::size_t(catalogueIndex(entries[i].container))];
+    }
+
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const CatalogueEntry &entry = entries[i];
+        QObject *object = m_window.components()[i];
+        const std::string_view kind(entry.className);
+        // The menu items come before the actions in component order, as in the dispatch.
+        if (entry.shortcut)
+            if (auto *action = qobject_cast<QAction *>(object))
+                m_shortcuts.push_back(action);
+        const QChar letter = acceleratorOf(QString::fromUtf8(entry.text ? entry.text : ""));
+        if (letter.isNull())
+            continue;
+        if (kind == "TTabSheet") {
+            m_tabs.push_back(
+                {letter, Kind::ShowPage, nullptr, pages.indexOf(qobject_cast<QWidget *>(object))});
+        } else if (kind == "TMenuItem" && std::string_view(entry.container) == "MainMenu1") {
+            m_menuBar.push_back({letter, Kind::OpenMenu, object});
+        } else if (pageOf[i] < 0) {
+            if (kind == "TLabel" && entry.focusTarget)
+                m_bottomBar.push_back(
+                    {letter, Kind::FocusField, m_window.component(entry.focusTarget)});
+        } else {
+            std::vector<Accelerator> &items = m_pageItems[std::size_t(pageOf[i])];
+            if (kind == "TLabel" && entry.focusTarget)
+                items.push_back({letter, Kind::FocusField, m_window.component(entry.focusTarget)});
+            else if (kind == "TLabeledEdit")
+                items.push_back({letter, Kind::FocusField, object});
+            else if (kind == "TGroupBox")
+                items.push_back({letter, Kind::FocusGroup, object});
+            else if (kind == "TCheckBox")
+                items.push_back({letter, Kind::ToggleCheckBox, object});
+        }
+    }
+}
+
+std::function<void()> KeyDispatcher::commandFor(const QKeyEvent &event) const
+{
+    if (auto command = shortcutCommand(event))
+        return command;
+    const Qt::KeyboardModifiers modifiers = modifiersOf(event) & ~Qt::ShiftModifier;
+    if (modifiers == Qt::AltModifier) {
+        const QChar letter = letterOf(event);
+        if (!letter.isNull())
+            return acceleratorCommand(letter);
+    }
+    return {};
+}
+
+std::function<void()> KeyDispatcher::shortcutCommand(const QKeyEvent &event) const
+{
+    const QKeySequence pressed(QKeyCombination(modifiersOf(event), Qt::Key(event.key())));
+    for (QAction *action : m_shortcuts)
+        if (action->isEnabled() && action->shortcut() == pressed)
+            return [action] { action->trigger(); };
+    // The page control's own page step, while the focus is on one of its pages.
+    const Qt::KeyboardModifiers modifiers = modifiersOf(event);
+    const bool tab = event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
+    QWidget *focus = m_window.focusWidget();
+    if (tab && modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier) &&
+        focus && m_window.pages().isAncestorOf(focus)) {
+        const bool forward = event.key() == Qt::Key_Tab && !modifiers.testFlag(Qt::ShiftModifier);
+        TfmSchengenAgreement *window = &m_window;
+        return [window, forward] { window->selectNextPage(forward); };
+    }
+    return {};
+}
+
+std::function<void()> KeyDispatcher::acceleratorCommand(QChar letter) const
+{
+    const auto offer = [&](const std::vector<Accelerator> &items) -> std::function<void()> {
+        for (const Accelerator &item : items)
+            if (item.letter == letter)
+                if (auto command = take(item))
+                    return command;
+        return {};
+    };
+    if (auto command = offer(m_bottomBar))
+        return command;
+    if (auto command = offer(m_tabs))
+        return command;
+    const int page = m_window.activePageIndex();
+    if (page >= 0)
+        if (auto command = offer(m_pageItems[std::size_t(page)]))
+            return command;
+    return offer(m_menuBar);
+}
+
+// The command of an accelerator that takes the key; an empty function when it
+// passes the key on (its field is disabled or cannot take the focus).
+std::function<void()> KeyDispatcher::take(const Accelerator &accelerator) const
+{
+    using Kind = Accelerator::Kind;
+    TfmSchengenAgreement *window = &m_window;
+    switch (accelerator.kind) {
+    case Kind::ShowPage: {
+        const int page = accelerator.page;
+        return [window, page] { window->setActivePage(page); };
+    }
+    case Kind::FocusField: {
+        auto *field = qobject_cast<QWidget *>(accelerator.target);
+        if (!canTakeFocus(field, window))
+            return {};
+        return [field] { field->setFocus(Qt::ShortcutFocusReason); };
+    }
+    case Kind::FocusGroup: {
+        for (QWidget *field : window->tabStops(qobject_cast<QWidget *>(accelerator.target)))
+            if (canTakeFocus(field, window))
+                return [field] { field->setFocus(Qt::ShortcutFocusReason); };
+        return {};
+    }
+    case Kind::ToggleCheckBox: {
+        auto *box = qobject_cast<QCheckBox *>(accelerator.target);
+        if (!canTakeFocus(box, window))
+            return {};
+        return [window, box] {
+            box->setFocus(Qt::ShortcutFocusReason);
+            Field &field = window->questionnaire().field(box->objectName().toLatin1());
+            field.setChecked(!field.checked());
+        };
+    }
+    case Kind::OpenMenu: {
+        auto *menu = qobject_cast<QAction *>(accelerator.target);
+        return [window, menu] { window->menuBar()->setActiveAction(menu); };
+    }
+    }
+    return {};
+}
+
+bool KeyDispatcher::belongsToWindow(const QObject *object) const
+{
+    if (object == m_window.windowHandle())
+        return true;
+    const auto *widget = qobject_cast<const QWidget *>(object);
+    return widget && widget->window() == &m_window;
+}
+
+bool KeyDispatcher::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        if (!belongsToWindow(watched))
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        m_pending = commandFor(*key);
+        if (!m_pending)
+            return false;
+        m_pendingKey = key->key();
+        m_pendingModifiers = int(key->modifiers());
+        // Taken: Qt's shortcuts are not consulted and the press comes as a key event.
+        key->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && m_pending) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        std::function<void()> command = std::exchange(m_pending, {});
+        if (key->key() != m_pendingKey || int(key->modifiers()) != m_pendingModifiers)
+            return false;
+        m_window.guarded(command);
+        return true;
+    }
+    return false;
+}
+
+} // namespace anketer

@@ -1,0 +1,75 @@
+#include "gui/list_view.h"
+
+#include "gui/list_model.h"
+#include "gui/window_metrics.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace anketer {
+
+ReportListView::ReportListView(QWidget *parent) : QTreeView(parent)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    header()->setSectionsClickable(false);
+    header()->setSectionsMovable(false);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
+    // The selected row keeps its highlight when the list loses the focus.
+    QPalette colours = palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
+    setPalette(colours);
+}
+
+void ReportListView::setEntryModel(EntryListModel *model)
+{
+    m_model = model;
+    setModel(model);
+    const auto columns = model->columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        header()->resizeSection(int(i), scaled(columns[i].width));
+}
+
+int ReportListView::selectedRow() const
+{
+    const QModelIndexList rows =
+        selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ReportListView::selectRow(int row)
+{
+    if (!selectionModel() || row == selectedRow())
+        return;
+    if (row < 0 || !m_model || row >= m_model->rowCount()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex index = m_model->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
+}
+
+void ReportListView::mousePressEvent(QMouseEvent *event)
+{
+    if (!indexAt(event->position().toPoint()).isValid() && selectionModel())
+        selectionModel()->clearSelection();
+    QTreeView::mousePressEvent(event);
+}
+
+void ReportListView::keyPressEvent(QKeyEvent *event)
+{
+    Q_EMIT keyDown(event->key(), event->modifiers());
+    QTreeView::keyPressEvent(event);
+}
+
+} // namespace anketer

@@ -1,0 +1,179 @@
+#include "gui/main_window.h"
+
+#include "model/catalogue.h"
+#include "gui/dialogs.h"
+#include "gui/field_binding.h"
+#include "gui/keyboard.h"
+#include "gui/page_control.h"
+#include "resources/pictures.h"
+#include "gui/widget_factory.h"
+#include "gui/window_metrics.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLayout>
+#include <QScreen>
+
+namespace anketer {
+
+namespace {
+
+constexpr int ClientWidth = 772;
+constexpr int ClientHeight = 446;
+
+} // namespace
+
+// What the model's handlers ask of the window: questions and focus moves.
+class TfmSchengenAgreement::WindowUserInterface final : public UserInterface {
+public:
+    explicit WindowUserInterface(TfmSchengenAgreement &window) : m_window(window) {}
+
+    bool askYesNo(const QString &text, const QString &caption) override
+    {
+        return m_window.m_dialogs.askYesNo(text, caption, &m_window);
+    }
+    void setFocusTo(Field &field) override
+    {
+        if (QWidget *widget = m_window.widgetOf(field))
+            widget->setFocus(Qt::OtherFocusReason);
+    }
+
+private:
+    TfmSchengenAgreement &m_window;
+};
+
+TfmSchengenAgreement::TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_guard(dialogs, this),
+      m_userInterface(std::make_unique<WindowUserInterface>(*this))
+{
+    setObjectName(QStringLiteral("fmSchengenAgreement"));
+    setWindowTitle(applicationTitle());
+    setWindowIcon(programIcon());
+    // A fixed frame: the system menu, minimize and close, no maximize.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(layoutFont(11));
+
+    m_client = new QWidget(this);
+    m_client->setFixedSize(scaled(ClientWidth), scaled(ClientHeight));
+    setCentralWidget(m_client);
+    m_components = buildComponents(*this, *m_client, m_questionnaire);
+    m_pages = component<PageControl>("pcPages");
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    buildTabStops();
+    m_questionnaire.setUserInterface(m_userInterface.get());
+    m_binding = std::make_unique<FieldBinding>(*this);
+    m_binding->showAll();
+    connectCommands();
+    connectEntryLists();
+    connectTabAdvance();
+    m_keys = std::make_unique<KeyDispatcher>(*this);
+
+    guarded([this] { FormCreate(); });
+    if (QWidget *first = firstField(0))
+        first->setFocus(Qt::OtherFocusReason);
+}
+
+TfmSchengenAgreement::~TfmSchengenAgreement()
+{
+    // No handler runs while the widgets go; the model outlives them.
+    m_guard.stop();
+    m_keys.reset();
+    m_binding->detach();
+    m_questionnaire.setUserInterface(nullptr);
+    delete takeCentralWidget();
+}
+
+QObject *TfmSchengenAgreement::component(const char *name) const
+{
+    const int index = catalogueIndex(name);
+    return index < 0 ? nullptr : m_components[std::size_t(index)];
+}
+
+QWidget *TfmSchengenAgreement::widgetOf(const Field &field) const
+{
+    const int index = field.index();
+    if (index < 0 || std::size_t(index) >= m_components.size())
+        return nullptr;
+    return qobject_cast<QWidget *>(m_components[std::size_t(index)]);
+}
+
+FileDialog &TfmSchengenAgreement::openDialog() const
+{
+    return *component<FileDialog>("OpenDialog1");
+}
+
+FileDialog &TfmSchengenAgreement::saveDialog() const
+{
+    return *component<FileDialog>("SaveDialog1");
+}
+
+QString TfmSchengenAgreement::currentFileName() const
+{
+    return saveDialog().fileName();
+}
+
+void TfmSchengenAgreement::showCentred()
+{
+    ensurePolished();
+    adjustSize();
+    if (const QScreen *where = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(where->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+}
+
+void TfmSchengenAgreement::connectCommands()
+{
+    using Handler = void (TfmSchengenAgreement::*)(QObject *);
+    // A menu item and its toolbar button share one handler; the actions run
+    // the page step.
+    const struct {
+        const char *source;
+        Handler handler;
+    } bindings[] = {
+        {"miNew", &TfmSchengenAgreement::miNewClick},
+        {"bbNew", &TfmSchengenAgreement::miNewClick},
+        {"miOpen", &TfmSchengenAgreement::miOpenClick},
+        {"bbOpen", &TfmSchengenAgreement::miOpenClick},
+        {"miSave", &TfmSchengenAgreement::miSaveClick},
+        {"bbSave", &TfmSchengenAgreement::miSaveClick},
+        {"miSaveAs", &TfmSchengenAgreement::miSaveAsClick},
+        {"bbSaveAs", &TfmSchengenAgreement::miSaveAsClick},
+        {"miExit", &TfmSchengenAgreement::miExitClick},
+        {"bbExit", &TfmSchengenAgreement::miExitClick},
+        {"miAbout", &TfmSchengenAgreement::miAboutClick},
+        {"bbAbout", &TfmSchengenAgreement::miAboutClick},
+        {"actNextPage", &TfmSchengenAgreement::actNextPageExecute},
+        {"actPrevPage", &TfmSchengenAgreement::actPrevPageExecute},
+    };
+    for (const auto &binding : bindings) {
+        QObject *source = component(binding.source);
+        const Handler handler = binding.handler;
+        const auto run = [this, source, handler] {
+            guarded([this, source, handler] { (this->*handler)(source); });
+        };
+        if (auto *action = qobject_cast<QAction *>(source))
+            connect(action, &QAction::triggered, this, run);
+        else if (auto *button = qobject_cast<QAbstractButton *>(source))
+            connect(button, &QAbstractButton::clicked, this, run);
+    }
+
+    // The page buttons show their action's hint and execute it when clicked.
+    for (const auto &[buttonName, actionName] :
+         {std::pair{"bbPrev", "actPrevPage"}, std::pair{"bbNext", "actNextPage"}}) {
+        auto *button = component<QAbstractButton>(buttonName);
+        auto *action = component<QAction>(actionName);
+        button->setToolTip(action->toolTip());
+        connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
+    }
+
+    connect(m_pages, &PageControl::tabClicked, this,
+            [this](int page) { guarded([this, page] { setActivePage(page); }); });
+}
+
+} // namespace anketer

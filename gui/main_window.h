@@ -1,0 +1,125 @@
+#pragma once
+// The main window fmSchengenAgreement: a thin view over the questionnaire
+// model. It holds the 157 components in component order, shows the model's
+// values and writes the user's edits back through the fields' setters. Its
+// handlers keep the names of the program's events and run inside one error
+// guard; what only a window can do (pages, focus, keys, dialogs) is here.
+
+#include "gui/error_guard.h"
+#include "model/questionnaire.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class QTimer;
+
+namespace anketer {
+
+class Dialogs;
+class FieldBinding;
+class FileDialog;
+class KeyDispatcher;
+class PageControl;
+
+class TfmSchengenAgreement final : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window from the catalogue and runs FormCreate. The dialogs
+    // must outlive the window.
+    explicit TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent = nullptr);
+    ~TfmSchengenAgreement() override;
+
+    Questionnaire &questionnaire() { return m_questionnaire; }
+
+    // The components in component order, each under its catalogue name.
+    const std::vector<QObject *> &components() const { return m_components; }
+    QObject *component(const char *name) const;
+    template <typename T> T *component(const char *name) const
+    {
+        return qobject_cast<T *>(component(name));
+    }
+    QWidget *widgetOf(const Field &field) const;
+    // Everything below the menu bar, 772 x 446 at 96 dpi.
+    QWidget *clientArea() const { return m_client; }
+
+    FileDialog &openDialog() const;
+    FileDialog &saveDialog() const;
+    // The name of the current questionnaire: the save dialog's file name.
+    QString currentFileName() const;
+
+    // What the About command shows; the program sets it once the About window exists.
+    void setAboutWindow(std::function<void()> show) { m_showAbout = std::move(show); }
+
+    // Shows the window in the middle of the screen.
+    void showCentred();
+
+    // Event handlers. The sender is the menu item, action or button that fired
+    // the event, nullptr when another handler calls.
+    void FormCreate();
+    void miNewClick(QObject *sender);
+    void miOpenClick(QObject *sender);
+    // What Open does with the file chosen: loads path all or nothing, shows
+    // page 1, and path becomes the current file name. Throws on failure.
+    void openFile(const QString &path);
+    void miSaveClick(QObject *sender);
+    void miSaveAsClick(QObject *sender);
+    void miExitClick(QObject *sender);
+    void miAboutClick(QObject *sender);
+    void actNextPageExecute(QObject *sender);
+    void actPrevPageExecute(QObject *sender);
+
+    // The Tab page advance. Leaving a page's last field arms the mark (the tag
+    // of Timer1) and starts the timer; its first tick disarms; a Tab released
+    // in a page's first field while armed stops the timer and shows the next
+    // page, the mark staying set. key is a Qt key code; shift is not looked at.
+    void cbxFamilyStatusExit(QObject *sender);
+    void Timer1Timer(QObject *sender);
+    void lbedSurnameKeyUp(QObject *sender, int key, Qt::KeyboardModifiers shift);
+    QTimer &timer1() const;
+
+    // Pages, numbered from 0.
+    PageControl &pages() const { return *m_pages; }
+    int activePageIndex() const;
+    // Makes the page at index the active page. If the focus was on a control
+    // of the page left, it moves to the new page's first field.
+    void setActivePage(int index);
+    // The page step of Next (forward) and Back: the next or previous page in a ring.
+    void selectNextPage(bool forward);
+    // The Tab stops of a page or group box in Tab order, disabled ones included.
+    const std::vector<QWidget *> &tabStops(const QWidget *container) const;
+    // The first Tab stop of the page that can take the focus now, or nullptr.
+    QWidget *firstField(int page) const;
+
+    // Runs handler inside the error guard.
+    void guarded(const std::function<void()> &handler) { m_guard.run(handler); }
+
+protected:
+    // Tab and Shift+Tab: the Tab sequence of the page shown, in a cycle.
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    class WindowUserInterface;
+
+    void buildTabStops();
+    void connectCommands();
+    void connectEntryLists();
+    void connectTabAdvance();
+
+    Dialogs &m_dialogs;
+    ErrorGuard m_guard;
+    Questionnaire m_questionnaire;
+    std::unique_ptr<WindowUserInterface> m_userInterface;
+    QWidget *m_client = nullptr;
+    PageControl *m_pages = nullptr;
+    std::vector<QObject *> m_components;
+    std::unordered_map<const QWidget *, std::vector<QWidget *>> m_tabStops;
+    std::unique_ptr<FieldBinding> m_binding;
+    std::unique_ptr<KeyDispatcher> m_keys;
+    std::function<void()> m_showAbout;
+};
+
+} // namespace anketer

@@ -1,0 +1,143 @@
+// Pages and focus: the page step of Next and Back, the focus rule on a page
+// change, and the Tab cycle through the page shown.
+
+#include "model/catalogue.h"
+#include "gui/main_window.h"
+#include "gui/page_control.h"
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
+namespace anketer {
+
+namespace {
+
+bool isContainer(const CatalogueEntry &entry)
+{
+    const std::string_view kind(entry.className);
+    return kind == "TGroupBox" || kind == "TTabSheet";
+}
+
+} // namespace
+
+void TfmSchengenAgreement::buildTabStops()
+{
+    const auto entries = catalogue();
+    // Each container's children with a place in the Tab order, in that order.
+    std::unordered_map<std::string_view, std::vector<int>> children;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].container && entries[i].tabOrder >= 0)
+            children[entries[i].container].push_back(int(i));
+    for (auto &[container, list] : children)
+        std::stable_sort(list.begin(), list.end(), [&](int a, int b) {
+            return entries[std::size_t(a)].tabOrder < entries[std::size_t(b)].tabOrder;
+        });
+
+    // A group box takes its place with its own fields in their order.
+    const std::function<void(std::string_view, std::vector<QWidget *> &)> collect =
+        [&](std::string_view container, std::vector<QWidget *> &stops) {
+            for (const int i : children[container]) {
+                const CatalogueEntry &entry = entries[std::size_t(i)];
+                auto *widget = qobject_cast<QWidget *>(m_components[std::size_t(i)]);
+                if (isContainer(entry))
+                    collect(entry.name, stops);
+                else if (widget && (widget->focusPolicy() & Qt::TabFocus))
+                    stops.push_back(widget);
+            }
+        };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!isContainer(entries[i]))
+            continue;
+        std::vector<QWidget *> stops;
+        collect(entries[i].name, stops);
+        m_tabStops.emplace(qobject_cast<QWidget *>(m_components[i]), std::move(stops));
+    }
+}
+
+const std::vector<QWidget *> &TfmSchengenAgreement::tabStops(const QWidget *container) const
+{
+    static const std::vector<QWidget *> none;
+    const auto found = m_tabStops.find(container);
+    return found == m_tabStops.end() ? none : found->second;
+}
+
+QWidget *TfmSchengenAgreement::firstField(int page) const
+{
+    if (page < 0 || page >= m_pages->count())
+        return nullptr;
+    for (QWidget *stop : tabStops(m_pages->page(page)))
+        if (stop->isEnabled())
+            return stop;
+    return nullptr;
+}
+
+int TfmSchengenAgreement::activePageIndex() const
+{
+    return m_pages->currentIndex();
+}
+
+void TfmSchengenAgreement::setActivePage(int index)
+{
+    if (index < 0 || index >= m_pages->count() || index == activePageIndex())
+        return;
+    QWidget *left = m_pages->currentPage();
+    QWidget *focus = focusWidget();
+    const bool focusWasOnPageLeft = left && focus && left->isAncestorOf(focus);
+    m_pages->setCurrentIndex(index, [&] {
+        if (!focusWasOnPageLeft)
+            return;
+        // The control left gets its exit event as the focus moves on.
+        if (QWidget *first = firstField(index))
+            first->setFocus(Qt::OtherFocusReason);
+        else
+            m_pages->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void TfmSchengenAgreement::selectNextPage(bool forward)
+{
+    const int count = m_pages->count();
+    if (count == 0)
+        return;
+    setActivePage((activePageIndex() + (forward ? 1 : count - 1)) % count);
+}
+
+void TfmSchengenAgreement::actNextPageExecute(QObject *)
+{
+    selectNextPage(true);
+}
+
+void TfmSchengenAgreement::actPrevPageExecute(QObject *)
+{
+    selectNextPage(false);
+}
+
+bool TfmSchengenAgreement::focusNextPrevChild(bool next)
+{
+    // Only the page shown has Tab stops; a disabled one is passed over.
+    QWidget *page = m_pages->currentPage();
+    if (!page)
+        return false;
+    const std::vector<QWidget *> &stops = tabStops(page);
+    const auto canTakeFocus = [this](const QWidget *stop) {
+        return stop->isEnabled() && stop->isVisibleTo(this);
+    };
+    if (std::none_of(stops.begin(), stops.end(), canTakeFocus))
+        return false;
+    const int count = int(stops.size());
+    QWidget *focus = focusWidget();
+    const auto current = std::find_if(stops.begin(), stops.end(), [focus](QWidget *stop) {
+        return focus && (stop == focus || stop->isAncestorOf(focus));
+    });
+    // From outside the page the cycle enters it at its first or last stop.
+    int index = current == stops.end() ? (next ? count - 1 : 0) : int(current - stops.begin());
+    do
+        index = (index + (next ? 1 : count - 1)) % count;
+    while (!canTakeFocus(stops[std::size_t(index)]));
+    stops[std::size_t(index)]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+} // namespace anketer

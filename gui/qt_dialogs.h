@@ -1,0 +1,21 @@
+#pragma once
+// The program's dialogs: Qt's file dialog and message boxes.
+
+#include "gui/dialogs.h"
+
+class QFileDialog;
+
+namespace anketer {
+
+class QtDialogs final : public Dialogs {
+public:
+    std::optional<QString> chooseFile(const FileDialog &dialog, QWidget *parent) override;
+    bool askYesNo(const QString &text, const QString &caption, QWidget *parent) override;
+    void showError(const QString &text, const QString &caption, QWidget *parent) override;
+};
+
+// Gives a Qt file dialog the title, filter, default extension, options and
+// file name of dialog.
+void configureFileDialog(QFileDialog &qtDialog, const FileDialog &dialog);
+
+} // namespace anketer

@@ -1,0 +1,24 @@
+#include "gui/start_up.h"
+
+#include "gui/dialogs.h"
+#include "gui/main_window.h"
+
+#include <QFileInfo>
+
+namespace anketer {
+
+bool openAtStart(TfmSchengenAgreement &window, const QString &path)
+{
+    // The open dialog hands over a full path; a name given on the command line
+    // is taken relative to the folder the program was started in.
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    window.openDialog().setFileName(fullPath);
+    bool opened = false;
+    window.guarded([&] {
+        window.openFile(fullPath);
+        opened = true;
+    });
+    return opened;
+}
+
+} // namespace anketer

@@ -1,0 +1,130 @@
+// The Tab page advance: on four pages a Tab pressed in the last field carries
+// the user on to the next page. The press moves the focus round to the page's
+// first field, and the last field's exit arms the mark for one tick of Timer1;
+// the release then arrives in the first field, which finds the mark set and
+// shows the next page. A Tab held down past the tick, or a Tab released in a
+// first field without a last field left just before, only moves the focus.
+
+#include "gui/main_window.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+
+namespace anketer {
+
+namespace {
+
+// The pages with the advance, by their last and their first field.
+constexpr std::array LastFields = {"cbxFamilyStatus", "lbedRegistered", "lbedIfNoJob",
+                                   "chbxMotherWithYou"};
+constexpr std::array FirstFields = {"lbedSurname", "lbedHomeIndex", "lbedJob", "lbedFatherName"};
+
+constexpr qint32 Armed = 1;
+constexpr qint32 NotArmed = 0;
+
+// Shift+Tab comes as Backtab; it is the same key.
+bool isTabKey(int key)
+{
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
+
+// Passes the focus losses of the last fields and the key releases in the
+// first fields to the window's handlers; every event goes on to its field.
+class TabAdvanceWatcher final : public QObject {
+public:
+    explicit TabAdvanceWatcher(TfmSchengenAgreement &window) : QObject(&window), m_window(window)
+    {
+        for (std::size_t i = 0; i < LastFields.size(); ++i) {
+            m_lastFields[i] = window.component<QWidget>(LastFields[i]);
+            m_firstFields[i] = window.component<QWidget>(FirstFields[i]);
+            m_lastFields[i]->installEventFilter(this);
+            m_firstFields[i]->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut && isOneOf(m_lastFields, watched) &&
+            leavesForAnotherControl(*static_cast<QFocusEvent *>(event), watched)) {
+            m_window.guarded([this, watched] { m_window.cbxFamilyStatusExit(watched); });
+        } else if (event->type() == QEvent::KeyRelease && isOneOf(m_firstFields, watched)) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            // A key held down repeats its press only; it is released once.
+            if (!key->isAutoRepeat())
+                m_window.guarded([this, watched, code = key->key(), shift = key->modifiers()] {
+                    m_window.lbedSurnameKeyUp(watched, code, shift);
+                });
+        }
+        return false;
+    }
+
+private:
+    static bool isOneOf(const std::array<QWidget *, LastFields.size()> &fields,
+                        const QObject *object)
+    {
+        return std::find(fields.begin(), fields.end(), object) != fields.end();
+    }
+
+    // The exit: the focus goes to another control of this window. A drop-down
+    // list opening, another window becoming active or the menu bar taking the
+    // keys is no exit; the field has the focus again when they are done.
+    bool leavesForAnotherControl(const QFocusEvent &event, const QObject *field) const
+    {
+        const Qt::FocusReason reason = event.reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
+            reason == Qt::MenuBarFocusReason)
+            return false;
+        const QWidget *now = QApplication::focusWidget();
+        return now && now != field && now->window() == &m_window;
+    }
+
+    TfmSchengenAgreement &m_window;
+    std::array<QWidget *, LastFields.size()> m_lastFields{};
+    std::array<QWidget *, FirstFields.size()> m_firstFields{};
+};
+
+} // namespace
+
+void TfmSchengenAgreement::connectTabAdvance()
+{
+    connect(&timer1(), &QTimer::timeout, this,
+            [this] { guarded([this] { Timer1Timer(&timer1()); }); });
+    new TabAdvanceWatcher(*this);
+}
+
+QTimer &TfmSchengenAgreement::timer1() const
+{
+    return *component<QTimer>("Timer1");
+}
+
+void TfmSchengenAgreement::cbxFamilyStatusExit(QObject *)
+{
+    m_questionnaire.field("Timer1").setTag(Armed);
+    // A running timer keeps running: the armed period is not lengthened.
+    if (!timer1().isActive())
+        timer1().start();
+}
+
+void TfmSchengenAgreement::Timer1Timer(QObject *)
+{
+    timer1().stop();
+    m_questionnaire.field("Timer1").setTag(NotArmed);
+}
+
+void TfmSchengenAgreement::lbedSurnameKeyUp(QObject *sender, int key, Qt::KeyboardModifiers)
+{
+    if (m_questionnaire.field("Timer1").tag() != Armed || !isTabKey(key))
+        return;
+    // The mark stays set: until a last field is left again, every Tab
+    // released in a first field advances at once.
+    timer1().stop();
+    actNextPageExecute(sender);
+}
+
+} // namespace anketer

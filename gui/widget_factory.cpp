@@ -1,0 +1,300 @@
+#include "gui/widget_factory.h"
+
+#include "gui/caption_label.h"
+#include "model/catalogue.h"
+#include "gui/dialogs.h"
+#include "model/field.h"
+#include "gui/field_widgets.h"
+#include "gui/list_model.h"
+#include "gui/list_view.h"
+#include "gui/page_control.h"
+#include "resources/pictures.h"
+#include "model/questionnaire.h"
+#include "gui/text_input.h"
+#include "gui/window_metrics.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QHash>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolTip>
+
+#include <algorithm>
+#include <string_view>
+
+namespace anketer {
+
+namespace {
+
+constexpr int TimerInterval = 250;
+constexpr int PictureSize = 16;
+
+QString textOf(const CatalogueEntry &entry)
+{
+    return entry.text ? QString::fromUtf8(entry.text) : QString();
+}
+
+bool hasGeometry(const CatalogueEntry &entry)
+{
+    return entry.left >= 0 && entry.top >= 0 && entry.width >= 0 && entry.height >= 0;
+}
+
+// A label is as wide as its text, at least as wide as the layout gives it
+// (a wider face than the layout's font must not cut the text off); the trips
+// notice keeps its area and wraps within it.
+void fitLabel(CaptionLabel *label, const CatalogueEntry &entry)
+{
+    if (std::string_view(entry.name) == "Label3")
+        return;
+    const int width =
+        std::max(entry.width >= 0 ? scaled(entry.width) : 0, label->textSize().width());
+    label->setGeometry(scaled(entry.left), scaled(entry.top), width, scaled(entry.height));
+}
+
+class Factory {
+public:
+    Factory(QMainWindow &window, QWidget &client, Questionnaire &questionnaire)
+        : m_window(window), m_client(client), m_questionnaire(questionnaire)
+    {
+    }
+
+    QObject *create(const CatalogueEntry &entry, int index);
+
+private:
+    QWidget *parentWidget(const CatalogueEntry &entry) const
+    {
+        return entry.container ? qobject_cast<QWidget *>(m_byName.value(entry.container))
+                               : &m_client;
+    }
+    void place(QWidget *widget, const CatalogueEntry &entry) const;
+
+    QWidget *bitButton(const CatalogueEntry &entry);
+    QWidget *label(const CatalogueEntry &entry);
+    QWidget *labeledEdit(const CatalogueEntry &entry, int index);
+    QWidget *listView(const CatalogueEntry &entry, int index);
+    QObject *menuItem(const CatalogueEntry &entry);
+
+    QMainWindow &m_window;
+    QWidget &m_client;
+    Questionnaire &m_questionnaire;
+    QHash<QByteArray, QObject *> m_byName;
+    QMenuBar *m_menuBar = nullptr;
+    QHash<QByteArray, QMenu *> m_menus;
+
+public:
+    void remember(const char *name, QObject *object) { m_byName.insert(name, object); }
+};
+
+void Factory::place(QWidget *widget, const CatalogueEntry &entry) const
+{
+    if (hasGeometry(entry))
+        widget->setGeometry(scaledRect(entry.left, entry.top, entry.width, entry.height));
+    if (entry.fontPixels > 0 || entry.bold)
+        widget->setFont(layoutFont(entry.fontPixels > 0 ? entry.fontPixels : 11, entry.bold));
+    if (entry.hint)
+        widget->setToolTip(QString::fromUtf8(entry.hint));
+    // A control's place in the Tab order decides whether Tab reaches it; one
+    // outside the pages takes the focus by a click only.
+    if (widget->focusPolicy() != Qt::NoFocus && entry.tabOrder < 0)
+        widget->setFocusPolicy(Qt::ClickFocus);
+}
+
+QWidget *Factory::bitButton(const CatalogueEntry &entry)
+{
+    auto *button = new QPushButton(parentWidget(entry));
+    button->setIcon(buttonPicture(pictureOfButton(entry.name)));
+    button->setIconSize(QSize(scaled(PictureSize), scaled(PictureSize)));
+    // A focused button clicks on Enter as well as on Space, as buttons do on
+    // the platform the questionnaire comes from; none is the window's default.
+    button->setAutoDefault(true);
+    return button;
+}
+
+QWidget *Factory::label(const CatalogueEntry &entry)
+{
+    auto *label =
+        new CaptionLabel(m_questionnaire.field(entry.name).caption(), parentWidget(entry));
+    const std::string_view name(entry.name);
+    if (name == "lbFullName")
+        label->setShowAccelerator(false);
+    if (name == "Label3")
+        label->setWordWrap(true);
+    return label;
+}
+
+QWidget *Factory::labeledEdit(const CatalogueEntry &entry, int index)
+{
+    auto *edit = new LabeledEdit(textOf(entry), entry.labelPosition, parentWidget(entry));
+    // The limit applies to typing only: the validator keeps a longer text that
+    // a file gave the field, where Qt's own maximum length would cut it.
+    auto *validator = new StorableTextValidator(entry.limit, edit);
+    const Field *field = &m_questionnaire.component(index);
+    validator->setStoredText([field] { return field->text(); });
+    validator->setRefusalHandler([edit](const QString &why) {
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), why, edit);
+    });
+    edit->setValidator(validator);
+    return edit;
+}
+
+QWidget *Factory::listView(const CatalogueEntry &entry, int index)
+{
+    auto *view = new ReportListView(parentWidget(entry));
+    view->setEntryModel(new EntryListModel(m_questionnaire.component(index), view));
+    return view;
+}
+
+QObject *Factory::menuItem(const CatalogueEntry &entry)
+{
+    const QString text = textOf(entry);
+    const std::string_view container(entry.container);
+    if (container == "MainMenu1") {
+        QMenu *menu = m_menuBar->addMenu(text);
+        m_menus.insert(entry.name, menu);
+        return menu->menuAction();
+    }
+    QMenu *menu = m_menus.value(entry.container);
+    QAction *action = text == u"-" ? menu->addSeparator() : menu->addAction(text);
+    if (entry.shortcut)
+        action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+    return action;
+}
+
+QObject *Factory::create(const CatalogueEntry &entry, int index)
+{
+    const std::string_view kind(entry.className);
+    QObject *object = nullptr;
+    QWidget *widget = nullptr;
+    if (kind == "TStatusBar") {
+        auto *bar = new QStatusBar(&m_client);
+        bar->setSizeGripEnabled(false);
+        widget = bar;
+    } else if (kind == "TPanel") {
+        auto *panel = new QFrame(&m_client);
+        // Only the toolbar has an edge.
+        if (std::string_view(entry.name) == "pnTop")
+            panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        widget = panel;
+    } else if (kind == "TBitBtn") {
+        widget = bitButton(entry);
+    } else if (kind == "TLabel") {
+        widget = label(entry);
+    } else if (kind == "TBevel") {
+        widget = new Bevel(parentWidget(entry));
+    } else if (kind == "TDateTimePicker") {
+        widget = new DatePicker(parentWidget(entry));
+    } else if (kind == "TPageControl") {
+        widget = new PageControl(&m_client);
+    } else if (kind == "TTabSheet") {
+        auto *pages = qobject_cast<PageControl *>(parentWidget(entry));
+        widget = new QWidget(pages);
+        pages->addPage(widget, textOf(entry));
+    } else if (kind == "TStaticText") {
+        widget = new TitleStrip(textOf(entry), parentWidget(entry));
+    } else if (kind == "TGroupBox") {
+        widget = new GroupBox(textOf(entry), parentWidget(entry));
+    } else if (kind == "TLabeledEdit") {
+        widget = labeledEdit(entry, index);
+    } else if (kind == "TCheckBox") {
+        auto *box = new QCheckBox(textOf(entry), parentWidget(entry));
+        dropMnemonicShortcut(box);
+        widget = box;
+    } else if (kind == "TComboBox") {
+        auto *combo = new QComboBox(parentWidget(entry));
+        combo->setItemDelegate(new ComboItemDelegate(combo));
+        combo->addItems(m_questionnaire.component(index).items());
+        widget = combo;
+    } else if (kind == "TSpinEdit") {
+        auto *spin = new QSpinBox(parentWidget(entry));
+        const Field &field = m_questionnaire.component(index);
+        spin->setRange(field.minValue(), field.maxValue());
+        spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+        widget = spin;
+    } else if (kind == "TListView") {
+        widget = listView(entry, index);
+    } else if (kind == "TMainMenu") {
+        m_menuBar = new QMenuBar(&m_window);
+        m_window.setMenuBar(m_menuBar);
+        object = m_menuBar;
+    } else if (kind == "TMenuItem") {
+        object = menuItem(entry);
+    } else if (kind == "TAction") {
+        auto *action = new QAction(m_byName.value(entry.container));
+        action->setToolTip(QString::fromUtf8(entry.hint));
+        action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+        object = action;
+    } else if (kind == "TOpenDialog") {
+        object =
+            new FileDialog(FileDialog::Mode::Open, textOf(entry),
+                           FileDialog::Option::HideReadOnly | FileDialog::Option::PathMustExist |
+                               FileDialog::Option::FileMustExist | FileDialog::Option::EnableSizing,
+                           &m_window);
+    } else if (kind == "TSaveDialog") {
+        object =
+            new FileDialog(FileDialog::Mode::Save, textOf(entry),
+                           FileDialog::Option::OverwritePrompt | FileDialog::Option::HideReadOnly |
+                               FileDialog::Option::EnableSizing,
+                           &m_window);
+    } else if (kind == "TTimer") {
+        auto *timer = new QTimer(&m_window);
+        timer->setInterval(TimerInterval);
+        object = timer;
+    } else {
+        // The visual-styles component and the action list hold nothing of their own.
+        object = new QObject(&m_window);
+    }
+    if (widget) {
+        place(widget, entry);
+        if (auto *edit = qobject_cast<LabeledEdit *>(widget))
+            edit->placeLabel();
+        if (auto *label = qobject_cast<CaptionLabel *>(widget))
+            fitLabel(label, entry);
+        object = widget;
+    }
+    object->setObjectName(QString::fromLatin1(entry.name));
+    return object;
+}
+
+} // namespace
+
+const char *pictureOfButton(const char *buttonName)
+{
+    static const struct {
+        std::string_view suffix;
+        const char *picture;
+    } pictures[] = {
+        {"New", "new"},     {"Open", "open"},     {"SaveAs", "saveas"}, {"Save", "save"},
+        {"About", "about"}, {"Exit", "close"},    {"Prev", "back"},     {"Next", "next"},
+        {"Add", "add"},     {"Delete", "delete"}, {"Edit", "edit"},
+    };
+    const std::string_view name(buttonName ? buttonName : "");
+    for (const auto &picture : pictures)
+        if (name.size() >= picture.suffix.size() &&
+            name.substr(name.size() - picture.suffix.size()) == picture.suffix)
+            return picture.picture;
+    return nullptr;
+}
+
+std::vector<QObject *> buildComponents(QMainWindow &window, QWidget &client,
+                                       Questionnaire &questionnaire)
+{
+    Factory factory(window, client, questionnaire);
+    std::vector<QObject *> objects;
+    const auto entries = catalogue();
+    objects.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        QObject *object = factory.create(entries[i], int(i));
+        factory.remember(entries[i].name, object);
+        objects.push_back(object);
+    }
+    return objects;
+}
+
+} // namespace anketer

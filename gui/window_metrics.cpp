@@ -1,0 +1,48 @@
+#include "gui/window_metrics.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace anketer {
+
+double layoutScale()
+{
+    static const double scale = [] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+        // Steps of a quarter, as desktops offer them; never below the layout's own size.
+        return std::max(1.0, std::round(dpi / 96.0 * 4.0) / 4.0);
+    }();
+    return scale;
+}
+
+int scaled(int pixels)
+{
+    return int(std::lround(pixels * layoutScale()));
+}
+
+QRect scaledRect(int left, int top, int width, int height)
+{
+    return QRect(scaled(left), scaled(top), scaled(width), scaled(height));
+}
+
+QFont layoutFont(int pixelHeight, bool bold)
+{
+    QFont font;
+    // The faces after the first two come near its widths at these heights;
+    // DejaVu Sans, the widest, is the last resort.
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arimo"), QStringLiteral("Arial"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(scaled(pixelHeight));
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace anketer

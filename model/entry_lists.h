@@ -1,0 +1,91 @@
+#pragma once
+// The four entry lists (children, brothers and sisters, friends, earlier
+// trips): Add, Edit and Delete from their entry editors, the Delete key, and
+// the copy-back of a row into the editors when its selection state changes.
+// The four behave alike, so one description table drives them all and the
+// window's named handlers are one-line forwards.
+//
+// Rows hold Windows-1251 text only: dates as date texts in the current short
+// date pattern, counts in decimal, check boxes as "Да"/"Нет". Copy-back parses
+// them again; a failing column ends it with the earlier columns applied.
+
+#include "model/field.h"
+
+#include <QtCore/qnamespace.h>
+#include <QtGlobal>
+
+#include <array>
+#include <optional>
+
+namespace anketer {
+
+class Questionnaire;
+
+class EntryLists final {
+public:
+    // Looks up the lists and their editors and installs itself as the
+    // questionnaire's list change handler; one EntryLists per questionnaire.
+    explicit EntryLists(Questionnaire &questionnaire);
+    ~EntryLists(); // removes the handler again
+    EntryLists(const EntryLists &) = delete;
+    EntryLists &operator=(const EntryLists &) = delete;
+
+    // The key handlers take Qt key codes (QKeyEvent::key()). Only Qt::Key_Delete
+    // deletes; the modifiers are not looked at.
+    static bool isDeleteKey(int key) { return key == Qt::Key_Delete; }
+
+    void bbChildAddClick();
+    void bbChildDeleteClick();
+    void bbChildEditClick();
+    void lvChildrenKeyDown(int key, Qt::KeyboardModifiers shift = {});
+    void lvChildrenChange(Field &list, qsizetype row, ItemChange change);
+
+    void bbBrotherAddClick();
+    void bbBrotherDeleteClick();
+    void bbBrotherEditClick();
+    void lvBrothersKeyDown(int key, Qt::KeyboardModifiers shift = {});
+    void lvBrothersChange(Field &list, qsizetype row, ItemChange change);
+
+    void bbFriendAddClick();
+    void bbFriendDeleteClick();
+    void bbFriendEditClick();
+    void lvFriendsKeyDown(int key, Qt::KeyboardModifiers shift = {});
+    void lvFriendsChange(Field &list, qsizetype row, ItemChange change);
+
+    void bbCountryAddClick();
+    void bbCountryDeleteClick();
+    void bbCountryEditClick();
+    void lvCountriesKeyDown(int key, Qt::KeyboardModifiers shift = {});
+    void lvCountriesChange(Field &list, qsizetype row, ItemChange change);
+
+    // The installed handler: the change handler of whichever list raised it.
+    void listChanged(Field &list, qsizetype row, ItemChange change);
+
+private:
+    enum ListId { Children, Brothers, Friends, Countries, ListCount };
+    static constexpr int MaxColumns = 6;
+
+    struct Layout;
+    // A list with its components resolved from the layout table.
+    struct BoundList {
+        const Layout *layout = nullptr;
+        Field *list = nullptr;
+        Field *firstEditor = nullptr;
+        std::array<Field *, MaxColumns> editors{}; // by column; column 0 is the caption
+    };
+
+    void add(const BoundList &bound);
+    void edit(const BoundList &bound);
+    void remove(const BoundList &bound);
+    void keyDown(const BoundList &bound, int key);
+    void copyBack(const BoundList &bound, Field &list, qsizetype row, ItemChange change);
+
+    std::optional<ListRow> rowFromEditors(const BoundList &bound) const;
+    QByteArray columnText(const BoundList &bound, int column) const;
+    void applyColumn(const BoundList &bound, int column, const QByteArray &text);
+
+    Questionnaire &m_questionnaire;
+    std::array<BoundList, ListCount> m_lists;
+};
+
+} // namespace anketer

@@ -1,0 +1,227 @@
+#include "model/questionnaire.h"
+
+#include "store/component_store.h"
+#include "model/entry_lists.h"
+#include "store/errors.h"
+#include "store/streams.h"
+
+#include <algorithm>
+
+namespace anketer {
+
+namespace {
+
+// Without a window every question is answered Yes and the focus goes nowhere.
+class HeadlessUserInterface final : public UserInterface {
+public:
+    bool askYesNo(const QString &, const QString &) override { return true; }
+    void setFocusTo(Field &) override {}
+};
+
+// The components whose events the model handles, by their place in component order.
+struct EventSources {
+    int army = catalogueIndex("chbxArmy");
+    int fatherDead = catalogueIndex("chbxFatherDead");
+    int motherDead = catalogueIndex("chbxMotherDead");
+    int surname = catalogueIndex("lbedSurname");
+    int name = catalogueIndex("lbedName");
+    int patronymic = catalogueIndex("lbedPatronymic");
+};
+
+const EventSources &eventSources()
+{
+    static const EventSources sources;
+    return sources;
+}
+
+} // namespace
+
+Questionnaire::Questionnaire() : m_headlessUi(std::make_unique<HeadlessUserInterface>())
+{
+    const auto entries = catalogue();
+    m_fields.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        m_fields.push_back(std::make_unique<Field>(*this, entries[i], int(i)));
+        m_byName.insert(m_fields.back()->name(), int(i));
+    }
+    m_entryLists = std::make_unique<EntryLists>(*this);
+    newQuestionnaire();
+}
+
+Questionnaire::~Questionnaire()
+{
+    m_entryLists.reset();
+}
+
+int Questionnaire::componentCount() const
+{
+    return int(m_fields.size());
+}
+
+Field &Questionnaire::component(int index)
+{
+    return *m_fields.at(std::size_t(index));
+}
+
+Field *Questionnaire::findComponent(QByteArrayView name)
+{
+    const int index = m_byName.find(name);
+    return index < 0 ? nullptr : m_fields[std::size_t(index)].get();
+}
+
+Field &Questionnaire::field(QByteArrayView name)
+{
+    return const_cast<Field &>(std::as_const(*this).field(name));
+}
+
+const Field &Questionnaire::field(QByteArrayView name) const
+{
+    const int index = m_byName.find(name);
+    if (index < 0)
+        throw EComponentError(QStringLiteral("Компонент %1 не найден")
+                                  .arg(QString::fromLatin1(name.data(), name.size())));
+    return *m_fields[std::size_t(index)];
+}
+
+void Questionnaire::addObserver(FieldObserver *observer)
+{
+    if (observer &&
+        std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void Questionnaire::removeObserver(FieldObserver *observer)
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer),
+                      m_observers.end());
+}
+
+void Questionnaire::setUserInterface(UserInterface *ui)
+{
+    m_ui = ui;
+}
+
+UserInterface &Questionnaire::ui()
+{
+    return m_ui ? *m_ui : *m_headlessUi;
+}
+
+void Questionnaire::newQuestionnaire()
+{
+    ClearComponents(*this, DocumentTag);
+    ClearComponents(*this, EntryEditorTag);
+    field("cbxFamilyStatus").setItemIndex(0);
+    // The boxes may not have changed, so the rules run once more each.
+    chbxArmyClick();
+    chbxFatherDeadClick();
+    chbxMotherDeadClick();
+}
+
+qint64 Questionnaire::openBytes(QByteArrayView bytes)
+{
+    // The whole file is checked against the reset questionnaire first, so a
+    // damaged file throws here and changes nothing.
+    MemoryInStream check(bytes);
+    const qint64 records = CheckComponents(*this, DocumentTag, check);
+
+    BulkUpdate bulk(*this);
+    newQuestionnaire();
+    MemoryInStream in(bytes);
+    LoadComponents(*this, DocumentTag, in);
+    return records;
+}
+
+QByteArray Questionnaire::saveBytes()
+{
+    MemoryOutStream out;
+    SaveComponents(*this, DocumentTag, out);
+    return out.takeBytes();
+}
+
+void Questionnaire::chbxArmyClick()
+{
+    field("lbedArmy").setEnabled(field("chbxArmy").checked());
+}
+
+void Questionnaire::chbxFatherDeadClick()
+{
+    field("dtpFatherDeathday").setEnabled(field("chbxFatherDead").checked());
+}
+
+void Questionnaire::chbxMotherDeadClick()
+{
+    field("dtpMotherDeathday").setEnabled(field("chbxMotherDead").checked());
+}
+
+void Questionnaire::lbedSurnameChange()
+{
+    const EventSources &s = eventSources();
+    const QString caption = component(s.surname).text() + u' ' + component(s.name).text() + u' ' +
+                            component(s.patronymic).text();
+    field("lbFullName").setCaption(caption);
+}
+
+void Questionnaire::fieldTextChanged(Field &field)
+{
+    notify([&](FieldObserver &o) { o.valueChanged(field); });
+    const EventSources &s = eventSources();
+    const int index = field.index();
+    if (index == s.surname || index == s.name || index == s.patronymic)
+        lbedSurnameChange();
+}
+
+void Questionnaire::fieldClicked(Field &field)
+{
+    notify([&](FieldObserver &o) { o.valueChanged(field); });
+    const EventSources &s = eventSources();
+    const int index = field.index();
+    if (index == s.army)
+        chbxArmyClick();
+    else if (index == s.fatherDead)
+        chbxFatherDeadClick();
+    else if (index == s.motherDead)
+        chbxMotherDeadClick();
+}
+
+void Questionnaire::fieldValueChanged(Field &field)
+{
+    notify([&](FieldObserver &o) { o.valueChanged(field); });
+}
+
+void Questionnaire::listItemChanged(Field &list, qsizetype row, ItemChange change)
+{
+    if (m_listChange)
+        m_listChange(list, row, change);
+}
+
+void Questionnaire::addDirtyList(Field &list)
+{
+    m_lastMarked = &list;
+    if (std::find(m_dirtyLists.begin(), m_dirtyLists.end(), &list) == m_dirtyLists.end())
+        m_dirtyLists.push_back(&list);
+}
+
+Questionnaire::BulkUpdate::BulkUpdate(Questionnaire &q) : m_q(q)
+{
+    ++m_q.m_bulkDepth;
+}
+
+Questionnaire::BulkUpdate::~BulkUpdate()
+{
+    m_q.endBulkUpdate();
+}
+
+void Questionnaire::endBulkUpdate()
+{
+    if (--m_bulkDepth > 0)
+        return;
+    // Taken first: a view that reads the rows during its reset marks nothing new.
+    const std::vector<Field *> dirty = std::exchange(m_dirtyLists, {});
+    m_lastMarked = nullptr;
+    for (Field *list : dirty) {
+        notify([&](FieldObserver &o) { o.rowsAboutToBeReset(*list); });
+        notify([&](FieldObserver &o) { o.rowsReset(*list); });
+    }
+}
+
+} // namespace anketer

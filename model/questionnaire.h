@@ -1,0 +1,147 @@
+#pragma once
+// The questionnaire model: the main window's 157 components with their values
+// and the rules that need no window (New, Open, Save, the dependent fields,
+// the name header, the entry lists). The window, the command-line tool, the
+// tests and the fuzzer all work on this one model.
+
+#include "store/component.h"
+#include "model/field.h"
+#include "model/name_index.h"
+
+#include <QByteArray>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace anketer {
+
+class EntryLists;
+
+// What a view of the model is told. List notifications come in pairs so that
+// a Qt item model can wrap them (begin/end). During a bulk update (Open) the
+// rows of a list are reported once, as a reset, when the update ends.
+class FieldObserver {
+public:
+    virtual ~FieldObserver() = default;
+    virtual void valueChanged(Field &) {}   // text, date, spin value, check, combo index
+    virtual void enabledChanged(Field &) {}
+    virtual void captionChanged(Field &) {}
+    virtual void rowsAboutToBeInserted(Field &, qsizetype /*first*/, qsizetype /*last*/) {}
+    virtual void rowsInserted(Field &, qsizetype /*first*/, qsizetype /*last*/) {}
+    virtual void rowChanged(Field &, qsizetype /*row*/) {}
+    virtual void rowAboutToBeRemoved(Field &, qsizetype /*row*/) {}
+    virtual void rowRemoved(Field &, qsizetype /*row*/) {}
+    virtual void rowsAboutToBeReset(Field &) {}
+    virtual void rowsReset(Field &) {}
+    virtual void selectionChanged(Field &) {}
+};
+
+// What only a window can do for the model's handlers. The headless default
+// answers every question with Yes and moves no focus.
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+    // A modal Yes/No question with the question icon; true for Yes.
+    virtual bool askYesNo(const QString &text, const QString &caption) = 0;
+    virtual void setFocusTo(Field &field) = 0;
+};
+
+// A questionnaire starts as the program does: New has run without a question.
+class Questionnaire final : public ComponentOwner {
+public:
+    Questionnaire();
+    ~Questionnaire() override;
+    Questionnaire(const Questionnaire &) = delete;
+    Questionnaire &operator=(const Questionnaire &) = delete;
+
+    // ComponentOwner
+    int componentCount() const override;
+    Field &component(int index) override;
+    Field *findComponent(QByteArrayView name) override;
+
+    // A component that the program knows by name; throws EComponentError if absent.
+    Field &field(QByteArrayView name);
+    const Field &field(QByteArrayView name) const;
+
+    void addObserver(FieldObserver *observer);
+    void removeObserver(FieldObserver *observer);
+    void setUserInterface(UserInterface *ui); // nullptr: the headless default
+    UserInterface &ui();
+
+    // New without a question: reset by DocumentTag, then EntryEditorTag, item 0
+    // of cbxFamilyStatus, the three dependency rules. Pages and focus are the window's.
+    void newQuestionnaire();
+
+    // Open, all or nothing: checks the whole file first; only when it would load
+    // without error runs New and loads it, raising the controls' events. On error
+    // the questionnaire is unchanged and the error is thrown. Returns the records read.
+    qint64 openBytes(QByteArrayView bytes);
+
+    // The bytes Save writes.
+    QByteArray saveBytes();
+
+    // The four entry lists of this questionnaire, installed as its list change handler.
+    EntryLists &entryLists() { return *m_entryLists; }
+
+    // Handlers that need no window.
+    void chbxArmyClick();
+    void chbxFatherDeadClick();
+    void chbxMotherDeadClick();
+    void lbedSurnameChange();
+
+    // Raised by fields; dispatches to the handlers bound to the event and to observers.
+    void fieldTextChanged(Field &field);
+    void fieldClicked(Field &field);
+    void fieldValueChanged(Field &field);
+    void listItemChanged(Field &list, qsizetype row, ItemChange change);
+
+    // Observer fan-out used by Field.
+    template <typename F> void notify(F &&f)
+    {
+        for (FieldObserver *o : m_observers)
+            f(*o);
+    }
+
+    // While a bulk update runs, list row notifications are collected and sent as
+    // one reset per list at the end.
+    bool inBulkUpdate() const { return m_bulkDepth > 0; }
+    void markRowsDirty(Field &list)
+    {
+        // Rows come in runs of one list, so most calls name the list marked last.
+        if (&list != m_lastMarked)
+            addDirtyList(list);
+    }
+    class BulkUpdate {
+    public:
+        explicit BulkUpdate(Questionnaire &q);
+        ~BulkUpdate();
+        BulkUpdate(const BulkUpdate &) = delete;
+        BulkUpdate &operator=(const BulkUpdate &) = delete;
+
+    private:
+        Questionnaire &m_q;
+    };
+
+    // Extension point for the entry lists: a handler for a list's change event.
+    using ListChangeHandler = std::function<void(Field &list, qsizetype row, ItemChange change)>;
+    void setListChangeHandler(ListChangeHandler handler) { m_listChange = std::move(handler); }
+    const ListChangeHandler &listChangeHandler() const { return m_listChange; }
+
+private:
+    void addDirtyList(Field &list);
+    void endBulkUpdate();
+
+    std::vector<std::unique_ptr<Field>> m_fields;
+    NameIndex m_byName;
+    std::vector<FieldObserver *> m_observers;
+    UserInterface *m_ui = nullptr;
+    std::unique_ptr<UserInterface> m_headlessUi;
+    int m_bulkDepth = 0;
+    std::vector<Field *> m_dirtyLists;
+    Field *m_lastMarked = nullptr;
+    ListChangeHandler m_listChange;
+    std::unique_ptr<EntryLists> m_entryLists;
+};
+
+} // namespace anketer
