@@ -7,6 +7,7 @@
 #include "model/catalogue.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QToolButton>
 
 #include <string_view>
@@ -181,6 +182,20 @@ void describeForScreenReaders(TfmSchengenAgreement &window)
             widget->setAccessibleName(name);
         if (entries[i].hint)
             widget->setAccessibleDescription(QString::fromUtf8(entries[i].hint));
+    }
+
+    // A drop-down list's text is the item chosen: a screen reader hears of a
+    // new choice as a change of that text.
+    for (QObject *component : components) {
+        auto *list = qobject_cast<QComboBox *>(component);
+        if (!list)
+            continue;
+        QObject::connect(list, &QComboBox::currentTextChanged, list,
+                         [list, shown = list->currentText()](const QString &chosen) mutable {
+                             QAccessibleTextUpdateEvent event(list, 0, shown, chosen);
+                             QAccessible::updateAccessibility(&event);
+                             shown = chosen;
+                         });
     }
 
     // The tab of the page shown is the selected one.

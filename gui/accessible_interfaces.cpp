@@ -166,13 +166,21 @@ public:
 };
 
 // A drop-down list without typing, called by its accessible name where it has
-// one (Qt calls it by its current item on this platform); the item chosen is
-// its value.
-class DropDownListInterface final : public QAccessibleWidget {
+// one (Qt calls it by its current item on this platform). The item chosen is
+// its value and, read-only, its text, which is where a screen reader looks for
+// what a drop-down list shows.
+class DropDownListInterface final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit DropDownListInterface(QComboBox *combo)
         : QAccessibleWidget(combo, QAccessible::ComboBox)
     {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
     }
 
     QString text(QAccessible::Text kind) const override
@@ -217,6 +225,31 @@ public:
             combo()->showPopup();
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+    // The text of the item chosen: read only, without a cursor or selection.
+    QString text(int startOffset, int endOffset) const override
+    {
+        return combo()->currentText().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(combo()->currentText().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    int selectionCount() const override { return 0; }
+    void selection(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+    }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
 
 private:
     QComboBox *combo() const { return static_cast<QComboBox *>(widget()); }

@@ -202,6 +202,9 @@ TEST_F(AccessibilityTest, StatesAndValuesFollowTheControls)
     ASSERT_EQ(status->currentIndex(), 1);
     EXPECT_EQ(nameOf(accessible(status)), u"Семейное положение"_qs);
     EXPECT_EQ(accessible(status)->text(QAccessible::Value), u"замужем/женат"_qs);
+    QAccessibleTextInterface *shown = accessible(status)->textInterface();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(0, shown->characterCount()), u"замужем/женат"_qs);
 }
 
 TEST_F(AccessibilityTest, CaptionsAreLabelsOfTheirFields)
