@@ -8,9 +8,11 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QHash>
 #include <QToolButton>
 
 #include <string_view>
+#include <utility>
 
 namespace anketer {
 
@@ -35,7 +37,8 @@ QString textOf(const CatalogueEntry *entry)
 // The caption a sighted user reads for a field, with its accelerator mark: a
 // labelled edit's own label, the label that focuses a date, number or country
 // field, a check box's caption; the group's caption where the field's own
-// label is blank or missing.
+// label is blank or missing. The one place that reads labels from the table,
+// so that a label query of the catalogue can take its place.
 QString captionOf(const CatalogueEntry &field)
 {
     const std::string_view kind(field.className);
@@ -144,29 +147,32 @@ QString lowerFirst(QString text)
 
 } // namespace
 
-QString accessibleNameOf(int index)
+std::vector<QString> accessibleNames()
 {
     const auto entries = catalogue();
-    if (index < 0 || std::size_t(index) >= entries.size())
-        return {};
-    const CatalogueEntry &entry = entries[std::size_t(index)];
-    const std::string_view kind(entry.className);
-    if (kind == "TBitBtn")
-        return buttonName(entry);
-    if (kind == "TListView")
-        return listName(entry);
-    if (!isLabelled(entry))
-        return {};
-    const QString label = withoutAcceleratorMarks(captionOf(entry));
-    const int page = pageOf(entry);
-    bool repeated = false;
-    for (const CatalogueEntry &other : entries)
-        if (&other != &entry && isLabelled(other) && pageOf(other) == page &&
-            withoutAcceleratorMarks(captionOf(other)) == label)
-            repeated = true;
-    if (!repeated)
-        return label;
-    return qualifierOf(entry) + QStringLiteral(": ") + lowerFirst(label);
+    std::vector<QString> names(entries.size());
+    // A label shared by two fields of one page is qualified on both.
+    QHash<std::pair<int, QString>, int> uses;
+    std::vector<std::pair<int, QString>> labels(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!isLabelled(entries[i]))
+            continue;
+        labels[i] = {pageOf(entries[i]), withoutAcceleratorMarks(captionOf(entries[i]))};
+        ++uses[labels[i]];
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const CatalogueEntry &entry = entries[i];
+        const std::string_view kind(entry.className);
+        if (kind == "TBitBtn")
+            names[i] = buttonName(entry);
+        else if (kind == "TListView")
+            names[i] = listName(entry);
+        else if (isLabelled(entry))
+            names[i] = uses.value(labels[i]) > 1 ? qualifierOf(entry) + QStringLiteral(": ") +
+                                                       lowerFirst(labels[i].second)
+                                                 : labels[i].second;
+    }
+    return names;
 }
 
 void describeForScreenReaders(TfmSchengenAgreement &window)
@@ -174,12 +180,13 @@ void describeForScreenReaders(TfmSchengenAgreement &window)
     installAccessibleInterfaces();
     const auto entries = catalogue();
     const auto &components = window.components();
+    const std::vector<QString> names = accessibleNames();
     for (std::size_t i = 0; i < components.size() && i < entries.size(); ++i) {
         auto *widget = qobject_cast<QWidget *>(components[i]);
         if (!widget || widget->focusPolicy() == Qt::NoFocus)
             continue;
-        if (const QString name = accessibleNameOf(int(i)); !name.isEmpty())
-            widget->setAccessibleName(name);
+        if (!names[i].isEmpty())
+            widget->setAccessibleName(names[i]);
         if (entries[i].hint)
             widget->setAccessibleDescription(QString::fromUtf8(entries[i].hint));
     }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace anketer {
 
 class TfmAbout;
@@ -14,10 +16,10 @@ class TfmSchengenAgreement;
 // on the page tabs. Call once its components are built.
 void describeForScreenReaders(TfmSchengenAgreement &window);
 
-// The accessible name of the component at index in component order: its
+// The accessible names of the components in component order: a field's
 // label, qualified by its group or person where the label repeats on its
-// page; a list button's command and list; a list's caption. Empty for a
-// component that a user does not reach.
-QString accessibleNameOf(int index);
+// page; a button's hint, or for a list's button its command and list; a
+// list's caption. Empty for the components that are not named so.
+std::vector<QString> accessibleNames();
 
 } // namespace anketer
