@@ -1,7 +1,6 @@
 #include "field_widgets.h"
 
 #include "caption_label.h"
-#include "date_text.h"
 #include "window_metrics.h"
 
 #include <QAbstractButton>
@@ -65,20 +64,6 @@ void LabeledEdit::resizeEvent(QResizeEvent *event)
 {
     placeLabel();
     QLineEdit::resizeEvent(event);
-}
-
-DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent)
-{
-    setCalendarPopup(true);
-    setDisplayFormat(currentDatePattern().qtFormat());
-    setMinimumDate(QDate(1900, 1, 1));
-    setMaximumDate(QDate(9999, 12, 31));
-}
-
-bool DatePicker::focusNextPrevChild(bool next)
-{
-    // Skips QDateTimeEdit's stepping through the sections.
-    return QWidget::focusNextPrevChild(next);
 }
 
 bool GroupBox::event(QEvent *event)

@@ -212,10 +212,9 @@ QObject *Factory::create(const CatalogueEntry &entry, int index)
         combo->addItems(m_questionnaire.component(index).items());
         widget = combo;
     } else if (kind == "TSpinEdit") {
-        auto *spin = new QSpinBox(parentWidget(entry));
+        auto *spin = new SpinEdit(parentWidget(entry));
         const Field &field = m_questionnaire.component(index);
         spin->setRange(field.minValue(), field.maxValue());
-        spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
         widget = spin;
     } else if (kind == "TListView") {
         widget = listView(entry, index);
