@@ -100,6 +100,14 @@ QSize ComboItemDelegate::sizeHint(const QStyleOptionViewItem &option,
     return QSize(QStyledItemDelegate::sizeHint(option, index).width(), scaled(ComboItemHeight));
 }
 
+int DropDownListStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                                 QStyleHintReturn *returnData) const
+{
+    if (hint == SH_ComboBox_Popup)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 void Bevel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 
@@ -124,6 +125,16 @@ class ComboItemDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+// The look of a drop-down list: its items drop down below the box instead of
+// over it.
+class DropDownListStyle final : public QProxyStyle {
+    Q_OBJECT
+public:
+    DropDownListStyle() = default;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override;
 };
 
 // A line etched along the top edge: the divider above the bottom bar.

@@ -209,6 +209,9 @@ QObject *Factory::create(const CatalogueEntry &entry, int index)
     } else if (kind == "TComboBox") {
         auto *combo = new QComboBox(parentWidget(entry));
         combo->setItemDelegate(new ComboItemDelegate(combo));
+        auto *style = new DropDownListStyle;
+        style->setParent(combo);
+        combo->setStyle(style);
         combo->addItems(m_questionnaire.component(index).items());
         widget = combo;
     } else if (kind == "TSpinEdit") {

@@ -4,9 +4,11 @@
 #include "field_widgets.h"
 #include "window_fixture.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QToolTip>
@@ -299,6 +301,35 @@ TEST_F(DateTypingTest, NumbersTypedIntoASpinEdit)
     EXPECT_EQ(str(spin->text()), "17");
     pressKeys(u"a"_qs);
     EXPECT_EQ(str(spin->text()), "17");
+}
+
+TEST_F(DateTypingTest, ADropDownListOpensBelowItsBoxAndLettersPickAnItem)
+{
+    const struct {
+        const char *name;
+        const char16_t *letters;
+        const char16_t *item;
+    } cases[] = {
+        {"cbxCountry", u"Фи", u"Финляндия"},      {"cbxCountry", u"Ис", u"Испания"},
+        {"cbxCountry", u"Исл", u"Исландия"},      {"cbxFamilyStatus", u"в", u"в гражданском браке"},
+        {"cbxFamilyStatus", u"вд", u"вдова(ец)"},
+    };
+    for (const auto &c : cases) {
+        auto *combo = get<QComboBox>(c.name);
+        showPage(pageOf(c.name));
+        combo->setFocus(Qt::TabFocusReason);
+        QTest::qWait(QApplication::keyboardInputInterval() + 100); // a new search
+        typeText(combo, QString::fromUtf16(c.letters));
+        EXPECT_EQ(combo->currentText(), QString::fromUtf16(c.item)) << c.name;
+        EXPECT_EQ(field(c.name).selectedItemText(), QString::fromUtf16(c.item)) << c.name;
+    }
+    auto *combo = get<QComboBox>("cbxCountry");
+    combo->showPopup();
+    QWidget *list = combo->view()->window();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_GE(list->geometry().top(), combo->mapToGlobal(QPoint(0, combo->height())).y() - 1);
+    EXPECT_EQ(list->geometry().left(), combo->mapToGlobal(QPoint(0, 0)).x());
+    combo->hidePopup();
 }
 
 } // namespace
