@@ -4,6 +4,7 @@
 #include "window_metrics.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -124,6 +125,19 @@ TitleStrip::TitleStrip(const QString &title, QWidget *parent) : QLabel(parent)
     setAlignment(Qt::AlignCenter);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setFocusPolicy(Qt::NoFocus);
+}
+
+void fitCaption(QCheckBox *box)
+{
+    // Letters set closer, a quarter pixel at a time, up to a pixel.
+    constexpr qreal Step = 0.25;
+    constexpr qreal Closest = -1.0;
+    QFont font = box->font();
+    for (qreal spacing = -Step; box->sizeHint().width() > box->width() && spacing >= Closest;
+         spacing -= Step) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+        box->setFont(font);
+    }
 }
 
 void dropMnemonicShortcut(QAbstractButton *button)

@@ -154,6 +154,10 @@ public:
     TitleStrip(const QString &title, QWidget *parent);
 };
 
+// Where a wider face than the layout's makes a check box's caption longer than
+// the box, the letters are set a little closer until it fits; nothing moves.
+void fitCaption(QCheckBox *box);
+
 // Buttons keep the "&" of their caption underlined but register no shortcut.
 void dropMnemonicShortcut(QAbstractButton *button);
 

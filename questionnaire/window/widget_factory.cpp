@@ -258,6 +258,8 @@ QObject *Factory::create(const CatalogueEntry &entry, int index)
             edit->placeLabel();
         if (auto *label = qobject_cast<CaptionLabel *>(widget))
             fitLabel(label, entry);
+        if (auto *box = qobject_cast<QCheckBox *>(widget))
+            fitCaption(box);
         object = widget;
     }
     object->setObjectName(QString::fromLatin1(entry.name));
