@@ -1,5 +1,6 @@
 #include "gui/about_window.h"
 
+#include "gui/accessible_interfaces.h"
 #include "gui/link_label.h"
 #include "resources/pictures.h"
 
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 namespace anketer {
 namespace {
@@ -90,6 +92,7 @@ TfmAbout::TfmAbout(QWidget *parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       urlOpener_(openWithDesktop)
 {
+    installAccessibleInterfaces();
     setObjectName(QStringLiteral("fmAbout"));
     setWindowTitle(QStringLiteral("О программе..."));
     setWindowIcon(buttonPicture("about"));
@@ -131,6 +134,9 @@ TfmAbout::TfmAbout(QWidget *parent)
     lbemail_ = addLink(this, "lbemail", QStringLiteral("e-mail: ") + MailAddress, MailAddress,
                        QPoint(7, 272));
     connect(lbemail_, &LinkLabel::clicked, this, &TfmAbout::lbemailClick);
+    // A screen reader reads a link's target as its description.
+    lbSite_->setAccessibleDescription(siteTarget().toString());
+    lbemail_->setAccessibleDescription(mailTarget().toString());
 
     auto *lbVeliraLogo = addLabel(this, "lbVeliraLogo", QStringLiteral("Velira Soft®"),
                                   QRect(216, 48, 137, 24), Qt::AlignHCenter | Qt::AlignTop);
@@ -178,13 +184,23 @@ void TfmAbout::bbOkClick()
 
 void TfmAbout::lbSiteClick()
 {
-    urlOpener_(QUrl(lbSite_->hint()));
+    urlOpener_(siteTarget());
 }
 
 void TfmAbout::lbemailClick()
 {
+    urlOpener_(mailTarget());
+}
+
+QUrl TfmAbout::siteTarget() const
+{
+    return QUrl(lbSite_->hint());
+}
+
+QUrl TfmAbout::mailTarget() const
+{
     // The target is the address alone; the caption's "e-mail: " prefix is not part of it.
-    urlOpener_(QUrl(QStringLiteral("mailto:") + lbemail_->hint()));
+    return QUrl(QStringLiteral("mailto:") + lbemail_->hint());
 }
 
 void TfmAbout::keyPressEvent(QKeyEvent *event)
@@ -215,8 +231,15 @@ void TfmAbout::centreOnScreen()
     QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
-    QRect frame = frameGeometry();
+    // Before its first showing the window has no frame yet; the main window's
+    // frame, from the same window manager, stands in for it, so the window
+    // appears at the same place every time.
+    QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (margins.isNull() && parentWidget() && parentWidget()->window()->windowHandle())
+        margins = parentWidget()->window()->windowHandle()->frameMargins();
+    QRect frame(QPoint(), size().grownBy(margins));
     frame.moveCenter(screen->availableGeometry().center());
+    // A window's position is that of its frame.
     move(frame.topLeft());
 }
 
