@@ -495,14 +495,20 @@ QByteArray exportPdf(const ExportDocument &document)
     pdf.setResolution(Resolution);
     pdf.setTitle(document.title);
     pdf.setCreator(QStringLiteral("anketer-cli (Anketer) " ANKETER_VERSION));
+    paintExport(document, pdf);
+    return buffer.data();
+}
 
+void paintExport(const ExportDocument &document, QPagedPaintDevice &device)
+{
     // The footer with the page number takes the bottom of each page's
     // printable area; the text is laid out in pages of what remains.
-    const QRectF printable = pdf.pageLayout().paintRectPixels(pdf.resolution());
-    const qreal footerHeight = 8.0 / 25.4 * pdf.resolution(); // 8 mm
+    const int resolution = device.logicalDpiY();
+    const QRectF printable = device.pageLayout().paintRectPixels(resolution);
+    const qreal footerHeight = 8.0 / 25.4 * resolution; // 8 mm
 
     QTextDocument text;
-    text.documentLayout()->setPaintDevice(&pdf);
+    text.documentLayout()->setPaintDevice(&device);
     text.setDocumentMargin(0);
     text.setDefaultFont(baseFont(BodyPoints));
     text.setPageSize(QSizeF(printable.width(), printable.height() - footerHeight));
@@ -520,13 +526,13 @@ QByteArray exportPdf(const ExportDocument &document)
     const QList<TableFoot> feet = tableFeet(text, writer.lists());
 
     QPainter painter;
-    if (!painter.begin(&pdf))
+    if (!painter.begin(&device))
         throw EWriteError(QStringLiteral("Stream write error"));
     const qreal pageHeight = text.pageSize().height();
     const int pages = text.pageCount();
     for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            pdf.newPage();
+        if (page > 0 && !device.newPage())
+            throw EWriteError(QStringLiteral("Stream write error"));
         painter.save();
         painter.translate(0, -page * pageHeight);
         // The layout starts a page's first line exactly at the page's top,
@@ -544,7 +550,7 @@ QByteArray exportPdf(const ExportDocument &document)
             if (foot.page != page)
                 continue;
             painter.fillRect(foot.blank, Qt::white);
-            painter.setPen(QPen(RuleColour, RuleWidth * pdf.logicalDpiY() / 96.0));
+            painter.setPen(QPen(RuleColour, RuleWidth * resolution / 96.0));
             painter.drawLine(foot.rule);
         }
         painter.restore();
@@ -557,7 +563,6 @@ QByteArray exportPdf(const ExportDocument &document)
     }
     if (!painter.end())
         throw EWriteError(QStringLiteral("Stream write error"));
-    return buffer.data();
 }
 
 } // namespace anketer
