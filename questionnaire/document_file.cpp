@@ -1,5 +1,6 @@
 #include "document_file.h"
 
+#include "component_store.h"
 #include "errors.h"
 
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,6 +26,7 @@ constexpr qsizetype ReadBlockSize = 1 << 20;
 
 const QString LockedReason = QStringLiteral("The file is locked by another program");
 const QString NotRegularReason = QStringLiteral("It is not a regular file");
+const QString TooLargeReason = QStringLiteral("It is too large for the memory of this computer");
 
 QString fullPath(const QString &path)
 {
@@ -105,6 +109,54 @@ int creationError(const QString &path, int fallback)
     return fallback != 0 ? fallback : EIO;
 }
 
+// Reads the file's bytes up to size, its size when it was opened: a file that
+// grows meanwhile is read as it was. With headerFirst the header is read
+// first, and a file that does not begin with it is not read further: its first
+// bytes are enough for the loader to refuse it. A file too large for memory is refused before the
+// questionnaire is touched.
+QByteArray readUpToSize(const QString &path, int fd, qint64 size, bool headerFirst)
+{
+    QByteArray bytes;
+    const auto readUpTo = [&](qint64 end) {
+        while (bytes.size() < end) {
+            const qsizetype done = bytes.size();
+            const size_t want = size_t(std::min<qint64>(end - done, ReadBlockSize));
+            bytes.resize(done + qsizetype(want));
+            const ssize_t got = ::read(fd, bytes.data() + done, want);
+            if (got < 0) {
+                bytes.resize(done);
+                if (errno == EINTR)
+                    continue;
+                raiseOpenError(path, systemErrorText(errno));
+            }
+            bytes.resize(done + qsizetype(got));
+            if (got == 0)
+                return false; // the file shrank: what is there is all there is
+        }
+        return true;
+    };
+    if (headerFirst && (!readUpTo(std::min<qint64>(size, FileHeaderSize)) ||
+                        bytes.size() < FileHeaderSize ||
+                        QByteArrayView(bytes) != QByteArrayView(FileHeader, FileHeaderSize)))
+        return bytes;
+
+    // The content built from a file takes memory of the order of its size
+    // again, so a file larger than the machine's memory cannot be opened.
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    const double memory = pages > 0 && pageSize > 0 ? double(pages) * double(pageSize) : 0;
+    if (size > qint64(std::numeric_limits<qsizetype>::max() / 2) ||
+        (memory > 0 && double(size) > memory))
+        raiseOpenError(path, TooLargeReason);
+    try {
+        bytes.reserve(qsizetype(size));
+    } catch (const std::bad_alloc &) {
+        raiseOpenError(path, TooLargeReason);
+    }
+    readUpTo(size);
+    return bytes;
+}
+
 } // namespace
 
 QString systemErrorText(int errorNumber)
@@ -117,7 +169,9 @@ QString systemErrorText(int errorNumber)
     return text;
 }
 
-QByteArray readQuestionnaireFile(const QString &path)
+namespace {
+
+QByteArray readFile(const QString &path, bool headerFirst)
 {
     const QByteArray nativePath = QFile::encodeName(path);
     // Non-blocking, so that a pipe chosen by mistake cannot hold the window
@@ -139,26 +193,19 @@ QByteArray readQuestionnaireFile(const QString &path)
     if (!lockExclusively(file.get(), error))
         raiseOpenError(path, error == EWOULDBLOCK ? LockedReason : systemErrorText(error));
 
-    QByteArray bytes;
-    if (info.st_size > 0 && info.st_size < ReadBlockSize * 1024)
-        bytes.reserve(qsizetype(info.st_size) + 1);
-    for (;;) {
-        if (bytes.capacity() - bytes.size() < ReadBlockSize)
-            bytes.reserve(std::max(bytes.size() * 2, bytes.size() + ReadBlockSize));
-        const qsizetype size = bytes.size();
-        const qsizetype room = bytes.capacity() - size;
-        bytes.resize(bytes.capacity());
-        const ssize_t got = ::read(file.get(), bytes.data() + size, size_t(room));
-        if (got < 0) {
-            bytes.resize(size);
-            if (errno == EINTR)
-                continue;
-            raiseOpenError(path, systemErrorText(errno));
-        }
-        bytes.resize(size + qsizetype(got));
-        if (got == 0)
-            return bytes;
-    }
+    return readUpToSize(path, file.get(), info.st_size, headerFirst);
+}
+
+} // namespace
+
+QByteArray readQuestionnaireFile(const QString &path)
+{
+    return readFile(path, true);
+}
+
+QByteArray readWholeFile(const QString &path)
+{
+    return readFile(path, false);
 }
 
 void writeQuestionnaireFile(const QString &path, const QByteArray &bytes)

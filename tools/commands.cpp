@@ -40,7 +40,7 @@ void runNew(const QStringList &arguments)
 void runBuild(const QStringList &arguments)
 {
     const QJsonObject fields =
-        parseQuestionnaireJson(readQuestionnaireFile(arguments[0]), arguments[0]);
+        parseQuestionnaireJson(readWholeFile(arguments[0]), arguments[0]);
     Questionnaire questionnaire;
     questionnaire.newQuestionnaire();
     applyQuestionnaireJson(questionnaire, fields);
