@@ -26,6 +26,8 @@ constexpr qsizetype ReadBlockSize = 1 << 20;
 
 const QString LockedReason = QStringLiteral("The file is locked by another program");
 const QString NotRegularReason = QStringLiteral("It is not a regular file");
+const QString RenameRefusedReason =
+    QStringLiteral("The folder does not allow the old file to be replaced");
 const QString TooLargeReason = QStringLiteral("It is too large for the memory of this computer");
 
 QString fullPath(const QString &path)
@@ -157,6 +159,69 @@ QByteArray readUpToSize(const QString &path, int fd, qint64 size, bool headerFir
     return bytes;
 }
 
+// Writes bytes over the file held by existing, a regular file, keeping its
+// name, links, owner and permissions. The old content stays in memory until
+// the new one is written and synced, and is put back when writing fails; the
+// room the new content needs is taken first, so a full disk or a size limit
+// is nearly always met before the old bytes are touched.
+void writeInPlace(const QString &path, int existing, const QByteArray &bytes)
+{
+    struct stat info;
+    if (::fstat(existing, &info) != 0)
+        raiseCreateError(path, systemErrorText(errno));
+    const qint64 oldSize = info.st_size;
+    QByteArray old;
+    try {
+        old.resize(qsizetype(oldSize));
+    } catch (const std::bad_alloc &) {
+        raiseCreateError(path, TooLargeReason);
+    }
+    for (qint64 done = 0; done < oldSize;) {
+        const ssize_t got = ::pread(existing, old.data() + done, size_t(oldSize - done), done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            raiseCreateError(path, systemErrorText(got < 0 ? errno : EIO));
+        done += got;
+    }
+
+    Descriptor out(openRetrying(QFile::encodeName(path), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    if (!out.valid())
+        raiseCreateError(path, systemErrorText(errno));
+    struct stat outInfo;
+    if (::fstat(out.get(), &outInfo) != 0 || outInfo.st_dev != info.st_dev ||
+        outInfo.st_ino != info.st_ino)
+        raiseCreateError(path, systemErrorText(EAGAIN));
+
+    const auto writeAll = [&](const QByteArray &content) {
+        for (qint64 done = 0; done < content.size();) {
+            const ssize_t put = ::pwrite(out.get(), content.constData() + done,
+                                         size_t(content.size() - done), done);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return false;
+            done += put;
+        }
+        return ::ftruncate(out.get(), content.size()) == 0 && ::fdatasync(out.get()) == 0;
+    };
+    if (bytes.size() > oldSize) {
+        int error;
+        do {
+            error = ::posix_fallocate(out.get(), oldSize, bytes.size() - oldSize);
+        } while (error == EINTR);
+        // A file system without the call still gets the plain write below.
+        if (error != 0 && error != EOPNOTSUPP && error != EINVAL) {
+            (void)::ftruncate(out.get(), oldSize);
+            raiseWriteError();
+        }
+    }
+    if (!writeAll(bytes)) {
+        (void)writeAll(old);
+        raiseWriteError();
+    }
+}
+
 } // namespace
 
 QString systemErrorText(int errorNumber)
@@ -212,15 +277,34 @@ void writeQuestionnaireFile(const QString &path, const QByteArray &bytes)
 {
     const QByteArray nativePath = QFile::encodeName(path);
 
+    // Only a regular file is ever replaced or written: a device or a pipe is
+    // left alone, without even being opened.
+    struct stat info;
+    if (::stat(nativePath.constData(), &info) == 0 && !S_ISREG(info.st_mode) &&
+        !S_ISDIR(info.st_mode))
+        raiseCreateError(path, NotRegularReason);
+
     // Hold the file that is to be replaced, so that no other copy of the program
     // reads or saves it meanwhile. A file that is missing needs no lock.
     Descriptor existing(openRetrying(nativePath, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!existing.valid() && errno != ENOENT)
         raiseCreateError(path, systemErrorText(errno));
     if (existing.valid()) {
+        if (::fstat(existing.get(), &info) != 0)
+            raiseCreateError(path, systemErrorText(errno));
+        if (S_ISDIR(info.st_mode))
+            raiseCreateError(path, systemErrorText(EISDIR));
+        if (!S_ISREG(info.st_mode))
+            raiseCreateError(path, NotRegularReason);
         int error = 0;
         if (!lockExclusively(existing.get(), error))
             raiseCreateError(path, error == EWOULDBLOCK ? LockedReason : systemErrorText(error));
+        // A replacement would leave the other names of the file with the old
+        // content: the file is written where it is.
+        if (info.st_nlink > 1) {
+            writeInPlace(path, existing.get(), bytes);
+            return;
+        }
     }
 
     // The new questionnaire goes to a temporary file beside the old one, which
@@ -230,14 +314,41 @@ void writeQuestionnaireFile(const QString &path, const QByteArray &bytes)
     // put the cut file in place of the old one.
     QSaveFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        raiseCreateError(path, systemErrorText(creationError(path, errno)));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int error = errno;
+        // A folder that refuses new files may still hold a file the user may
+        // write.
+        if (existing.valid() && ::access(nativePath.constData(), W_OK) == 0) {
+            writeInPlace(path, existing.get(), bytes);
+            return;
+        }
+        raiseCreateError(path, systemErrorText(creationError(path, error)));
+    }
+    if (existing.valid()) {
+        // The replacement keeps the old file's owner, group and permissions;
+        // where the saver may not give it that owner or group, the old file is
+        // written in place instead.
+        const int fd = int(file.handle());
+        if ((info.st_uid != ::geteuid() || info.st_gid != ::getegid()) &&
+            ::fchown(fd, info.st_uid, info.st_gid) != 0) {
+            file.cancelWriting();
+            writeInPlace(path, existing.get(), bytes);
+            return;
+        }
+        if (::fchmod(fd, info.st_mode & 07777) != 0) {
+            file.cancelWriting();
+            raiseCreateError(path, systemErrorText(errno));
+        }
+    }
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         raiseWriteError();
     }
-    if (!file.commit())
+    if (!file.commit()) {
+        if (file.error() == QFileDevice::RenameError)
+            raiseCreateError(path, RenameRefusedReason);
         raiseWriteError();
+    }
 }
 
 } // namespace anketer

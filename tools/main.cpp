@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -119,6 +120,9 @@ int run(const QStringList &arguments)
 
 int main(int argc, char **argv)
 {
+    // A file size limit then fails the write that passes it (a save reports
+    // "Stream write error" and the old file stays) instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QFile::decodeName(argv[i]));
