@@ -8,13 +8,13 @@
 
 #include "about_window.h"
 #include "command_line.h"
+#include "file_name.h"
 #include "main_window.h"
 #include "pictures.h"
 #include "qt_dialogs.h"
 #include "start_up.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
@@ -40,7 +40,7 @@ QStringList argumentsOf(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(QFile::decodeName(argv[i]));
+        arguments.append(anketer::fileNameFromNative(argv[i]));
     return arguments;
 }
 

@@ -2,6 +2,8 @@
 
 #include "component_store.h"
 #include "errors.h"
+#include "file_name.h"
+#include "visible_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,9 +32,10 @@ const QString RenameRefusedReason =
     QStringLiteral("The folder does not allow the old file to be replaced");
 const QString TooLargeReason = QStringLiteral("It is too large for the memory of this computer");
 
+// The full path as a message shows it.
 QString fullPath(const QString &path)
 {
-    return QFileInfo(path).absoluteFilePath();
+    return visibleText(QFileInfo(path).absoluteFilePath());
 }
 
 [[noreturn]] void raiseOpenError(const QString &path, const QString &reason)
@@ -93,7 +96,7 @@ bool lockExclusively(int fd, int &error)
 // creating it needs which does not hold, or the given error when all hold.
 int creationError(const QString &path, int fallback)
 {
-    const QByteArray target = QFile::encodeName(path);
+    const QByteArray target = nativeFileName(path);
     struct stat info;
     if (::stat(target.constData(), &info) == 0) {
         if (S_ISDIR(info.st_mode))
@@ -101,7 +104,7 @@ int creationError(const QString &path, int fallback)
         if (::access(target.constData(), W_OK) != 0)
             return errno;
     }
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const QByteArray folder = nativeFileName(QFileInfo(path).absolutePath());
     if (::stat(folder.constData(), &info) != 0)
         return errno;
     if (!S_ISDIR(info.st_mode))
@@ -185,7 +188,7 @@ void writeInPlace(const QString &path, int existing, const QByteArray &bytes)
         done += got;
     }
 
-    Descriptor out(openRetrying(QFile::encodeName(path), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    Descriptor out(openRetrying(nativeFileName(path), O_WRONLY | O_CLOEXEC | O_NOCTTY));
     if (!out.valid())
         raiseCreateError(path, systemErrorText(errno));
     struct stat outInfo;
@@ -222,6 +225,40 @@ void writeInPlace(const QString &path, int existing, const QByteArray &bytes)
     }
 }
 
+// Writes a file whose name Qt's file classes cannot spell (bytes that are no
+// UTF-8): an existing file in place, a new one made afresh and removed again
+// when writing it fails.
+void writeByName(const QString &path, int existing, const QByteArray &bytes)
+{
+    if (existing >= 0) {
+        writeInPlace(path, existing, bytes);
+        return;
+    }
+    const QByteArray nativePath = nativeFileName(path);
+    int fd;
+    do {
+        fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                    0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        raiseCreateError(path, systemErrorText(creationError(path, errno)));
+    Descriptor out(fd);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t put = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            ::unlink(nativePath.constData());
+            raiseWriteError();
+        }
+        done += put;
+    }
+    if (::fsync(fd) != 0) {
+        ::unlink(nativePath.constData());
+        raiseWriteError();
+    }
+}
+
 } // namespace
 
 QString systemErrorText(int errorNumber)
@@ -238,7 +275,7 @@ namespace {
 
 QByteArray readFile(const QString &path, bool headerFirst)
 {
-    const QByteArray nativePath = QFile::encodeName(path);
+    const QByteArray nativePath = nativeFileName(path);
     // Non-blocking, so that a pipe chosen by mistake cannot hold the window
     // before it is refused below.
     Descriptor file(openRetrying(nativePath, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
@@ -275,7 +312,7 @@ QByteArray readWholeFile(const QString &path)
 
 void writeQuestionnaireFile(const QString &path, const QByteArray &bytes)
 {
-    const QByteArray nativePath = QFile::encodeName(path);
+    const QByteArray nativePath = nativeFileName(path);
 
     // Only a regular file is ever replaced or written: a device or a pipe is
     // left alone, without even being opened.
@@ -305,6 +342,11 @@ void writeQuestionnaireFile(const QString &path, const QByteArray &bytes)
             writeInPlace(path, existing.get(), bytes);
             return;
         }
+    }
+
+    if (!qtReachesFileName(path)) {
+        writeByName(path, existing.valid() ? existing.get() : -1, bytes);
+        return;
     }
 
     // The new questionnaire goes to a temporary file beside the old one, which

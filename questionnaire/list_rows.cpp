@@ -41,9 +41,8 @@ void ListRows::remove(qsizetype row)
     const qsizetype first = m_rows.at(row);
     const qsizetype cells = endCellOf(row) - first;
     const qsizetype start = m_cells.at(first);
-    const qsizetype length = (first + cells < m_cells.size() ? m_cells.at(first + cells)
-                                                              : m_bytes.size()) -
-                             start;
+    const qsizetype length =
+        (first + cells < m_cells.size() ? m_cells.at(first + cells) : m_bytes.size()) - start;
     m_bytes.remove(start, length);
     m_cells.remove(first, cells);
     for (qsizetype later = first; later < m_cells.size(); ++later)

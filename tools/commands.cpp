@@ -9,6 +9,7 @@
 #include "json_view.h"
 #include "questionnaire.h"
 #include "record_listing.h"
+#include "visible_text.h"
 
 namespace anketer {
 
@@ -62,7 +63,7 @@ void runExport(const QStringList &arguments)
     const QString &out = arguments[1];
     const bool html = out.endsWith(u".html", Qt::CaseInsensitive);
     if (!html && !out.endsWith(u".pdf", Qt::CaseInsensitive))
-        throw UsageError(QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"").arg(out));
+        throw UsageError(QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"").arg(visibleText(out)));
     Questionnaire questionnaire;
     questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
     const ExportDocument document = exportDocument(questionnaire);

@@ -8,8 +8,9 @@
 #include "commands.h"
 #include "console.h"
 #include "errors.h"
+#include "file_name.h"
+#include "visible_text.h"
 
-#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -93,13 +94,18 @@ int run(const QStringList &arguments)
     const Command *command = findCommand(name);
     if (command == nullptr) {
         if (name.startsWith(u'-'))
-            return usageError(QStringLiteral("unknown option \"%1\"").arg(name));
-        return usageError(QStringLiteral("unknown command \"%1\"").arg(name));
+            return usageError(QStringLiteral("unknown option \"%1\"").arg(visibleText(name)));
+        return usageError(QStringLiteral("unknown command \"%1\"").arg(visibleText(name)));
     }
     if (rest.size() != command->argumentCount)
         return usageError(
             QStringLiteral("%1 takes %2")
                 .arg(QLatin1StringView(command->name), QLatin1StringView(command->arguments)));
+    // Every argument of a command names a file, which no empty name does.
+    if (rest.contains(QString()))
+        return usageError(QStringLiteral("%1 takes %2, and a file name cannot be empty")
+                              .arg(QLatin1StringView(command->name),
+                                   QLatin1StringView(command->arguments)));
 
     try {
         command->run(rest);
@@ -125,6 +131,6 @@ int main(int argc, char **argv)
     std::signal(SIGXFSZ, SIG_IGN);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QFile::decodeName(argv[i]));
+        arguments.append(fileNameFromNative(argv[i]));
     return run(arguments);
 }
