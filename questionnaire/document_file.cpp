@@ -30,7 +30,16 @@ const QString LockedReason = QStringLiteral("The file is locked by another progr
 const QString NotRegularReason = QStringLiteral("It is not a regular file");
 const QString RenameRefusedReason =
     QStringLiteral("The folder does not allow the old file to be replaced");
+// Qt shows the bytes of a name that are no UTF-8 as U+FFFD, so a name chosen
+// in a file dialog may not lead to the file the user saw.
+const QString UnrepresentableReason =
+    QStringLiteral("Its name holds bytes that the file dialog cannot show");
 const QString TooLargeReason = QStringLiteral("It is too large for the memory of this computer");
+
+bool hasReplacementCharacter(const QString &path)
+{
+    return path.contains(QChar::ReplacementCharacter);
+}
 
 // The full path as a message shows it.
 QString fullPath(const QString &path)
@@ -280,7 +289,9 @@ QByteArray readFile(const QString &path, bool headerFirst)
     // before it is refused below.
     Descriptor file(openRetrying(nativePath, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.valid())
-        raiseOpenError(path, systemErrorText(errno));
+        raiseOpenError(path, errno == ENOENT && hasReplacementCharacter(path)
+                                 ? UnrepresentableReason
+                                 : systemErrorText(errno));
 
     // Only a regular file is a questionnaire: a pipe or a device may never end.
     struct stat info;
@@ -326,6 +337,9 @@ void writeQuestionnaireFile(const QString &path, const QByteArray &bytes)
     Descriptor existing(openRetrying(nativePath, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!existing.valid() && errno != ENOENT)
         raiseCreateError(path, systemErrorText(errno));
+    // A new file is never made under a name that stands for bytes it lost.
+    if (!existing.valid() && hasReplacementCharacter(path))
+        raiseCreateError(path, UnrepresentableReason);
     if (existing.valid()) {
         if (::fstat(existing.get(), &info) != 0)
             raiseCreateError(path, systemErrorText(errno));
