@@ -149,9 +149,9 @@ QByteArray readUpToSize(const QString &path, int fd, qint64 size, bool headerFir
         }
         return true;
     };
-    if (headerFirst && (!readUpTo(std::min<qint64>(size, FileHeaderSize)) ||
-                        bytes.size() < FileHeaderSize ||
-                        QByteArrayView(bytes) != QByteArrayView(FileHeader, FileHeaderSize)))
+    if (headerFirst &&
+        (!readUpTo(std::min<qint64>(size, FileHeaderSize)) || bytes.size() < FileHeaderSize ||
+         QByteArrayView(bytes) != QByteArrayView(FileHeader, FileHeaderSize)))
         return bytes;
 
     // The content built from a file takes memory of the order of its size

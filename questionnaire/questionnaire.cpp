@@ -141,7 +141,8 @@ void Questionnaire::takeContentOf(Questionnaire &loaded)
             if (field->kind() == Kind::ListView)
                 f(*field);
     };
-    forEachList([this](Field &list) { notify([&](FieldObserver &o) { o.rowsAboutToBeReset(list); }); });
+    forEachList(
+        [this](Field &list) { notify([&](FieldObserver &o) { o.rowsAboutToBeReset(list); }); });
     swapContent(loaded);
     try {
         forEachList([this](Field &list) { notify([&](FieldObserver &o) { o.rowsReset(list); }); });

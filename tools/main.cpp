@@ -103,9 +103,9 @@ int run(const QStringList &arguments)
                 .arg(QLatin1StringView(command->name), QLatin1StringView(command->arguments)));
     // Every argument of a command names a file, which no empty name does.
     if (rest.contains(QString()))
-        return usageError(QStringLiteral("%1 takes %2, and a file name cannot be empty")
-                              .arg(QLatin1StringView(command->name),
-                                   QLatin1StringView(command->arguments)));
+        return usageError(
+            QStringLiteral("%1 takes %2, and a file name cannot be empty")
+                .arg(QLatin1StringView(command->name), QLatin1StringView(command->arguments)));
 
     try {
         command->run(rest);

@@ -45,8 +45,8 @@ struct RawRun {
 
 std::ostream &operator<<(std::ostream &os, const RawRun &run)
 {
-    return os << "status " << run.status << ", stdout [" << run.out.toStdString()
-              << "], stderr [" << run.err.toStdString() << "]";
+    return os << "status " << run.status << ", stdout [" << run.out.toStdString() << "], stderr ["
+              << run.err.toStdString() << "]";
 }
 
 // Runs the tool with arguments as bytes, exactly as given. The child gets the
@@ -120,16 +120,15 @@ void becomeNobody()
 
 struct stat statOf(const QString &path)
 {
-    struct stat info{};
+    struct stat info {};
     EXPECT_EQ(::lstat(native(path).constData(), &info), 0) << path.toStdString();
     return info;
 }
 
 QStringList entriesOf(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                      QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // A questionnaire as build makes it from the sample.
@@ -144,7 +143,8 @@ QByteArray sampleBytes()
     return bytes;
 }
 
-const QByteArray Old = fileHeader() + recordBytes("lbedSurname", "TLabeledEdit", shortString("Old"));
+const QByteArray Old =
+    fileHeader() + recordBytes("lbedSurname", "TLabeledEdit", shortString("Old"));
 
 // ---------------------------------------------------------------------------
 // A file size limit.
@@ -157,8 +157,8 @@ TEST(CliFileSizeLimit, FailsTheWriteNotTheToolAndKeepsTheOldFile)
     const QString twin = scratch.path(QStringLiteral("twin.sha"));
     const QString fresh = scratch.path(QStringLiteral("fresh.sha"));
     const auto build = [&](const QString &out) {
-        const RawRun run = runRaw({"build", native(SamplePath), native(out)},
-                                  [] { limit(RLIMIT_FSIZE, 100); });
+        const RawRun run =
+            runRaw({"build", native(SamplePath), native(out)}, [] { limit(RLIMIT_FSIZE, 100); });
         EXPECT_TRUE(run.exited(1)) << run;
         EXPECT_EQ(run.err, "Stream write error.\n");
         EXPECT_TRUE(run.out.isEmpty());
@@ -270,8 +270,8 @@ TEST(CliSaveKeeps, AWritableFileWhereAReplacementIsRefused)
         const char *label;
         mode_t folderMode;
     };
-    for (const Case c : {Case{"a folder that refuses new files", 0755},
-                         Case{"a sticky folder", 01777}}) {
+    for (const Case c :
+         {Case{"a folder that refuses new files", 0755}, Case{"a sticky folder", 01777}}) {
         SCOPED_TRACE(c.label);
         Scratch scratch;
         const QString folder = scratch.path(QStringLiteral("folder"));
@@ -298,8 +298,9 @@ TEST(CliSaveKeeps, AWritableFileWhereAReplacementIsRefused)
         ASSERT_EQ(::chmod(native(target).constData(), 0644), 0);
         const RawRun refused = runRaw({"new", native(target)}, becomeNobody);
         EXPECT_TRUE(refused.exited(1)) << refused;
-        EXPECT_EQ(refused.err,
-                  QStringLiteral("Cannot create file \"%1\". Permission denied.\n").arg(target).toUtf8());
+        EXPECT_EQ(
+            refused.err,
+            QStringLiteral("Cannot create file \"%1\". Permission denied.\n").arg(target).toUtf8());
         EXPECT_EQ(readBytes(target), sampleBytes());
     }
 }
@@ -320,7 +321,8 @@ TEST(CliMemory, HugeFilesAreRefusedWithAClearError)
         {"wrong.sha", QByteArray("not a questionnaire at all"),
          QStringLiteral("Ошибка в формате входного файла (доп. код #001)")},
         {"huge.sha", fileHeader(),
-         QStringLiteral("Cannot open file \"%1\". It is too large for the memory of this computer.")},
+         QStringLiteral(
+             "Cannot open file \"%1\". It is too large for the memory of this computer.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -398,7 +400,7 @@ TEST(CliNames, AFileNameThatIsNoUtf8IsUsedAsItsBytes)
 
     const RawRun built = runRaw({"build", native(SamplePath), target});
     EXPECT_TRUE(built.exited(0)) << built;
-    struct stat info{};
+    struct stat info {};
     EXPECT_EQ(::stat(target.constData(), &info), 0) << "not written under its own bytes";
     EXPECT_EQ(namesIn(folder), std::vector<QByteArray>{Cp1251Name});
     const RawRun checked = runRaw({"check", target});
@@ -421,8 +423,7 @@ TEST(CliNames, ControlCharactersOfAFileAreEscapedInMessages)
     const QString file = scratch.write(
         QStringLiteral("q.sha"),
         fileHeader() + recordBytes("lbed\x1b]0;x\x07\rName", "TLabeledEdit", shortString("x")));
-    const QByteArray expected =
-        "Компонент lbed\\x1b]0;x\\x07\\x0dName:TLabeledEdit не наден.\n";
+    const QByteArray expected = "Компонент lbed\\x1b]0;x\\x07\\x0dName:TLabeledEdit не наден.\n";
     for (const char *command : {"check", "show", "export"}) {
         SCOPED_TRACE(command);
         std::vector<QByteArray> arguments{command, native(file)};
@@ -440,14 +441,15 @@ TEST(CliNames, ControlCharactersOfAFileAreEscapedInMessages)
 TEST(CliBuildInput, DuplicateKeysAreRefusedByName)
 {
     Scratch scratch;
-    const QString json = scratch.write(
-        QStringLiteral("in.json"), R"({"lbedName": "a", "lvFriends": [["x", "y"]], "lbedName": "b"})");
+    const QString json =
+        scratch.write(QStringLiteral("in.json"),
+                      R"({"lbedName": "a", "lvFriends": [["x", "y"]], "lbedName": "b"})");
     const QString out = scratch.write(QStringLiteral("out.sha"), Old);
     const RawRun run = runRaw({"build", native(json), native(out)});
     EXPECT_TRUE(run.exited(1)) << run;
-    EXPECT_EQ(run.err, QStringLiteral("File \"%1\" names \"lbedName\" twice in one object.\n")
-                           .arg(json)
-                           .toUtf8());
+    EXPECT_EQ(
+        run.err,
+        QStringLiteral("File \"%1\" names \"lbedName\" twice in one object.\n").arg(json).toUtf8());
     EXPECT_EQ(readBytes(out), Old);
 }
 

@@ -187,8 +187,8 @@ TEST_F(HostileOpenTest, RunningOutOfMemoryHalfWayChangesNothing)
             rlimit saved{};
             ::getrlimit(RLIMIT_AS, &saved);
             rlimit tight = saved;
-            tight.rlim_cur = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) +
-                             rlim_t(bytes.size()) * 3 / 2;
+            tight.rlim_cur =
+                rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + rlim_t(bytes.size()) * 3 / 2;
             ::setrlimit(RLIMIT_AS, &tight);
             open(path);
             ::setrlimit(RLIMIT_AS, &saved);

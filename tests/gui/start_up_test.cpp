@@ -11,12 +11,12 @@
 #include "window_fixture.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QAction>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -116,7 +116,7 @@ TEST_F(StartUpTest, AFileNameThatIsNoUtf8IsOpenedAndSavedUnderItsBytes)
     QTest::keyClicks(get<QLineEdit>("lbedSurname"), u"x"_qs);
     get<QAction>("miSave")->trigger();
     EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(native.constData(), &info), 0);
     EXPECT_EQ(qint64(info.st_size), qint64(window->questionnaire().saveBytes().size()));
     EXPECT_NE(window->questionnaire().saveBytes(), filledIn());

@@ -59,7 +59,8 @@ TEST(FileName, ANameWithAReplacementCharacterIsNeverMadeAFile)
         readQuestionnaireFile(mangled);
         ADD_FAILURE() << "read";
     } catch (const EFOpenError &error) {
-        EXPECT_TRUE(error.message().endsWith(u"that the file dialog cannot show")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().endsWith(u"that the file dialog cannot show"))
+            << error.message().toStdString();
     }
 }
 

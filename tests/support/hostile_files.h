@@ -134,7 +134,8 @@ inline QList<HostileFile> hostileFiles()
          QStringLiteral("Компонент При:TLabeledEdit не наден.")},
         // Bytes that would retitle or clear a terminal are shown as escapes.
         {"control bytes in the name and class",
-         header + recordBytes("lbed\x1b]0;x\x07\rName", "T\x7f" "Edit\\", shortString("x")),
+         header + recordBytes("lbed\x1b]0;x\x07\rName", QByteArray("T\x7f") + "Edit\\",
+                              shortString("x")),
          QStringLiteral("Компонент lbed\\x1b]0;x\\x07\\x0dName:T\\x7fEdit\\\\ не наден.")},
         {"non-ASCII class", header + recordBytes("lbedSurname", "T\xc5\xe4it", shortString("x")),
          QStringLiteral("Несоответсвие типов компонента lbedSurname.\r\nОжидался T") +
