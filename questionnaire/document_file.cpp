@@ -126,8 +126,8 @@ int creationError(const QString &path, int fallback)
 // Reads the file's bytes up to size, its size when it was opened: a file that
 // grows meanwhile is read as it was. With headerFirst the header is read
 // first, and a file that does not begin with it is not read further: its first
-// bytes are enough for the loader to refuse it. A file too large for memory is refused before the
-// questionnaire is touched.
+// bytes are enough for the loader to refuse it. A file too large for memory is
+// refused before the questionnaire is touched.
 QByteArray readUpToSize(const QString &path, int fd, qint64 size, bool headerFirst)
 {
     QByteArray bytes;

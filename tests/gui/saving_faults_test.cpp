@@ -334,7 +334,8 @@ protected:
 };
 
 // A file size limit below the questionnaire's size makes the write fail part
-// way, as a full disk would; SIGXFSZ is ignored so that the write reports it.
+// way, as a full disk would. SIGXFSZ is ignored here as the program's main
+// ignores it; that the programs themselves do is tested on the real binaries.
 struct SizeLimit {
     rlimit saved{};
     void arm(rlim_t bytes)
