@@ -326,6 +326,10 @@ TEST(CliMemory, HugeFilesAreRefusedWithAClearError)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        // Without a limit a machine with memory enough reads the sound header's
+        // gigabytes, and a sanitizer's build has no limit.
+        if (!MemoryLimitsWork && c.start == fileHeader())
+            continue;
         const QString file = scratch.write(QString::fromLatin1(c.name), c.start);
         ASSERT_EQ(::truncate(native(file).constData(), off_t(4) << 30), 0);
         const RawRun run = runRaw({"check", native(file)}, [] {
