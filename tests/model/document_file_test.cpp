@@ -236,6 +236,8 @@ TEST_F(DocumentFileTest, ReadOnlyFolderAndFileAreLeftAsTheyWere)
     const QString readOnlyFile = dir.filePath(QStringLiteral("read-only.sha"));
     put(readOnlyFile, old);
     ASSERT_EQ(::chmod(QFile::encodeName(readOnlyFile).constData(), 0444), 0);
+    // A file the user may write is written in place even here; this one may not be.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
 
     runUnprivileged([&] {
