@@ -19,6 +19,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -341,14 +342,9 @@ TEST(CliMemory, HugeFilesAreRefusedWithAClearError)
     }
 }
 
-// A file that fits in memory, but whose content then does not, is refused as
-// the program refuses it: "Out of memory.", and the tool ends normally.
-TEST(CliMemory, AContentTooLargeForTheMemoryLimitIsOutOfMemory)
+// The least address space in which the tool checks a small file, within 1 MiB.
+rlim_t leastAddressSpace(const Scratch &scratch)
 {
-    if (!MemoryLimitsWork)
-        GTEST_SKIP() << "a memory limit does not work under the address sanitizer";
-    Scratch scratch;
-    // The least address space in which the tool checks a small file.
     const QString tiny = scratch.write(QStringLiteral("tiny.sha"), Old);
     rlim_t low = rlim_t(1) << 20;
     rlim_t high = rlim_t(8) << 30;
@@ -357,6 +353,48 @@ TEST(CliMemory, AContentTooLargeForTheMemoryLimitIsOutOfMemory)
         const RawRun run = runRaw({"check", native(tiny)}, [&] { limit(RLIMIT_AS, middle); });
         (run.exited(0) ? high : low) = middle;
     }
+    return high;
+}
+
+// A file that grows while it is read (another program appending zeros) is
+// read up to its size when it was opened: its records, then the zeros that
+// were there by then, which are no record. Read on, it would fill the memory
+// limit long before the writer stops.
+TEST(CliMemory, AGrowingFileIsReadAsItWasWhenOpened)
+{
+    if (!MemoryLimitsWork)
+        GTEST_SKIP() << "a memory limit does not work under the address sanitizer";
+    Scratch scratch;
+    const rlim_t room = leastAddressSpace(scratch) + (rlim_t(64) << 20);
+    const QString file = scratch.write(QStringLiteral("growing.sha"), sampleBytes());
+    const QByteArray name = native(file);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        static const char zeros[1 << 16] = {};
+        for (int chunk = 0; fd >= 0 && chunk < (1 << 14); ++chunk) // at most 1 GiB
+            if (::write(fd, zeros, sizeof zeros) < 0)
+                break;
+        ::_exit(0);
+    }
+    ASSERT_GT(writer, 0);
+    while (statOf(file).st_size <= sampleBytes().size())
+        ::sched_yield();
+    const RawRun run = runRaw({"check", name}, [&] { limit(RLIMIT_AS, room); });
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    EXPECT_TRUE(run.exited(1)) << run;
+    EXPECT_EQ(run.err, "Ошибка в формате входного файла (доп. код #002)\n");
+}
+
+// A file that fits in memory, but whose content then does not, is refused as
+// the program refuses it: "Out of memory.", and the tool ends normally.
+TEST(CliMemory, AContentTooLargeForTheMemoryLimitIsOutOfMemory)
+{
+    if (!MemoryLimitsWork)
+        GTEST_SKIP() << "a memory limit does not work under the address sanitizer";
+    Scratch scratch;
+    const rlim_t high = leastAddressSpace(scratch);
 
     // Rows of 200 bytes take about as much memory as the file: room for the
     // file and half of it again is not enough to open it.
