@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "questionnaire.h"
 #include "text_codec.h"
+#include "visible_text.h"
 
 #include <limits>
 #include <optional>
@@ -84,7 +85,7 @@ qint32 parseInteger(const QByteArray &text)
     }
     if (!valid)
         throw EConvertError(
-            QStringLiteral("'%1' is not a valid integer value").arg(fromWindows1251(text)));
+            QStringLiteral("'%1' is not a valid integer value").arg(visibleText(fromWindows1251(text))));
     return qint32(negative ? -value : value);
 }
 
