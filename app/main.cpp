@@ -8,17 +8,18 @@
 
 #include "gui/about_window.h"
 #include "app/command_line.h"
+#include "model/file_name.h"
 #include "gui/main_window.h"
 #include "resources/pictures.h"
 #include "gui/qt_dialogs.h"
 #include "gui/start_up.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -39,7 +40,7 @@ QStringList argumentsOf(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(QFile::decodeName(argv[i]));
+        arguments.append(anketer::fileNameFromNative(argv[i]));
     return arguments;
 }
 
@@ -47,6 +48,9 @@ QStringList argumentsOf(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // A file size limit then fails the write that passes it (a save reports
+    // "Stream write error" and the old file stays) instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     const anketer::CommandLine commandLine = anketer::readCommandLine(argumentsOf(argc, argv));
     switch (commandLine.action) {
     case anketer::CommandLine::Action::Help:

@@ -10,6 +10,7 @@
 #include "export/transliteration.h"
 #include "model/document_file.h"
 #include "model/questionnaire.h"
+#include "store/visible_text.h"
 
 namespace anketer {
 
@@ -40,8 +41,7 @@ void runNew(const QStringList &arguments)
 
 void runBuild(const QStringList &arguments)
 {
-    const QJsonObject fields =
-        parseQuestionnaireJson(readQuestionnaireFile(arguments[0]), arguments[0]);
+    const QJsonObject fields = parseQuestionnaireJson(readWholeFile(arguments[0]), arguments[0]);
     Questionnaire questionnaire;
     questionnaire.newQuestionnaire();
     applyQuestionnaireJson(questionnaire, fields);
@@ -67,7 +67,8 @@ void runExport(const QStringList &given)
     const QString &out = arguments[1];
     const bool html = out.endsWith(u".html", Qt::CaseInsensitive);
     if (!html && !out.endsWith(u".pdf", Qt::CaseInsensitive))
-        throw UsageError(QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"").arg(out));
+        throw UsageError(
+            QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"").arg(visibleText(out)));
     Questionnaire questionnaire;
     questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
     const ExportDocument document = exportDocument(questionnaire, {.latin = latin});
