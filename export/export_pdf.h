@@ -1,6 +1,7 @@
 #pragma once
-// The printable copy as an A4 PDF with its fonts embedded, laid out by Qt's
-// text document; the lists' tables repeat their header row on every page.
+// The printable copy as an A4 PDF with its fonts embedded, laid out in pages
+// by the paginator (export/paginator.h); the lists' tables repeat their
+// header row on every page.
 // Needs a QGuiApplication for the fonts and makes one (on the offscreen
 // platform unless another is chosen) when none exists.
 

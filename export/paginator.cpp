@@ -1,0 +1,527 @@
+#include "export/paginator.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace anketer {
+
+namespace {
+
+const QString FontFamily = QStringLiteral("DejaVu Sans");
+constexpr qreal BodyPoints = 9.5;
+// Lengths in pixels at 96 dpi, as a text layout counts them.
+constexpr qreal Pixel = Paginator::Units / 96;
+constexpr qreal CellPadding = 2.5 * Pixel;
+constexpr qreal FieldPadding = 2 * Pixel;
+constexpr qreal Rule = 0.75 * Pixel;
+constexpr qreal FooterHeight = 8 / 25.4 * Paginator::Units; // 8 mm
+const QColor Grey(0x88, 0x88, 0x88);
+const QColor DarkGrey(0x44, 0x44, 0x44);
+const QColor HeaderBackground(0xe6, 0xe6, 0xe6);
+const QColor RuleColour(0x77, 0x77, 0x77);
+
+// A font and colour of the copy, sized in Units so that it scales with the
+// painter. Latin and Cyrillic need no shaping; without it no ligatures are
+// formed, so that text taken from the PDF ("office") reads as it was written.
+struct Style {
+    Style(qreal points, bool bold = false, QColor colour = Qt::black, bool italic = false)
+        : font(makeFont(points, bold, italic)), colour(colour), metrics(font)
+    {
+    }
+
+    static QFont makeFont(qreal points, bool bold, bool italic)
+    {
+        QFont font(FontFamily);
+        font.setPixelSize(int(std::lround(points * Paginator::Units / 72)));
+        font.setBold(bold);
+        font.setItalic(italic);
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        return font;
+    }
+
+    QFont font;
+    QColor colour;
+    QFontMetricsF metrics;
+};
+
+// Lays text out within width from (x, y), followed by tail in its own style,
+// wrapping at word boundaries (or inside a word too long for a line); paints
+// it when painter is given. Returns its height.
+qreal paragraph(QPainter *painter, qreal x, qreal y, qreal width, const QString &text,
+                const Style &style, Qt::Alignment alignment = Qt::AlignLeft,
+                const QString &tail = QString(), const Style *tailStyle = nullptr)
+{
+    if (tail.isEmpty()) {
+        // Most texts fit on one line, which needs no layout of its own.
+        const qreal advance = style.metrics.horizontalAdvance(text);
+        if (advance <= width) {
+            if (painter != nullptr && !text.isEmpty()) {
+                painter->setFont(style.font);
+                painter->setPen(style.colour);
+                const qreal left =
+                    alignment.testFlag(Qt::AlignHCenter) ? x + (width - advance) / 2 : x;
+                painter->drawText(QPointF(left, y + style.metrics.ascent()), text);
+            }
+            return style.metrics.height();
+        }
+    }
+    QTextLayout layout(text + tail, style.font);
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    if (!tail.isEmpty() && tailStyle != nullptr) {
+        QTextCharFormat format;
+        format.setFont(tailStyle->font);
+        format.setForeground(tailStyle->colour);
+        layout.setFormats({{int(text.size()), int(tail.size()), format}});
+    }
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    if (painter != nullptr) {
+        painter->setPen(style.colour);
+        layout.draw(painter, QPointF(x, y));
+    }
+    return std::max(height, style.metrics.height());
+}
+
+} // namespace
+
+struct Paginator::Styles {
+    Style title{15, true};
+    Style date{BodyPoints + 0.5};
+    Style dateValue{BodyPoints + 0.5, true};
+    Style note{BodyPoints - 0.5, false, DarkGrey};
+    Style pageTitle{13, true};
+    Style subtitle{BodyPoints, false, DarkGrey, true};
+    Style caption{BodyPoints + 1, true};
+    Style label{BodyPoints, false, DarkGrey};
+    Style value{BodyPoints};
+    Style off{BodyPoints, false, Grey};
+    Style offNote{BodyPoints, false, Grey, true};
+    Style latin{BodyPoints - 0.5, false, DarkGrey};
+    Style header{BodyPoints, true};
+    Style footer{7.5, false, Grey};
+};
+
+// One block of the copy on its page. A block taller than a page is placed in
+// parts, each showing height from offset of the whole.
+struct Paginator::Item {
+    enum Kind : std::uint8_t {
+        Title,
+        Date,
+        Note,
+        PageTitle,
+        Subtitle,
+        Caption,
+        Field,
+        Header,
+        Row,
+        NoRows
+    };
+    Kind kind = Title;
+    bool part = false;
+    int page = -1;  // of the document
+    int block = -1; // of the page
+    int index = -1; // the field or the list's row
+    int list = -1;  // its layout in m_lists
+    qreal top = 0;
+    qreal height = 0;
+    qreal offset = 0;
+};
+
+// A list's column boundaries, from the left edge to the right.
+struct Paginator::ListLayout {
+    std::vector<qreal> edges;
+};
+
+struct Paginator::Pending {
+    Item item;
+    qreal topMargin;
+    qreal bottomMargin;
+};
+
+namespace {
+
+// The columns share the width as in the window, but none is made narrower
+// than its widest word, which would otherwise be broken in the middle.
+// Returns each column's share of total.
+QList<qreal> listColumnShares(const ExportTable &list, qreal total, const QFontMetricsF &header,
+                              const QFontMetricsF &body)
+{
+    const qsizetype columns = list.columns.size();
+    const qreal extra = 2 * CellPadding + 2 * Rule;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const auto widestWord = [&](const QString &text, const QFontMetricsF &metrics) {
+        qreal widest = 0;
+        for (const QString &word : text.split(blanks, Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        return widest;
+    };
+    QList<qreal> need(columns);
+    for (qsizetype column = 0; column < columns; ++column) {
+        qreal widest = widestWord(list.columns[column], header);
+        for (const QStringList &row : list.rows)
+            widest = std::max(widest, widestWord(row.value(column), body));
+        for (const QStringList &row : list.latinRows)
+            widest = std::max(widest, widestWord(row.value(column), body));
+        need[column] = std::min(std::ceil(widest + extra), total / 2);
+    }
+    qreal windowTotal = 0;
+    for (const int width : list.widths)
+        windowTotal += width;
+
+    // Columns that their share would not fit are given what they need; the
+    // others share the rest in the window's proportions, until all fit.
+    QList<bool> fixed(columns, false);
+    QList<qreal> share(columns);
+    for (qsizetype round = 0; round <= columns; ++round) {
+        qreal fixedWidth = 0, freeWindow = 0;
+        for (qsizetype column = 0; column < columns; ++column) {
+            if (fixed[column])
+                fixedWidth += need[column];
+            else
+                freeWindow += list.widths.value(column);
+        }
+        bool settled = true;
+        for (qsizetype column = 0; column < columns; ++column) {
+            share[column] = fixed[column] ? need[column]
+                            : freeWindow > 0
+                                ? (total - fixedWidth) * list.widths.value(column) / freeWindow
+                                : 0;
+            if (!fixed[column] && share[column] < need[column]) {
+                fixed[column] = true;
+                settled = false;
+            }
+        }
+        if (settled)
+            break;
+    }
+    qreal sum = 0;
+    for (const qreal width : share)
+        sum += width;
+    QList<qreal> shares;
+    for (qsizetype column = 0; column < columns; ++column)
+        shares.append(
+            sum > total * 1.001 || sum <= 0
+                ? (windowTotal > 0 ? list.widths.value(column) / windowTotal : 1.0 / qreal(columns))
+                : share[column] / total);
+    return shares;
+}
+
+} // namespace
+
+QSizeF printableUnits(const QPageLayout &layout)
+{
+    return layout.paintRect(QPageLayout::Inch).size() * Paginator::Units;
+}
+
+Paginator::Paginator(ExportDocument document, QSizeF printable)
+    : m_document(std::move(document)), m_printable(printable),
+      m_bodyHeight(printable.height() - FooterHeight), m_styles(std::make_unique<Styles>())
+{
+    layOut();
+}
+
+Paginator::~Paginator() = default;
+
+Paginator::Item Paginator::item(int kind, int page, int block, int index, int list) const
+{
+    Item item;
+    item.kind = Item::Kind(kind);
+    item.page = page;
+    item.block = block;
+    item.index = index;
+    item.list = list;
+    item.height = render(nullptr, item);
+    return item;
+}
+
+bool Paginator::atPageTop() const
+{
+    return m_items.size() == m_pageStarts.back() + m_repeat.size();
+}
+
+void Paginator::newPage()
+{
+    m_pageStarts.push_back(m_items.size());
+    m_y = 0;
+    m_margin = 0;
+    for (Item header : m_repeat) {
+        header.top = 0;
+        m_items.push_back(header);
+        m_y = header.height;
+    }
+}
+
+// Places item below what was placed before it, on the next page when it does
+// not fit on this one, in parts when it does not fit on a page.
+void Paginator::place(Item item, qreal topMargin, qreal bottomMargin)
+{
+    qreal gap = atPageTop() ? 0 : std::max(m_margin, topMargin);
+    if (!atPageTop() && m_y + gap + item.height > m_bodyHeight) {
+        newPage();
+        gap = 0;
+    }
+    const qreal whole = item.height;
+    qreal done = 0;
+    while (m_y + gap + whole - done > m_bodyHeight && m_bodyHeight - m_y - gap > Pixel) {
+        Item part = item;
+        part.part = true;
+        part.offset = done;
+        part.top = m_y + gap;
+        part.height = m_bodyHeight - m_y - gap;
+        done += part.height;
+        m_items.push_back(part);
+        newPage();
+        gap = 0;
+    }
+    item.part = done > 0;
+    item.offset = done;
+    item.top = m_y + gap;
+    item.height = whole - done;
+    m_items.push_back(item);
+    m_y = item.top + item.height;
+    m_margin = bottomMargin;
+}
+
+void Paginator::heading(Item item, qreal topMargin, qreal bottomMargin)
+{
+    m_headings.push_back({item, topMargin, bottomMargin});
+}
+
+// The first content after headings: the headings move to the next page with
+// it rather than stay alone at the foot of this one. alsoNeeded is what must
+// follow first on the same page (the first row under a list's header).
+void Paginator::content(Item first, qreal topMargin, qreal bottomMargin, qreal alsoNeeded)
+{
+    if (!m_headings.empty() && !atPageTop()) {
+        qreal total = 0, margin = m_margin;
+        for (const Pending &pending : m_headings) {
+            total += std::max(margin, pending.topMargin) + pending.item.height;
+            margin = pending.bottomMargin;
+        }
+        total += std::max(margin, topMargin) + first.height + alsoNeeded;
+        if (m_y + total > m_bodyHeight && total - m_headings.front().topMargin <= m_bodyHeight)
+            newPage();
+    }
+    for (const Pending &pending : m_headings)
+        place(pending.item, pending.topMargin, pending.bottomMargin);
+    m_headings.clear();
+    place(first, topMargin, bottomMargin);
+}
+
+void Paginator::layOutList(int page, int block)
+{
+    const ExportTable &list = *m_document.pages[page].blocks[block].table;
+    const QList<qreal> shares = listColumnShares(list, m_printable.width(),
+                                                 m_styles->header.metrics, m_styles->value.metrics);
+    ListLayout layout;
+    const qreal width = m_printable.width() - Rule;
+    qreal x = Rule / 2;
+    layout.edges.push_back(x);
+    for (const qreal share : shares) {
+        x += share * width;
+        layout.edges.push_back(x);
+    }
+    const int index = int(m_lists.size());
+    m_lists.push_back(std::move(layout));
+
+    const Item header = item(Item::Header, page, block, -1, index);
+    const int rows = int(list.rows.size());
+    const Item first = item(rows == 0 ? Item::NoRows : Item::Row, page, block, 0, index);
+    content(header, 0, 0, first.height);
+    m_repeat = {header};
+    place(first, 0, 0);
+    for (int row = 1; row < rows; ++row)
+        place(item(Item::Row, page, block, row, index), 0, 0);
+    m_repeat.clear();
+    m_margin = 6 * Pixel;
+}
+
+void Paginator::layOut()
+{
+    m_pageStarts.push_back(0);
+    place(item(Item::Title), 0, 4 * Pixel);
+    place(item(Item::Date), 0, 10 * Pixel);
+    if (!m_document.latinNote.isEmpty())
+        place(item(Item::Note), 0, 10 * Pixel);
+    for (int page = 0; page < int(m_document.pages.size()); ++page) {
+        const ExportPage &source = m_document.pages[page];
+        heading(item(Item::PageTitle, page), 14 * Pixel, 2 * Pixel);
+        if (!source.subtitle.isEmpty())
+            heading(item(Item::Subtitle, page), 0, 6 * Pixel);
+        for (int block = 0; block < int(source.blocks.size()); ++block) {
+            const ExportBlock &content = source.blocks[block];
+            if (!content.caption.isEmpty())
+                heading(item(Item::Caption, page, block), 6 * Pixel, 2 * Pixel);
+            if (content.table) {
+                layOutList(page, block);
+                continue;
+            }
+            for (int field = 0; field < int(content.fields.size()); ++field) {
+                const Item row = item(Item::Field, page, block, field);
+                if (field == 0)
+                    this->content(row, 0, 0);
+                else
+                    place(row, 0, 0);
+            }
+            if (!content.fields.isEmpty())
+                m_margin = 4 * Pixel;
+        }
+    }
+    for (const Pending &pending : m_headings)
+        place(pending.item, pending.topMargin, pending.bottomMargin);
+    m_headings.clear();
+}
+
+// Measures item, and paints it from (0, 0) when painter is given; returns its
+// whole height.
+qreal Paginator::render(QPainter *painter, const Item &item) const
+{
+    const Styles &styles = *m_styles;
+    const qreal width = m_printable.width();
+    switch (item.kind) {
+    case Item::Title:
+        return paragraph(painter, 0, 0, width, m_document.title, styles.title);
+    case Item::Date:
+        return paragraph(painter, 0, 0, width, m_document.date.label + QStringLiteral(": "),
+                         styles.date, Qt::AlignLeft, m_document.date.value, &styles.dateValue);
+    case Item::Note:
+        return paragraph(painter, 0, 0, width, m_document.latinNote, styles.note);
+    case Item::PageTitle:
+        return paragraph(painter, 0, 0, width, m_document.pages[item.page].title, styles.pageTitle);
+    case Item::Subtitle:
+        return paragraph(painter, 0, 0, width, m_document.pages[item.page].subtitle,
+                         styles.subtitle);
+    case Item::Caption:
+        return paragraph(painter, 0, 0, width,
+                         m_document.pages[item.page].blocks[item.block].caption, styles.caption);
+    case Item::Field: {
+        const ExportField &field =
+            m_document.pages[item.page].blocks[item.block].fields[item.index];
+        const qreal labelWidth = 0.4 * width;
+        const qreal label =
+            paragraph(painter, FieldPadding, FieldPadding, labelWidth - 2 * FieldPadding,
+                      field.label, field.disabled ? styles.off : styles.label);
+        const qreal x = labelWidth + FieldPadding;
+        const qreal valueWidth = width - labelWidth - 2 * FieldPadding;
+        QString note;
+        if (field.disabled)
+            note = field.value.isEmpty() ? NotFilledNote : u' ' + NotFilledNote;
+        qreal value = paragraph(painter, x, FieldPadding, valueWidth, field.value,
+                                field.disabled ? styles.off : styles.value, Qt::AlignLeft, note,
+                                &styles.offNote);
+        if (!field.latin.isEmpty())
+            value +=
+                paragraph(painter, x, FieldPadding + value, valueWidth, field.latin, styles.latin);
+        return std::max(label, value) + 2 * FieldPadding;
+    }
+    case Item::Header:
+    case Item::Row:
+    case Item::NoRows: {
+        const ExportTable &list = *m_document.pages[item.page].blocks[item.block].table;
+        const std::vector<qreal> &edges = m_lists[std::size_t(item.list)].edges;
+        const qsizetype columns = list.columns.size();
+        const qreal top = Rule / 2 + CellPadding;
+        const auto cellText = [&](qsizetype first, qsizetype last, const QString &text,
+                                  const Style &style, Qt::Alignment alignment,
+                                  const QString &latin) {
+            const qreal x = edges[std::size_t(first)] + Rule / 2 + CellPadding;
+            const qreal cellWidth =
+                edges[std::size_t(last) + 1] - edges[std::size_t(first)] - Rule - 2 * CellPadding;
+            qreal height = paragraph(painter, x, top, cellWidth, text, style, alignment);
+            if (!latin.isEmpty())
+                height +=
+                    paragraph(painter, x, top + height, cellWidth, latin, styles.latin, alignment);
+            return height;
+        };
+        const auto alignment = [&](qsizetype column) {
+            return list.centred.value(column) ? Qt::AlignHCenter : Qt::AlignLeft;
+        };
+        // The rules and the header's background go under the text, so the
+        // height comes first.
+        const auto cells = [&](QPainter *on) {
+            QPainter *const saved = painter;
+            painter = on;
+            qreal content = 0;
+            if (item.kind == Item::NoRows) {
+                content = cellText(0, columns - 1, NoRowsNote, styles.offNote, Qt::AlignLeft, {});
+            } else {
+                const QStringList *cellsOf =
+                    item.kind == Item::Row ? &list.rows[item.index] : nullptr;
+                const QStringList latin =
+                    item.kind == Item::Row ? list.latinRows.value(item.index) : QStringList();
+                for (qsizetype column = 0; column < columns; ++column)
+                    content = std::max(
+                        content, cellText(column, column,
+                                          cellsOf ? cellsOf->value(column) : list.columns[column],
+                                          item.kind == Item::Header ? styles.header : styles.value,
+                                          alignment(column), latin.value(column)));
+            }
+            painter = saved;
+            return content + 2 * CellPadding + Rule;
+        };
+        QPainter *const target = painter;
+        const qreal height = cells(nullptr);
+        if (target == nullptr)
+            return height;
+        const qreal left = edges.front(), right = edges.back();
+        if (item.kind == Item::Header)
+            target->fillRect(QRectF(left, 0, right - left, height), HeaderBackground);
+        target->setPen(QPen(RuleColour, Rule));
+        if (item.kind == Item::Header)
+            target->drawLine(QLineF(left, 0, right, 0));
+        target->drawLine(QLineF(left, height, right, height));
+        if (item.kind == Item::NoRows) {
+            target->drawLine(QLineF(left, 0, left, height));
+            target->drawLine(QLineF(right, 0, right, height));
+        } else {
+            for (const qreal x : edges)
+                target->drawLine(QLineF(x, 0, x, height));
+        }
+        cells(target);
+        return height;
+    }
+    }
+    return 0;
+}
+
+void Paginator::paint(QPainter &painter, int page) const
+{
+    if (page < 0 || page >= pageCount())
+        return;
+    const std::size_t first = m_pageStarts[std::size_t(page)];
+    const std::size_t end =
+        page + 1 < pageCount() ? m_pageStarts[std::size_t(page) + 1] : m_items.size();
+    for (std::size_t index = first; index < end; ++index) {
+        const Item &item = m_items[index];
+        painter.save();
+        painter.translate(0, item.top - item.offset);
+        // A part of a block taller than a page shows only its own lines.
+        if (item.part)
+            painter.setClipRect(
+                QRectF(-4 * Rule, item.offset, m_printable.width() + 8 * Rule, item.height),
+                Qt::IntersectClip);
+        render(&painter, item);
+        painter.restore();
+    }
+    painter.setFont(m_styles->footer.font);
+    painter.setPen(m_styles->footer.colour);
+    painter.drawText(QRectF(0, m_bodyHeight, m_printable.width(), FooterHeight),
+                     Qt::AlignRight | Qt::AlignBottom,
+                     QStringLiteral("Страница %1 из %2").arg(page + 1).arg(pageCount()));
+}
+
+} // namespace anketer
