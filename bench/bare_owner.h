@@ -5,7 +5,6 @@
 
 #include "store/component.h"
 #include "model/list_rows.h"
-#include "model/name_index.h"
 
 #include <memory>
 #include <vector>
@@ -62,7 +61,6 @@ public:
 
 private:
     std::vector<std::unique_ptr<BareComponent>> m_components;
-    NameIndex m_byName;
 };
 
 } // namespace anketer::bench

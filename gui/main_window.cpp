@@ -88,7 +88,7 @@ TfmSchengenAgreement::~TfmSchengenAgreement()
 
 QObject *TfmSchengenAgreement::component(const char *name) const
 {
-    const int index = catalogueIndex(name);
+    const int index = indexOf(name);
     return index < 0 ? nullptr : m_components[std::size_t(index)];
 }
 

@@ -13,41 +13,6 @@ namespace anketer {
 
 namespace {
 
-// How one column's text is made from its editor and read back into it.
-enum class Encoding {
-    TrimmedText, // codes 0 to 32 removed at both ends when written, as stored when read
-    Text,        // as typed
-    DateText,    // the picker's day in the current short date pattern
-    Count,       // the spin value in decimal
-    YesNo,       // "Да" / "Нет"; read by the first character only
-    CountryText, // the selected item's text, empty for none
-};
-
-struct ColumnLayout {
-    const char *editor;
-    Encoding encoding;
-};
-
-constexpr ColumnLayout childColumns[] = {
-    {"lbedChildName", Encoding::TrimmedText}, {"dtpChildBirthday", Encoding::DateText},
-    {"lbedChildPartner", Encoding::Text},     {"seChildChildrenCount", Encoding::Count},
-    {"chbxChildWithYou", Encoding::YesNo},
-};
-constexpr ColumnLayout brotherColumns[] = {
-    {"lbedBrotherName", Encoding::TrimmedText}, {"dtpBrotherBirthday", Encoding::DateText},
-    {"lbedBrotherPartner", Encoding::Text},     {"seBrotherChildrenCount", Encoding::Count},
-    {"chbxBrotherWithYou", Encoding::YesNo},
-};
-constexpr ColumnLayout friendColumns[] = {
-    {"lbedFriendName", Encoding::TrimmedText},
-    {"dtpFriendBirthday", Encoding::DateText},
-};
-constexpr ColumnLayout countryColumns[] = {
-    {"dtpVisaStart", Encoding::DateText},  {"dtpVisaEnd", Encoding::DateText},
-    {"cbxCountry", Encoding::CountryText}, {"dtpVisaDate", Encoding::DateText},
-    {"lbedVisaType", Encoding::Text},      {"lbedCountryWhere", Encoding::Text},
-};
-
 const QByteArray YesText = QByteArrayLiteral("\xC4\xE0");    // "Да"
 const QByteArray NoText = QByteArrayLiteral("\xCD\xE5\xF2"); // "Нет"
 constexpr char YesFirstByte = '\xC4';                        // "Д"
@@ -95,29 +60,22 @@ QByteArray storable(const QString &text, const Field &field)
 
 } // namespace
 
-struct EntryLists::Layout {
-    const char *list;
-    const char *firstEditor;
-    bool nameCheck; // column 0 must hold more than blanks and control characters
-    std::span<const ColumnLayout> columns;
-};
-
 EntryLists::EntryLists(Questionnaire &questionnaire) : m_questionnaire(questionnaire)
 {
-    static const Layout layouts[ListCount] = {
-        {"lvChildren", "lbedChildName", true, childColumns},
-        {"lvBrothers", "lbedBrotherName", true, brotherColumns},
-        {"lvFriends", "lbedFriendName", true, friendColumns},
-        {"lvCountries", "dtpVisaStart", false, countryColumns},
-    };
-    for (int id = 0; id < ListCount; ++id) {
-        const Layout &layout = layouts[id];
-        BoundList &bound = m_lists[id];
-        bound.layout = &layout;
-        bound.list = &questionnaire.field(layout.list);
-        bound.firstEditor = &questionnaire.field(layout.firstEditor);
-        for (std::size_t column = 0; column < layout.columns.size(); ++column)
-            bound.editors[column] = &questionnaire.field(layout.columns[column].editor);
+    // The list views in component order: children, brothers and sisters, friends, trips.
+    const auto entries = catalogue();
+    std::size_t id = 0;
+    for (int i = 0; i < int(entries.size()); ++i) {
+        if (entries[size_t(i)].kind != ComponentKind::ListView)
+            continue;
+        BoundList &bound = m_lists.at(id++);
+        bound.columns = entries[size_t(i)].columns;
+        bound.list = &questionnaire.component(i);
+        for (std::size_t column = 0; column < bound.columns.size(); ++column)
+            bound.editors.at(column) = &questionnaire.field(bound.columns[column].editor);
+        bound.firstEditor = bound.editors[0];
+        // The three lists of people want a name in their first column.
+        bound.nameCheck = bound.columns[0].encoding == ColumnEncoding::TrimmedText;
     }
     m_questionnaire.setListChangeHandler(
         [this](Field &list, qsizetype row, ItemChange change) { listChanged(list, row, change); });
@@ -139,18 +97,18 @@ void EntryLists::listChanged(Field &list, qsizetype row, ItemChange change)
 QByteArray EntryLists::columnText(const BoundList &bound, int column) const
 {
     const Field &editor = *bound.editors[column];
-    switch (bound.layout->columns[column].encoding) {
-    case Encoding::TrimmedText:
+    switch (bound.columns[column].encoding) {
+    case ColumnEncoding::TrimmedText:
         return trimmedName(editor.textBytes());
-    case Encoding::Text:
+    case ColumnEncoding::Text:
         return editor.textBytes();
-    case Encoding::DateText:
+    case ColumnEncoding::DateText:
         return storable(dateText(editor.date()), editor);
-    case Encoding::Count:
+    case ColumnEncoding::Count:
         return QByteArray::number(editor.spinValue());
-    case Encoding::YesNo:
+    case ColumnEncoding::YesNo:
         return editor.checked() ? YesText : NoText;
-    case Encoding::CountryText:
+    case ColumnEncoding::CountryText:
         return storable(editor.selectedItemText(), editor);
     }
     return {};
@@ -161,9 +119,9 @@ QByteArray EntryLists::columnText(const BoundList &bound, int column) const
 std::optional<ListRow> EntryLists::rowFromEditors(const BoundList &bound) const
 {
     ListRow row{columnText(bound, 0), {}};
-    if (bound.layout->nameCheck && row.caption.isEmpty())
+    if (bound.nameCheck && row.caption.isEmpty())
         return std::nullopt;
-    for (int column = 1; column < int(bound.layout->columns.size()); ++column)
+    for (int column = 1; column < int(bound.columns.size()); ++column)
         row.subItems.append(columnText(bound, column));
     return row;
 }
@@ -172,24 +130,24 @@ std::optional<ListRow> EntryLists::rowFromEditors(const BoundList &bound) const
 void EntryLists::applyColumn(const BoundList &bound, int column, const QByteArray &text)
 {
     Field &editor = *bound.editors[column];
-    switch (bound.layout->columns[column].encoding) {
-    case Encoding::TrimmedText:
-    case Encoding::Text:
+    switch (bound.columns[column].encoding) {
+    case ColumnEncoding::TrimmedText:
+    case ColumnEncoding::Text:
         editor.setTextBytes(text);
         return;
-    case Encoding::DateText:
+    case ColumnEncoding::DateText:
         editor.setDate(parseDateText(fromWindows1251(text)));
         return;
-    case Encoding::Count:
+    case ColumnEncoding::Count:
         editor.setSpinValue(parseInteger(text)); // the spin edit clamps into its range
         return;
-    case Encoding::YesNo:
+    case ColumnEncoding::YesNo:
         // The first character of an empty text lies outside it.
         if (text.isEmpty())
             throw ERangeError(QStringLiteral("Range check error"));
         editor.setChecked(text.at(0) == YesFirstByte);
         return;
-    case Encoding::CountryText: {
+    case ColumnEncoding::CountryText: {
         // Only a hand-made file carries a country outside the list; the selector
         // then shows none rather than keeping a country the row does not name.
         const qsizetype index = text.isEmpty() ? -1 : editor.items().indexOf(fromWindows1251(text));
@@ -257,7 +215,7 @@ void EntryLists::copyBack(const BoundList &bound, Field &list, qsizetype row, It
         return;
     // Column by column, each at once: a failing column leaves the earlier ones applied.
     applyColumn(bound, 0, list.cell(row, 0).toByteArray());
-    for (int column = 1; column < int(bound.layout->columns.size()); ++column)
+    for (int column = 1; column < int(bound.columns.size()); ++column)
         applyColumn(bound, column, list.rowSubItem(row, column - 1));
 }
 

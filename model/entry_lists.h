@@ -16,6 +16,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 namespace anketer {
 
@@ -65,10 +66,10 @@ private:
     enum ListId { Children, Brothers, Friends, Countries, ListCount };
     static constexpr int MaxColumns = 6;
 
-    struct Layout;
-    // A list with its components resolved from the layout table.
+    // A list with its columns and components, resolved from the catalogue.
     struct BoundList {
-        const Layout *layout = nullptr;
+        std::span<const ListColumn> columns;
+        bool nameCheck = false; // column 0 must hold more than blanks and control characters
         Field *list = nullptr;
         Field *firstEditor = nullptr;
         std::array<Field *, MaxColumns> editors{}; // by column; column 0 is the caption

@@ -41,10 +41,10 @@ double pickedDate(double current, double value)
     return result;
 }
 
-QStringList itemsOf(const char *comboName)
+QStringList itemsOf(int combo)
 {
     QStringList items;
-    for (const char *item : comboItems(comboName))
+    for (const char *item : comboItems(combo))
         items.append(QString::fromUtf8(item));
     return items;
 }
@@ -52,14 +52,14 @@ QStringList itemsOf(const char *comboName)
 } // namespace
 
 Field::Field(Questionnaire &owner, const CatalogueEntry &entry, int index)
-    : m_owner(owner), m_entry(entry), m_index(index), m_kind(kindOfClass(entry.className)),
-      m_name(entry.name), m_className(entry.className), m_tag(entry.tag),
+    : m_owner(owner), m_entry(entry), m_index(index), m_kind(kindOfClass(anketer::className(entry.kind))),
+      m_name(entry.name), m_className(anketer::className(entry.kind)), m_tag(entry.tag),
       m_enabled(!entry.startsDisabled)
 {
     if (m_kind == Kind::DateTimePicker)
         m_date = std::trunc(nowSerial()) + InitialTimeOfDay;
     if (m_kind == Kind::ComboBox)
-        m_items = itemsOf(entry.name);
+        m_items = itemsOf(index);
     if (entry.text)
         m_caption = QString::fromUtf8(entry.text);
 }

@@ -6,7 +6,6 @@
 
 #include "store/component.h"
 #include "model/field.h"
-#include "model/name_index.h"
 
 #include <QByteArray>
 
@@ -58,6 +57,7 @@ public:
     // ComponentOwner
     int componentCount() const override;
     Field &component(int index) override;
+    const Field &component(int index) const;
     Field *findComponent(QByteArrayView name) override;
 
     // A component that the program knows by name; throws EComponentError if absent.
@@ -133,7 +133,6 @@ private:
     void endBulkUpdate();
 
     std::vector<std::unique_ptr<Field>> m_fields;
-    NameIndex m_byName;
     std::vector<FieldObserver *> m_observers;
     UserInterface *m_ui = nullptr;
     std::unique_ptr<UserInterface> m_headlessUi;

@@ -324,7 +324,7 @@ const char *const ListNames[] = {"lvChildren", "lvBrothers", "lvFriends", "lvCou
 QStringList columnCaptions(const char *list)
 {
     QStringList captions;
-    for (const ListColumn &column : listColumns(list))
+    for (const ListColumn &column : anketer::columns(indexOf(list)))
         captions.append(QString::fromUtf8(column.caption));
     return captions;
 }

@@ -125,9 +125,9 @@ TEST_F(QuestionnaireTest, SaveRightAfterStartWritesTheFortyEightDocumentFieldsIn
             continue;
         const ComponentRecord &r = records.at(next++);
         EXPECT_EQ(r.name, entry.name);
-        EXPECT_EQ(r.className, entry.className);
+        EXPECT_EQ(r.className, className(entry.kind));
         const TComponentValue &v = r.value;
-        switch (kindOfClass(entry.className)) {
+        switch (kindOfClass(className(entry.kind))) {
         case Kind::LabeledEdit:
             EXPECT_EQ(v.Size, 1) << entry.name;
             EXPECT_EQ(v.Data[0], 0) << entry.name;
@@ -151,7 +151,7 @@ TEST_F(QuestionnaireTest, SaveRightAfterStartWritesTheFortyEightDocumentFieldsIn
         default:
             ADD_FAILURE() << "unexpected document field " << entry.name;
         }
-        if (kindOfClass(entry.className) != Kind::ListView) {
+        if (kindOfClass(className(entry.kind)) != Kind::ListView) {
             EXPECT_EQ(v.Mark, 0) << entry.name;
         }
     }
