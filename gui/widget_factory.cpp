@@ -68,10 +68,15 @@ public:
     QObject *create(const CatalogueEntry &entry, int index);
 
 private:
+    // The container's widget, made before its contents; the client area for the window.
+    QObject *containerObject(const CatalogueEntry &entry) const
+    {
+        const int container = containerOf(int(&entry - catalogue().data()));
+        return container >= 0 ? m_objects[std::size_t(container)] : nullptr;
+    }
     QWidget *parentWidget(const CatalogueEntry &entry) const
     {
-        return entry.container ? qobject_cast<QWidget *>(m_byName.value(entry.container))
-                               : &m_client;
+        return entry.container ? qobject_cast<QWidget *>(containerObject(entry)) : &m_client;
     }
     void place(QWidget *widget, const CatalogueEntry &entry) const;
 
@@ -84,12 +89,12 @@ private:
     QMainWindow &m_window;
     QWidget &m_client;
     Questionnaire &m_questionnaire;
-    QHash<QByteArray, QObject *> m_byName;
+    std::vector<QObject *> m_objects; // those made so far, in component order
     QMenuBar *m_menuBar = nullptr;
-    QHash<QByteArray, QMenu *> m_menus;
+    QHash<QObject *, QMenu *> m_menus; // by the menu's own action
 
 public:
-    void remember(const char *name, QObject *object) { m_byName.insert(name, object); }
+    void remember(QObject *object) { m_objects.push_back(object); }
 };
 
 void Factory::place(QWidget *widget, const CatalogueEntry &entry) const
@@ -154,13 +159,13 @@ QWidget *Factory::listView(const CatalogueEntry &entry, int index)
 QObject *Factory::menuItem(const CatalogueEntry &entry)
 {
     const QString text = textOf(entry);
-    const std::string_view container(entry.container);
-    if (container == "MainMenu1") {
+    QObject *container = containerObject(entry);
+    if (container == m_menuBar) {
         QMenu *menu = m_menuBar->addMenu(text);
-        m_menus.insert(entry.name, menu);
+        m_menus.insert(menu->menuAction(), menu);
         return menu->menuAction();
     }
-    QMenu *menu = m_menus.value(entry.container);
+    QMenu *menu = m_menus.value(container);
     QAction *action = text == u"-" ? menu->addSeparator() : menu->addAction(text);
     if (entry.shortcut)
         action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
@@ -249,7 +254,7 @@ QObject *Factory::create(const CatalogueEntry &entry, int index)
         object = menuItem(entry);
         break;
     case ComponentKind::Action: {
-        auto *action = new QAction(m_byName.value(entry.container));
+        auto *action = new QAction(containerObject(entry));
         action->setToolTip(QString::fromUtf8(entry.hint));
         action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
         object = action;
@@ -322,7 +327,7 @@ std::vector<QObject *> buildComponents(QMainWindow &window, QWidget &client,
     objects.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         QObject *object = factory.create(entries[i], int(i));
-        factory.remember(entries[i].name, object);
+        factory.remember(object);
         objects.push_back(object);
     }
     return objects;
