@@ -12,6 +12,8 @@
 #include "resources/pictures.h"
 #include "gui/qt_dialogs.h"
 #include "gui/start_up.h"
+#include "store/console.h"
+#include "store/errors.h"
 
 #include <QApplication>
 #include <QFile>
@@ -19,20 +21,22 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include <cstdio>
-
 namespace {
 
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
-// Writes text to stream; false when it could not be written (a full disk, a closed pipe).
-bool print(std::FILE *stream, const QString &text)
+// Prints text on standard output; false when it could not be written (a full
+// disk, a closed pipe).
+bool print(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream) ==
-                         std::size_t(bytes.size());
-    return std::fflush(stream) == 0 && written;
+    try {
+        anketer::writeStandardOutput(text.toUtf8());
+        anketer::finishStandardOutput();
+    } catch (const anketer::Exception &) {
+        return false;
+    }
+    return true;
 }
 
 QStringList argumentsOf(int argc, char *argv[])
@@ -50,12 +54,12 @@ int main(int argc, char *argv[])
     const anketer::CommandLine commandLine = anketer::readCommandLine(argumentsOf(argc, argv));
     switch (commandLine.action) {
     case anketer::CommandLine::Action::Help:
-        return print(stdout, anketer::helpText()) ? 0 : ExitFailure;
+        return print(anketer::helpText()) ? 0 : ExitFailure;
     case anketer::CommandLine::Action::Version:
-        return print(stdout, anketer::versionText()) ? 0 : ExitFailure;
+        return print(anketer::versionText()) ? 0 : ExitFailure;
     case anketer::CommandLine::Action::Error:
-        print(stderr,
-              QStringLiteral("anketer: %1\nTry \"anketer --help\".\n").arg(commandLine.problem));
+        anketer::writeStandardError(
+            QStringLiteral("anketer: %1\nTry \"anketer --help\".\n").arg(commandLine.problem).toUtf8());
         return ExitUsage;
     case anketer::CommandLine::Action::Run:
         break;

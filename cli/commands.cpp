@@ -1,6 +1,6 @@
 #include "cli/commands.h"
 
-#include "cli/console.h"
+#include "store/console.h"
 #include "model/document_file.h"
 #include "export/export_document.h"
 #include "export/export_html.h"

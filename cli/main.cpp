@@ -6,7 +6,7 @@
 // command line, reported with the usage.
 
 #include "cli/commands.h"
-#include "cli/console.h"
+#include "store/console.h"
 #include "store/errors.h"
 
 #include <QFile>
@@ -15,7 +15,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <new>
 
 namespace {
 
@@ -105,12 +104,8 @@ int run(const QStringList &arguments)
         finishStandardOutput();
     } catch (const UsageError &error) {
         return usageError(error.problem());
-    } catch (const Exception &error) {
-        return failure(error.message());
-    } catch (const std::bad_alloc &) {
-        return failure(QStringLiteral("Out of memory"));
-    } catch (const std::exception &error) {
-        return failure(QString::fromUtf8(error.what()));
+    } catch (...) {
+        return failure(messageOf(std::current_exception()));
     }
     return 0;
 }

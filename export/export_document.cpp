@@ -6,6 +6,7 @@
 #include "model/field.h"
 #include "model/questionnaire.h"
 #include "store/text_codec.h"
+#include "model/yes_no.h"
 
 #include <algorithm>
 #include <tuple>
@@ -28,7 +29,7 @@ QString valueOf(const Field &field)
     case Kind::SpinEdit:
         return QString::number(field.spinValue());
     case Kind::CheckBox:
-        return field.checked() ? QStringLiteral("Да") : QStringLiteral("Нет");
+        return yesNoText(field.checked());
     case Kind::ComboBox:
         return field.selectedItemText();
     case Kind::ListView:

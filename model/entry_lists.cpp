@@ -4,6 +4,7 @@
 #include "store/errors.h"
 #include "model/questionnaire.h"
 #include "store/text_codec.h"
+#include "model/yes_no.h"
 
 #include <limits>
 #include <optional>
@@ -13,9 +14,13 @@ namespace anketer {
 
 namespace {
 
-const QByteArray YesText = QByteArrayLiteral("\xC4\xE0");    // "Да"
-const QByteArray NoText = QByteArrayLiteral("\xCD\xE5\xF2"); // "Нет"
-constexpr char YesFirstByte = '\xC4';                        // "Д"
+// A check box's column in Windows-1251: "Да" / "Нет".
+const QByteArray &yesNoBytes(bool yes)
+{
+    static const QByteArray words[] = {toWindows1251(yesNoText(false), u""),
+                                       toWindows1251(yesNoText(true), u"")};
+    return words[yes ? 1 : 0];
+}
 
 QByteArray trimmedName(const QByteArray &text)
 {
@@ -107,7 +112,7 @@ QByteArray EntryLists::columnText(const BoundList &bound, int column) const
     case ColumnEncoding::Count:
         return QByteArray::number(editor.spinValue());
     case ColumnEncoding::YesNo:
-        return editor.checked() ? YesText : NoText;
+        return yesNoBytes(editor.checked());
     case ColumnEncoding::CountryText:
         return storable(editor.selectedItemText(), editor);
     }
@@ -145,7 +150,7 @@ void EntryLists::applyColumn(const BoundList &bound, int column, const QByteArra
         // The first character of an empty text lies outside it.
         if (text.isEmpty())
             throw ERangeError(QStringLiteral("Range check error"));
-        editor.setChecked(text.at(0) == YesFirstByte);
+        editor.setChecked(text.at(0) == yesNoBytes(true).at(0));
         return;
     case ColumnEncoding::CountryText: {
         // Only a hand-made file carries a country outside the list; the selector

@@ -1,4 +1,4 @@
-#include "cli/console.h"
+#include "store/console.h"
 
 #include "store/errors.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Standard output and standard error of the tool, as UTF-8 bytes.
+// Standard output and standard error of both programs, as UTF-8 bytes.
 
 #include <QByteArrayView>
 
