@@ -18,14 +18,14 @@ namespace {
 void runShow(const QStringList &arguments)
 {
     Questionnaire questionnaire;
-    questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
+    questionnaire.openBytes(readFileBytes(arguments[0]));
     writeStandardOutput(questionnaireJsonText(questionnaire));
 }
 
 void runCheck(const QStringList &arguments)
 {
     Questionnaire questionnaire;
-    const qint64 records = questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
+    const qint64 records = questionnaire.openBytes(readFileBytes(arguments[0]));
     writeStandardOutput(QByteArray::number(records) + " records\n");
 }
 
@@ -34,22 +34,22 @@ void runNew(const QStringList &arguments)
 {
     Questionnaire questionnaire;
     questionnaire.newQuestionnaire();
-    writeQuestionnaireFile(arguments[0], questionnaire.saveBytes());
+    writeFileAtomically(arguments[0], questionnaire.saveBytes());
 }
 
 void runBuild(const QStringList &arguments)
 {
     const QJsonObject fields =
-        parseQuestionnaireJson(readQuestionnaireFile(arguments[0]), arguments[0]);
+        parseQuestionnaireJson(readFileBytes(arguments[0]), arguments[0]);
     Questionnaire questionnaire;
     questionnaire.newQuestionnaire();
     applyQuestionnaireJson(questionnaire, fields);
-    writeQuestionnaireFile(arguments[1], questionnaire.saveBytes());
+    writeFileAtomically(arguments[1], questionnaire.saveBytes());
 }
 
 void runRecords(const QStringList &arguments)
 {
-    listRecords(readQuestionnaireFile(arguments[0]), [](const QByteArray &line) {
+    listRecords(readFileBytes(arguments[0]), [](const QByteArray &line) {
         writeStandardOutput(line);
         writeStandardOutput("\n");
     });
@@ -64,9 +64,9 @@ void runExport(const QStringList &arguments)
     if (!html && !out.endsWith(u".pdf", Qt::CaseInsensitive))
         throw UsageError(QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"").arg(out));
     Questionnaire questionnaire;
-    questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
+    questionnaire.openBytes(readFileBytes(arguments[0]));
     const ExportDocument document = exportDocument(questionnaire);
-    writeQuestionnaireFile(out, html ? exportHtml(document) : exportPdf(document));
+    writeFileAtomically(out, html ? exportHtml(document) : exportPdf(document));
 }
 
 constexpr Command Commands[] = {

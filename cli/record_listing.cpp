@@ -1,6 +1,6 @@
 #include "cli/record_listing.h"
 
-#include "store/date_text.h"
+#include "model/date_text.h"
 #include "cli/json_view.h"
 #include "store/text_codec.h"
 

@@ -2,7 +2,7 @@
 
 #include "model/catalogue.h"
 #include "store/component.h"
-#include "store/date_text.h"
+#include "model/date_text.h"
 #include "model/field.h"
 #include "model/questionnaire.h"
 #include "store/text_codec.h"

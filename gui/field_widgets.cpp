@@ -1,7 +1,7 @@
 #include "gui/field_widgets.h"
 
 #include "gui/caption_label.h"
-#include "store/date_text.h"
+#include "model/date_text.h"
 #include "gui/window_metrics.h"
 
 #include <QAbstractButton>

@@ -117,7 +117,7 @@ QString systemErrorText(int errorNumber)
     return text;
 }
 
-QByteArray readQuestionnaireFile(const QString &path)
+QByteArray readFileBytes(const QString &path)
 {
     const QByteArray nativePath = QFile::encodeName(path);
     // Non-blocking, so that a pipe chosen by mistake cannot hold the window
@@ -161,7 +161,7 @@ QByteArray readQuestionnaireFile(const QString &path)
     }
 }
 
-void writeQuestionnaireFile(const QString &path, const QByteArray &bytes)
+void writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
     const QByteArray nativePath = QFile::encodeName(path);
 

@@ -1,6 +1,6 @@
 #include "model/entry_lists.h"
 
-#include "store/date_text.h"
+#include "model/date_text.h"
 #include "store/errors.h"
 #include "model/questionnaire.h"
 #include "store/text_codec.h"

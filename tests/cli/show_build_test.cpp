@@ -5,7 +5,7 @@
 #include "model/catalogue.h"
 #include "store/component.h"
 #include "store/component_store.h"
-#include "store/date_text.h"
+#include "model/date_text.h"
 #include "model/field.h"
 #include "model/questionnaire.h"
 

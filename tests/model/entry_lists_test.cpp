@@ -2,7 +2,7 @@
 // the copy-back of a picked row, driven through the named handlers with a user
 // interface that records focus moves and answers questions from a script.
 
-#include "store/date_text.h"
+#include "model/date_text.h"
 #include "model/entry_lists.h"
 #include "store/errors.h"
 #include "model/questionnaire.h"

@@ -2,7 +2,7 @@
 // them: the picker's own time of day and its range, the spin edit's clamping,
 // events only on a real change, the combo box's index, list rows and selection.
 
-#include "store/date_text.h"
+#include "model/date_text.h"
 #include "store/errors.h"
 #include "model/questionnaire.h"
 

@@ -4,7 +4,7 @@
 #include "model/catalogue.h"
 #include "store/component_store.h"
 #include "tests/support/cp1251.h"
-#include "store/date_text.h"
+#include "model/date_text.h"
 #include "model/entry_lists.h"
 #include "store/errors.h"
 #include "model/questionnaire.h"
