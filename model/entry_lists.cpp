@@ -82,13 +82,6 @@ EntryLists::EntryLists(Questionnaire &questionnaire) : m_questionnaire(questionn
         // The three lists of people want a name in their first column.
         bound.nameCheck = bound.columns[0].encoding == ColumnEncoding::TrimmedText;
     }
-    m_questionnaire.setListChangeHandler(
-        [this](Field &list, qsizetype row, ItemChange change) { listChanged(list, row, change); });
-}
-
-EntryLists::~EntryLists()
-{
-    m_questionnaire.setListChangeHandler({});
 }
 
 void EntryLists::listChanged(Field &list, qsizetype row, ItemChange change)

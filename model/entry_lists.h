@@ -24,10 +24,9 @@ class Questionnaire;
 
 class EntryLists final {
 public:
-    // Looks up the lists and their editors and installs itself as the
-    // questionnaire's list change handler; one EntryLists per questionnaire.
+    // Looks up the lists and their editors; one EntryLists per questionnaire,
+    // which calls listChanged on each change of a list's row.
     explicit EntryLists(Questionnaire &questionnaire);
-    ~EntryLists(); // removes the handler again
     EntryLists(const EntryLists &) = delete;
     EntryLists &operator=(const EntryLists &) = delete;
 
@@ -59,7 +58,7 @@ public:
     void lvCountriesKeyDown(int key, Qt::KeyboardModifiers shift = {});
     void lvCountriesChange(Field &list, qsizetype row, ItemChange change);
 
-    // The installed handler: the change handler of whichever list raised it.
+    // The change handler of whichever list raised it.
     void listChanged(Field &list, qsizetype row, ItemChange change);
 
 private:

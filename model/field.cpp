@@ -51,7 +51,7 @@ QStringList itemsOf(int combo)
 
 } // namespace
 
-Field::Field(Questionnaire &owner, const CatalogueEntry &entry, int index)
+Field::Field(FieldEvents &owner, const CatalogueEntry &entry, int index)
     : m_owner(owner), m_entry(entry), m_index(index), m_kind(kindOfClass(anketer::className(entry.kind))),
       m_name(entry.name), m_className(anketer::className(entry.kind)), m_tag(entry.tag),
       m_enabled(!entry.startsDisabled)

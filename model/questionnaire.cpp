@@ -40,8 +40,9 @@ Questionnaire::Questionnaire() : m_headlessUi(std::make_unique<HeadlessUserInter
 {
     const auto entries = catalogue();
     m_fields.reserve(entries.size());
+    FieldEvents &events = *this;
     for (std::size_t i = 0; i < entries.size(); ++i)
-        m_fields.push_back(std::make_unique<Field>(*this, entries[i], int(i)));
+        m_fields.push_back(std::make_unique<Field>(events, entries[i], int(i)));
     m_entryLists = std::make_unique<EntryLists>(*this);
     newQuestionnaire();
 }
@@ -193,8 +194,10 @@ void Questionnaire::fieldValueChanged(Field &field)
 
 void Questionnaire::listItemChanged(Field &list, qsizetype row, ItemChange change)
 {
-    if (m_listChange)
-        m_listChange(list, row, change);
+    if (m_listChangeHook)
+        m_listChangeHook(list, row, change);
+    else if (m_entryLists)
+        m_entryLists->listChanged(list, row, change);
 }
 
 void Questionnaire::addDirtyList(Field &list)

@@ -3,6 +3,7 @@
 // interface that records focus moves and answers questions from a script.
 
 #include "model/date_text.h"
+#include "tests/support/questionnaire_access.h"
 #include "model/entry_lists.h"
 #include "store/errors.h"
 #include "model/questionnaire.h"
@@ -149,10 +150,11 @@ protected:
     // Selects a row with no copy-back, for rows that copy-back would refuse.
     void selectQuietly(const char *list, qsizetype row)
     {
-        const Questionnaire::ListChangeHandler handler = q.listChangeHandler();
-        q.setListChangeHandler({});
+        const QuestionnaireTestAccess::ListChangeHook hook =
+            QuestionnaireTestAccess::listChangeHook(q);
+        QuestionnaireTestAccess::silenceListChanges(q);
         f(list).setSelectedIndex(row);
-        q.setListChangeHandler(handler);
+        QuestionnaireTestAccess::setListChangeHook(q, hook);
     }
 
     ScriptedUi ui;

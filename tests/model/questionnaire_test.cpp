@@ -2,6 +2,7 @@
 // the dependent fields and the name header.
 
 #include "model/catalogue.h"
+#include "tests/support/questionnaire_access.h"
 #include "store/component_store.h"
 #include "tests/support/cp1251.h"
 #include "model/date_text.h"
@@ -319,7 +320,7 @@ TEST_F(QuestionnaireTest, OpenReportsListRowsAsOneResetPerList)
     EXPECT_EQ(q.field("lvChildren").rowCount(), 500);
     EXPECT_EQ(counter.inserts, 0);
     EXPECT_EQ(counter.resetLists.count(QStringLiteral("lvChildren")), 1);
-    EXPECT_FALSE(q.inBulkUpdate());
+    EXPECT_FALSE(QuestionnaireTestAccess::inBulkUpdate(q));
 }
 
 // ---------------------------------------------------------------------------
