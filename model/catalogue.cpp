@@ -303,11 +303,14 @@ constexpr CatalogueEntry Entries[] = {
     {.name = "chbxChildWithYou", .kind = K::CheckBox, .tag = -2, .container = "gbxChildren",
      .left = 648, .top = 34, .width = 89, .height = 17, .tabOrder = 4, .text = "Едет с вами"},
     {.name = "bbChildAdd", .kind = K::BitBtn, .container = "gbxChildren",
-     .left = 16, .top = 57, .width = 25, .height = 25, .tabOrder = 5, .hint = "Добавить"},
+     .left = 16, .top = 57, .width = 25, .height = 25, .tabOrder = 5, .hint = "Добавить",
+     .command = ListCommand::Add},
     {.name = "bbChildDelete", .kind = K::BitBtn, .container = "gbxChildren",
-     .left = 40, .top = 57, .width = 25, .height = 25, .tabOrder = 6, .hint = "Удалить"},
+     .left = 40, .top = 57, .width = 25, .height = 25, .tabOrder = 6, .hint = "Удалить",
+     .command = ListCommand::Delete},
     {.name = "bbChildEdit", .kind = K::BitBtn, .container = "gbxChildren",
-     .left = 64, .top = 57, .width = 25, .height = 25, .tabOrder = 7, .hint = "Исправить"},
+     .left = 64, .top = 57, .width = 25, .height = 25, .tabOrder = 7, .hint = "Исправить",
+     .command = ListCommand::Edit},
     {.name = "lvChildren", .kind = K::ListView, .tag = -1, .container = "gbxChildren",
      .left = 16, .top = 87, .width = 717, .height = 97, .tabOrder = 8,
      .columns = ChildrenColumns},
@@ -341,11 +344,14 @@ constexpr CatalogueEntry Entries[] = {
     {.name = "chbxBrotherWithYou", .kind = K::CheckBox, .tag = -2, .container = "tsBrothers",
      .left = 656, .top = 52, .width = 89, .height = 17, .tabOrder = 5, .text = "Едет с вами"},
     {.name = "bbBrotherAdd", .kind = K::BitBtn, .container = "tsBrothers",
-     .left = 24, .top = 73, .width = 25, .height = 25, .tabOrder = 6, .hint = "Добавить"},
+     .left = 24, .top = 73, .width = 25, .height = 25, .tabOrder = 6, .hint = "Добавить",
+     .command = ListCommand::Add},
     {.name = "bbBrotherDelete", .kind = K::BitBtn, .container = "tsBrothers",
-     .left = 48, .top = 73, .width = 25, .height = 25, .tabOrder = 7, .hint = "Удалить"},
+     .left = 48, .top = 73, .width = 25, .height = 25, .tabOrder = 7, .hint = "Удалить",
+     .command = ListCommand::Delete},
     {.name = "bbBrotherEdit", .kind = K::BitBtn, .container = "tsBrothers",
-     .left = 72, .top = 73, .width = 25, .height = 25, .tabOrder = 8, .hint = "Исправить"},
+     .left = 72, .top = 73, .width = 25, .height = 25, .tabOrder = 8, .hint = "Исправить",
+     .command = ListCommand::Edit},
     {.name = "lvBrothers", .kind = K::ListView, .tag = -1, .container = "tsBrothers",
      .left = 24, .top = 103, .width = 717, .height = 113, .tabOrder = 9,
      .columns = BrothersColumns},
@@ -421,11 +427,14 @@ constexpr CatalogueEntry Entries[] = {
      .container = "tsFriends",
      .left = 352, .top = 48, .width = 89, .height = 21, .tabOrder = 2},
     {.name = "bbFriendAdd", .kind = K::BitBtn, .container = "tsFriends",
-     .left = 24, .top = 73, .width = 25, .height = 25, .tabOrder = 3, .hint = "Добавить"},
+     .left = 24, .top = 73, .width = 25, .height = 25, .tabOrder = 3, .hint = "Добавить",
+     .command = ListCommand::Add},
     {.name = "bbFriendDelete", .kind = K::BitBtn, .container = "tsFriends",
-     .left = 48, .top = 73, .width = 25, .height = 25, .tabOrder = 4, .hint = "Удалить"},
+     .left = 48, .top = 73, .width = 25, .height = 25, .tabOrder = 4, .hint = "Удалить",
+     .command = ListCommand::Delete},
     {.name = "bbFriendEdit", .kind = K::BitBtn, .container = "tsFriends",
-     .left = 72, .top = 73, .width = 25, .height = 25, .tabOrder = 5, .hint = "Исправить"},
+     .left = 72, .top = 73, .width = 25, .height = 25, .tabOrder = 5, .hint = "Исправить",
+     .command = ListCommand::Edit},
     {.name = "lvFriends", .kind = K::ListView, .tag = -1, .container = "tsFriends",
      .left = 24, .top = 103, .width = 417, .height = 113, .tabOrder = 6,
      .columns = FriendsColumns},
@@ -477,11 +486,14 @@ constexpr CatalogueEntry Entries[] = {
      .left = 528, .top = 120, .width = 229, .height = 21, .tabOrder = 6,
      .text = "В консульстве какой страны и где", .labelPosition = Above, .limit = 48},
     {.name = "bbCountryAdd", .kind = K::BitBtn, .container = "tsFormerCounties",
-     .left = 8, .top = 145, .width = 25, .height = 25, .tabOrder = 7, .hint = "Добавить"},
+     .left = 8, .top = 145, .width = 25, .height = 25, .tabOrder = 7, .hint = "Добавить",
+     .command = ListCommand::Add},
     {.name = "bbCountryDelete", .kind = K::BitBtn, .container = "tsFormerCounties",
-     .left = 32, .top = 145, .width = 25, .height = 25, .tabOrder = 8, .hint = "Удалить"},
+     .left = 32, .top = 145, .width = 25, .height = 25, .tabOrder = 8, .hint = "Удалить",
+     .command = ListCommand::Delete},
     {.name = "bbCountryEdit", .kind = K::BitBtn, .container = "tsFormerCounties",
-     .left = 56, .top = 145, .width = 25, .height = 25, .tabOrder = 9, .hint = "Исправить"},
+     .left = 56, .top = 145, .width = 25, .height = 25, .tabOrder = 9, .hint = "Исправить",
+     .command = ListCommand::Edit},
     {.name = "lvCountries", .kind = K::ListView, .tag = -1, .container = "tsFormerCounties",
      .left = 8, .top = 175, .width = 749, .height = 113, .tabOrder = 10,
      .columns = CountriesColumns},
@@ -614,6 +626,17 @@ std::span<const int> children(int index)
 {
     return valid(index) ? std::span<const int>(tree().tabChildren[size_t(index)])
                         : std::span<const int>();
+}
+
+int listOfCommand(int index)
+{
+    if (!valid(index) || Entries[index].command == ListCommand::None)
+        return -1;
+    const int container = containerOf(index);
+    for (int i = 0; i < int(std::size(Entries)); ++i)
+        if (Entries[i].kind == ComponentKind::ListView && containerOf(i) == container)
+            return i;
+    return -1;
 }
 
 int focusTargetOf(int index)

@@ -62,6 +62,9 @@ struct ListColumn {
     ColumnEncoding encoding;
 };
 
+// What an entry list's button does to the list view beside it.
+enum class ListCommand { None, Add, Delete, Edit };
+
 struct CatalogueEntry {
     const char *name = nullptr;
     ComponentKind kind{};
@@ -84,6 +87,7 @@ struct CatalogueEntry {
     bool bold = false;
     std::span<const ListColumn> columns{};    // TListView: its columns
     std::span<const char *const> items{};     // TComboBox: its choices (UTF-8), in file order
+    ListCommand command = ListCommand::None;  // an entry list's button: its command
 };
 
 // The application title: the main window's caption, every error box's caption
@@ -105,6 +109,8 @@ int containerOf(int index);
 int pageOf(int index);
 // The children of a container that Tab reaches, in Tab order.
 std::span<const int> children(int index);
+// The list view in the container of an entry list's button; -1 for another component.
+int listOfCommand(int index);
 // The component a label's accelerator focuses; -1 for none.
 int focusTargetOf(int index);
 // The caption a user reads next to a field, accelerator marks removed: a

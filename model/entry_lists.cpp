@@ -217,6 +217,34 @@ void EntryLists::copyBack(const BoundList &bound, Field &list, qsizetype row, It
         applyColumn(bound, column, list.rowSubItem(row, column - 1));
 }
 
+EntryLists::BoundList &EntryLists::boundList(int list)
+{
+    for (BoundList &bound : m_lists)
+        if (bound.list->index() == list)
+            return bound;
+    throw EComponentError(QStringLiteral("Компонент %1 не является списком").arg(list));
+}
+
+void EntryLists::run(int list, ListCommand command)
+{
+    BoundList &bound = boundList(list);
+    switch (command) {
+    case ListCommand::Add:
+        return add(bound);
+    case ListCommand::Delete:
+        return remove(bound);
+    case ListCommand::Edit:
+        return edit(bound);
+    case ListCommand::None:
+        return;
+    }
+}
+
+void EntryLists::keyDown(int list, int key)
+{
+    keyDown(boundList(list), key);
+}
+
 void EntryLists::bbChildAddClick()
 {
     add(m_lists[Children]);

@@ -34,6 +34,11 @@ public:
     // deletes; the modifiers are not looked at.
     static bool isDeleteKey(int key) { return key == Qt::Key_Delete; }
 
+    // A button's command and a key on the list view at that catalogue index;
+    // the named handlers below are these for each list.
+    void run(int list, ListCommand command);
+    void keyDown(int list, int key);
+
     void bbChildAddClick();
     void bbChildDeleteClick();
     void bbChildEditClick();
@@ -73,6 +78,8 @@ private:
         Field *firstEditor = nullptr;
         std::array<Field *, MaxColumns> editors{}; // by column; column 0 is the caption
     };
+
+    BoundList &boundList(int list);
 
     void add(const BoundList &bound);
     void edit(const BoundList &bound);

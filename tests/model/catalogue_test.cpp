@@ -548,3 +548,42 @@ TEST(Catalogue, ChoiceListsAndTheTripsNotice)
 
 } // namespace
 } // namespace anketer
+
+namespace anketer {
+namespace {
+
+TEST(Catalogue, EachListButtonWorksOnTheListBesideIt)
+{
+    const std::map<std::string_view, std::string_view> listOfGroup = {
+        {"Child", "lvChildren"}, {"Brother", "lvBrothers"},
+        {"Friend", "lvFriends"}, {"Country", "lvCountries"}};
+    const std::map<std::string_view, ListCommand> commandOf = {
+        {"Add", ListCommand::Add}, {"Delete", ListCommand::Delete}, {"Edit", ListCommand::Edit}};
+    int buttons = 0;
+    const auto entries = catalogue();
+    for (int i = 0; i < int(entries.size()); ++i) {
+        const CatalogueEntry &e = entries[size_t(i)];
+        if (e.command == ListCommand::None) {
+            EXPECT_EQ(listOfCommand(i), -1) << e.name;
+            continue;
+        }
+        ++buttons;
+        ASSERT_EQ(e.kind, ComponentKind::BitBtn) << e.name;
+        const int list = listOfCommand(i);
+        ASSERT_GE(list, 0) << e.name;
+        bool matched = false;
+        for (const auto &[group, listName] : listOfGroup)
+            for (const auto &[suffix, command] : commandOf)
+                if (std::string("bb") + std::string(group) + std::string(suffix) == e.name) {
+                    EXPECT_EQ(sv(entries[size_t(list)].name), listName) << e.name;
+                    EXPECT_EQ(e.command, command) << e.name;
+                    matched = true;
+                }
+        EXPECT_TRUE(matched) << e.name;
+    }
+    EXPECT_EQ(buttons, 12);
+    EXPECT_EQ(listOfCommand(-1), -1);
+}
+
+} // namespace
+} // namespace anketer
