@@ -31,8 +31,8 @@ constexpr int ExitUsage = 2;
 bool print(const QString &text)
 {
     try {
-        anketer::writeStandardOutput(text.toUtf8());
-        anketer::finishStandardOutput();
+        anketer::standardOutput().write(text.toUtf8());
+        anketer::standardOutput().finish();
     } catch (const anketer::Exception &) {
         return false;
     }
@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
     case anketer::CommandLine::Action::Version:
         return print(anketer::versionText()) ? 0 : ExitFailure;
     case anketer::CommandLine::Action::Error:
-        anketer::writeStandardError(
+        anketer::standardError().write(
             QStringLiteral("anketer: %1\nTry \"anketer --help\".\n").arg(commandLine.problem).toUtf8());
         return ExitUsage;
     case anketer::CommandLine::Action::Run:

@@ -15,29 +15,29 @@ namespace anketer {
 namespace {
 
 // Open as the program does it: all or nothing, with the same checks.
-void runShow(const QStringList &arguments)
+void runShow(const QStringList &arguments, Output &out)
 {
     Questionnaire questionnaire;
     questionnaire.openBytes(readFileBytes(arguments[0]));
-    writeStandardOutput(questionnaireJsonText(questionnaire));
+    out.write(questionnaireJsonText(questionnaire));
 }
 
-void runCheck(const QStringList &arguments)
+void runCheck(const QStringList &arguments, Output &out)
 {
     Questionnaire questionnaire;
     const qint64 records = questionnaire.openBytes(readFileBytes(arguments[0]));
-    writeStandardOutput(QByteArray::number(records) + " records\n");
+    out.write(QByteArray::number(records) + " records\n");
 }
 
 // The program's start runs New before anything can be saved.
-void runNew(const QStringList &arguments)
+void runNew(const QStringList &arguments, Output &)
 {
     Questionnaire questionnaire;
     questionnaire.newQuestionnaire();
     writeFileAtomically(arguments[0], questionnaire.saveBytes());
 }
 
-void runBuild(const QStringList &arguments)
+void runBuild(const QStringList &arguments, Output &)
 {
     const QJsonObject fields =
         parseQuestionnaireJson(readFileBytes(arguments[0]), arguments[0]);
@@ -47,26 +47,27 @@ void runBuild(const QStringList &arguments)
     writeFileAtomically(arguments[1], questionnaire.saveBytes());
 }
 
-void runRecords(const QStringList &arguments)
+void runRecords(const QStringList &arguments, Output &out)
 {
-    listRecords(readFileBytes(arguments[0]), [](const QByteArray &line) {
-        writeStandardOutput(line);
-        writeStandardOutput("\n");
+    listRecords(readFileBytes(arguments[0]), [&out](const QByteArray &line) {
+        out.write(line);
+        out.write("\n");
     });
 }
 
 // The copy is made in memory and then written as the file is saved: a failed
 // export leaves no half-written copy, nor a previous one damaged.
-void runExport(const QStringList &arguments)
+void runExport(const QStringList &arguments, Output &)
 {
-    const QString &out = arguments[1];
-    const bool html = out.endsWith(u".html", Qt::CaseInsensitive);
-    if (!html && !out.endsWith(u".pdf", Qt::CaseInsensitive))
-        throw UsageError(QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"").arg(out));
+    const QString &target = arguments[1];
+    const bool html = target.endsWith(u".html", Qt::CaseInsensitive);
+    if (!html && !target.endsWith(u".pdf", Qt::CaseInsensitive))
+        throw UsageError(
+            QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"").arg(target));
     Questionnaire questionnaire;
     questionnaire.openBytes(readFileBytes(arguments[0]));
     const ExportDocument document = exportDocument(questionnaire);
-    writeFileAtomically(out, html ? exportHtml(document) : exportPdf(document));
+    writeFileAtomically(target, html ? exportHtml(document) : exportPdf(document));
 }
 
 constexpr Command Commands[] = {

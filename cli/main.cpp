@@ -1,121 +1,17 @@
 // anketer-cli: shows, checks, builds and exports questionnaire files with the
-// same store and model as the program, without a window.
-//
-// Exit status: 0 success; 1 a failure, reported on standard error with the
-// text of the program's error box and nothing on standard output; 2 a wrong
-// command line, reported with the usage.
+// same store and model as the program, without a window. See cli/run.h.
 
-#include "cli/commands.h"
+#include "cli/run.h"
 #include "store/console.h"
-#include "store/errors.h"
 
 #include <QFile>
-#include <QString>
 #include <QStringList>
-
-#include <cstdio>
-#include <exception>
-
-namespace {
-
-using namespace anketer;
-
-constexpr int ExitFailure = 1;
-constexpr int ExitUsage = 2;
-
-QByteArray synopsis()
-{
-    QByteArray text = "Usage:\n";
-    for (const Command &command : commands())
-        text += QByteArray("  anketer-cli ") + command.name + ' ' + command.arguments + '\n';
-    text += "  anketer-cli --help\n  anketer-cli --version\n";
-    return text;
-}
-
-QByteArray help()
-{
-    QByteArray text = "anketer-cli shows, checks, builds and exports Anketer questionnaire files\n"
-                      "(.sha) with the same rules as the program.\n\n";
-    text += synopsis();
-    text += "\nCommands:\n";
-    for (const Command &command : commands()) {
-        QByteArray head = QByteArray("  ") + command.name + ' ' + command.arguments;
-        text += head.leftJustified(20, ' ') + ' ' + command.summary + '\n';
-    }
-    text += QByteArray("  --help").leftJustified(20, ' ') + " print this help\n";
-    text += QByteArray("  --version").leftJustified(20, ' ') + " print the version\n";
-    text += "\nExit status: 0 success; 1 failure, with the message on standard error;\n"
-            "2 wrong command line. See anketer-cli(1).\n";
-    return text;
-}
-
-int usageError(const QString &problem)
-{
-    writeStandardError("anketer-cli: " + problem.toUtf8() + '\n' + synopsis());
-    return ExitUsage;
-}
-
-int failure(const QString &message)
-{
-    std::fflush(stdout);
-    writeStandardError(errorBoxText(message).toUtf8() + '\n');
-    return ExitFailure;
-}
-
-int printAndFinish(const QByteArray &text)
-{
-    try {
-        writeStandardOutput(text);
-        finishStandardOutput();
-    } catch (const Exception &error) {
-        return failure(error.message());
-    }
-    return 0;
-}
-
-int run(const QStringList &arguments)
-{
-    if (arguments.isEmpty())
-        return usageError(QStringLiteral("no command given"));
-    const QString &name = arguments.front();
-    const QStringList rest = arguments.mid(1);
-
-    if (name == u"--help" || name == u"--version") {
-        if (!rest.isEmpty())
-            return usageError(name + QStringLiteral(" takes no arguments"));
-        if (name == u"--help")
-            return printAndFinish(help());
-        return printAndFinish("anketer-cli (Anketer) " ANKETER_VERSION "\n");
-    }
-
-    const Command *command = findCommand(name);
-    if (command == nullptr) {
-        if (name.startsWith(u'-'))
-            return usageError(QStringLiteral("unknown option \"%1\"").arg(name));
-        return usageError(QStringLiteral("unknown command \"%1\"").arg(name));
-    }
-    if (rest.size() != command->argumentCount)
-        return usageError(
-            QStringLiteral("%1 takes %2")
-                .arg(QLatin1StringView(command->name), QLatin1StringView(command->arguments)));
-
-    try {
-        command->run(rest);
-        finishStandardOutput();
-    } catch (const UsageError &error) {
-        return usageError(error.problem());
-    } catch (...) {
-        return failure(messageOf(std::current_exception()));
-    }
-    return 0;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QFile::decodeName(argv[i]));
-    return run(arguments);
+    return anketer::runCommandLine(arguments, anketer::standardOutput(),
+                                   anketer::standardError());
 }

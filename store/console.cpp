@@ -6,21 +6,43 @@
 
 namespace anketer {
 
-void writeStandardOutput(QByteArrayView bytes)
+namespace {
+
+class StandardOutput final : public Output {
+public:
+    void write(QByteArrayView bytes) override
+    {
+        std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout);
+    }
+    void finish() override
+    {
+        if (std::fflush(stdout) != 0 || std::ferror(stdout))
+            throw EWriteError(QStringLiteral("Stream write error"));
+    }
+};
+
+class StandardError final : public Output {
+public:
+    void write(QByteArrayView bytes) override
+    {
+        std::fwrite(bytes.data(), 1, size_t(bytes.size()), stderr);
+        std::fflush(stderr);
+    }
+    void finish() override { std::fflush(stderr); }
+};
+
+} // namespace
+
+Output &standardOutput()
 {
-    std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout);
+    static StandardOutput output;
+    return output;
 }
 
-void writeStandardError(QByteArrayView bytes)
+Output &standardError()
 {
-    std::fwrite(bytes.data(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
-}
-
-void finishStandardOutput()
-{
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        throw EWriteError(QStringLiteral("Stream write error"));
+    static StandardError output;
+    return output;
 }
 
 } // namespace anketer
