@@ -1,5 +1,11 @@
 #pragma once
-// Runs the built anketer-cli as a separate process and collects what it says.
+// Runs anketer-cli and collects what it says: in this process through the
+// library's entry (most cases), or the built program as a separate process
+// (its exit codes and its real streams).
+
+#include "cli/run.h"
+#include "store/console.h"
+#include "store/errors.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -31,10 +37,33 @@ inline std::ostream &operator<<(std::ostream &os, const CliRun &run)
 // The sample questionnaire, as build reads it, that tests make files from.
 inline const QString SamplePath = QStringLiteral(ANKETER_TEST_DATA "/sample-questionnaire.json");
 
-// Runs the tool with arguments in the C locale, so that date texts in messages
-// use the day.month.year pattern. With stdoutFile set, standard output goes
-// there instead of being collected.
-inline CliRun runCli(const QStringList &arguments, const QString &stdoutFile = QString())
+// An output kept in memory.
+class MemoryOutput final : public Output {
+public:
+    void write(QByteArrayView bytes) override { m_bytes.append(bytes); }
+    void finish() override {}
+    const QByteArray &bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+// Runs the tool's command line in this process. The suite runs in the C
+// locale, so that date texts in messages use the day.month.year pattern.
+inline CliRun runCli(const QStringList &arguments)
+{
+    MemoryOutput out;
+    MemoryOutput err;
+    CliRun run;
+    run.exitCode = runCommandLine(arguments, out, err);
+    run.out = out.bytes();
+    run.err = err.bytes();
+    return run;
+}
+
+// Runs the built tool with arguments in the C locale. With stdoutFile set,
+// standard output goes there instead of being collected.
+inline CliRun runCliProcess(const QStringList &arguments, const QString &stdoutFile = QString())
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
