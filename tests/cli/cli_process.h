@@ -6,6 +6,7 @@
 #include "cli/run.h"
 #include "store/console.h"
 #include "store/errors.h"
+#include "tests/support/scratch.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -33,9 +34,6 @@ inline std::ostream &operator<<(std::ostream &os, const CliRun &run)
     return os << "exit " << run.exitCode << ", stdout [" << run.out.toStdString() << "], stderr ["
               << run.err.toStdString() << "]";
 }
-
-// The sample questionnaire, as build reads it, that tests make files from.
-inline const QString SamplePath = QStringLiteral(ANKETER_TEST_DATA "/sample-questionnaire.json");
 
 // An output kept in memory.
 class MemoryOutput final : public Output {
@@ -83,40 +81,6 @@ inline CliRun runCliProcess(const QStringList &arguments, const QString &stdoutF
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
-}
-
-// A folder for one test's files, removed afterwards.
-class Scratch {
-public:
-    Scratch() { EXPECT_TRUE(m_dir.isValid()); }
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-
-    QString write(const QString &name, const QByteArray &bytes) const
-    {
-        const QString file = path(name);
-        QFile out(file);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        EXPECT_EQ(out.write(bytes), bytes.size());
-        return file;
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
-
-inline QByteArray readBytes(const QString &file)
-{
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read " << file.toStdString();
-        return {};
-    }
-    return in.readAll();
-}
-
-inline bool exists(const QString &file)
-{
-    return QFile::exists(file);
 }
 
 // The text of an error as the tool prints it: a line on standard error.
