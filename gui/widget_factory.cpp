@@ -230,15 +230,17 @@ QObject *Factory::create(const CatalogueEntry &entry, int index)
     case ComponentKind::ComboBox: {
         auto *combo = new QComboBox(parentWidget(entry));
         combo->setItemDelegate(new ComboItemDelegate(combo));
+        auto *style = new DropDownListStyle;
+        style->setParent(combo);
+        combo->setStyle(style);
         combo->addItems(m_questionnaire.component(index).items());
         widget = combo;
         break;
     }
     case ComponentKind::SpinEdit: {
-        auto *spin = new QSpinBox(parentWidget(entry));
+        auto *spin = new SpinEdit(parentWidget(entry));
         const Field &field = m_questionnaire.component(index);
         spin->setRange(field.minValue(), field.maxValue());
-        spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
         widget = spin;
         break;
     }
@@ -292,6 +294,8 @@ QObject *Factory::create(const CatalogueEntry &entry, int index)
             edit->placeLabel();
         if (auto *label = qobject_cast<CaptionLabel *>(widget))
             fitLabel(label, entry);
+        if (auto *box = qobject_cast<QCheckBox *>(widget))
+            fitCaption(box);
         object = widget;
     }
     object->setObjectName(QString::fromLatin1(entry.name));
