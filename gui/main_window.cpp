@@ -69,7 +69,7 @@ TfmSchengenAgreement::TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent)
     buildTabStops();
     describeForScreenReaders(*this);
     m_questionnaire.setUserInterface(m_userInterface.get());
-    m_binding = std::make_unique<FieldBinding>(*this);
+    m_binding = std::make_unique<FieldBinding>(*this, m_questionnaire);
     m_binding->showAll();
     connectCommands();
     connectEntryLists();
