@@ -13,13 +13,8 @@ namespace {
 using testing::CliRun;
 using testing::readBytes;
 using testing::runCli;
-using testing::SamplePath;
+using testing::sampleFields;
 using testing::Scratch;
-
-QJsonObject sampleFields()
-{
-    return QJsonDocument::fromJson(readBytes(SamplePath)).object();
-}
 
 // The questionnaire that fields describe, as a file made by `build`.
 QString questionnaireFile(const Scratch &scratch, const QJsonObject &fields,

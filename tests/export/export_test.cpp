@@ -27,13 +27,8 @@ namespace anketer {
 namespace {
 
 using testing::readBytes;
-using testing::SamplePath;
+using testing::sampleFields;
 using testing::Scratch;
-
-QJsonObject sampleFields()
-{
-    return QJsonDocument::fromJson(readBytes(SamplePath)).object();
-}
 
 // The questionnaire that fields describe, saved as a file; the fields are
 // read as anketer-cli's build reads them.

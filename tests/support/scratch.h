@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -47,6 +49,12 @@ inline QByteArray readBytes(const QString &file)
 inline bool exists(const QString &file)
 {
     return QFile::exists(file);
+}
+
+// The sample questionnaire's fields.
+inline QJsonObject sampleFields()
+{
+    return QJsonDocument::fromJson(readBytes(SamplePath)).object();
 }
 
 } // namespace anketer::testing
