@@ -6,12 +6,12 @@
 // The command line is read before the application object exists, so the help
 // and the version need no display. Exit status 2 is a wrong command line.
 
-#include "gui/about_window.h"
 #include "app/command_line.h"
+#include "gui/about_window.h"
 #include "gui/main_window.h"
-#include "resources/pictures.h"
 #include "gui/qt_dialogs.h"
 #include "gui/start_up.h"
+#include "resources/pictures.h"
 #include "store/console.h"
 #include "store/errors.h"
 
@@ -58,8 +58,9 @@ int main(int argc, char *argv[])
     case anketer::CommandLine::Action::Version:
         return print(anketer::versionText()) ? 0 : ExitFailure;
     case anketer::CommandLine::Action::Error:
-        anketer::standardError().write(
-            QStringLiteral("anketer: %1\nTry \"anketer --help\".\n").arg(commandLine.problem).toUtf8());
+        anketer::standardError().write(QStringLiteral("anketer: %1\nTry \"anketer --help\".\n")
+                                           .arg(commandLine.problem)
+                                           .toUtf8());
         return ExitUsage;
     case anketer::CommandLine::Action::Run:
         break;

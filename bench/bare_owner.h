@@ -3,8 +3,8 @@
 // catalogue's components with their names, classes and tags, each holding its
 // value plainly, with no limits, no events and no observers.
 
-#include "store/component.h"
 #include "model/list_rows.h"
+#include "store/component.h"
 
 #include <memory>
 #include <vector>

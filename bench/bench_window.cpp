@@ -85,7 +85,7 @@ const QString &fileWithRows(qsizetype rows)
     if (it == files.end()) {
         const QString path = QDir(folder.path()).filePath(QStringLiteral("rows-%1.sha").arg(rows));
         writeFileAtomically(path, rows < 0 ? bench::typicalQuestionnaire()
-                                              : bench::questionnaireWithRows(rows));
+                                           : bench::questionnaireWithRows(rows));
         it = files.insert(rows, path);
     }
     return *it;

@@ -1,14 +1,14 @@
 #include "cli/commands.h"
 
-#include "store/console.h"
-#include "model/document_file.h"
+#include "cli/json_apply.h"
+#include "cli/json_view.h"
+#include "cli/record_listing.h"
 #include "export/export_document.h"
 #include "export/export_html.h"
 #include "export/export_pdf.h"
-#include "cli/json_apply.h"
-#include "cli/json_view.h"
+#include "model/document_file.h"
 #include "model/questionnaire.h"
-#include "cli/record_listing.h"
+#include "store/console.h"
 
 namespace anketer {
 
@@ -39,8 +39,7 @@ void runNew(const QStringList &arguments, Output &)
 
 void runBuild(const QStringList &arguments, Output &)
 {
-    const QJsonObject fields =
-        parseQuestionnaireJson(readFileBytes(arguments[0]), arguments[0]);
+    const QJsonObject fields = parseQuestionnaireJson(readFileBytes(arguments[0]), arguments[0]);
     Questionnaire questionnaire;
     questionnaire.newQuestionnaire();
     applyQuestionnaireJson(questionnaire, fields);

@@ -12,6 +12,5 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QFile::decodeName(argv[i]));
-    return anketer::runCommandLine(arguments, anketer::standardOutput(),
-                                   anketer::standardError());
+    return anketer::runCommandLine(arguments, anketer::standardOutput(), anketer::standardError());
 }

@@ -93,9 +93,9 @@ int runCommandLine(const QStringList &arguments, Output &out, Output &err)
         return usageError(err, QStringLiteral("unknown command \"%1\"").arg(name));
     }
     if (rest.size() != command->argumentCount)
-        return usageError(err, 
-            QStringLiteral("%1 takes %2")
-                .arg(QLatin1StringView(command->name), QLatin1StringView(command->arguments)));
+        return usageError(
+            err, QStringLiteral("%1 takes %2")
+                     .arg(QLatin1StringView(command->name), QLatin1StringView(command->arguments)));
 
     try {
         command->run(rest, out);

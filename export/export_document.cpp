@@ -1,12 +1,12 @@
 #include "export/export_document.h"
 
 #include "model/catalogue.h"
-#include "store/component.h"
 #include "model/date_text.h"
 #include "model/field.h"
 #include "model/questionnaire.h"
-#include "store/text_codec.h"
 #include "model/yes_no.h"
+#include "store/component.h"
+#include "store/text_codec.h"
 
 #include <algorithm>
 #include <tuple>
@@ -65,8 +65,8 @@ ExportTable tableOf(const Field &list)
 
 // One document field of a page with where it goes in the page's reading order.
 struct PlacedField {
-    int index;  // component order, the tie-breaker
-    int group;  // -1 when on the page itself
+    int index; // component order, the tie-breaker
+    int group; // -1 when on the page itself
     auto key() const
     {
         const auto entries = catalogue();

@@ -2,10 +2,10 @@
 // walking the catalogue: a button with a list command runs it on the list view
 // beside it; a key on a list view goes to its list.
 
-#include "model/entry_lists.h"
 #include "gui/list_view.h"
 #include "gui/main_window.h"
 #include "model/catalogue.h"
+#include "model/entry_lists.h"
 
 #include <QAbstractButton>
 

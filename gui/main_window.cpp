@@ -2,14 +2,14 @@
 
 #include "gui/accessibility.h"
 #include "gui/accessible_interfaces.h"
-#include "model/catalogue.h"
 #include "gui/dialogs.h"
 #include "gui/field_binding.h"
 #include "gui/keyboard.h"
 #include "gui/page_control.h"
-#include "resources/pictures.h"
 #include "gui/widget_factory.h"
 #include "gui/window_metrics.h"
+#include "model/catalogue.h"
+#include "resources/pictures.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -542,10 +542,10 @@ static_assert(std::size(Entries) == ComponentCount);
 
 // The class names files record, by ComponentKind.
 constexpr const char *ClassNames[] = {
-    "TStatusBar",  "TPanel",      "TBitBtn",     "TLabel",      "TBevel",     "TDateTimePicker",
-    "TPageControl", "TTabSheet",  "TStaticText", "TGroupBox",   "TLabeledEdit", "TCheckBox",
-    "TComboBox",   "TSpinEdit",   "TListView",   "TMainMenu",   "TMenuItem",  "TAction",
-    "TActionList", "TOpenDialog", "TSaveDialog", "TTimer",      "TXPManifest",
+    "TStatusBar",   "TPanel",      "TBitBtn",     "TLabel",    "TBevel",       "TDateTimePicker",
+    "TPageControl", "TTabSheet",   "TStaticText", "TGroupBox", "TLabeledEdit", "TCheckBox",
+    "TComboBox",    "TSpinEdit",   "TListView",   "TMainMenu", "TMenuItem",    "TAction",
+    "TActionList",  "TOpenDialog", "TSaveDialog", "TTimer",    "TXPManifest",
 };
 static_assert(std::size(ClassNames) == std::size_t(ComponentKind::XPManifest) + 1);
 
@@ -570,8 +570,8 @@ struct Tree {
             const int parent = container[size_t(i)];
             if (parent < 0)
                 continue;
-            page[size_t(i)] = Entries[parent].kind == ComponentKind::TabSheet ? parent
-                                                                              : page[size_t(parent)];
+            page[size_t(i)] =
+                Entries[parent].kind == ComponentKind::TabSheet ? parent : page[size_t(parent)];
             if (entry.tabOrder >= 0)
                 tabChildren[size_t(parent)].push_back(i);
         }
@@ -667,7 +667,7 @@ QString labelOf(int index)
     }
     const int group = containerOf(index);
     return group >= 0 && Entries[group].kind == ComponentKind::GroupBox ? captionOf(group)
-                                                                         : QString();
+                                                                        : QString();
 }
 
 std::span<const ListColumn> columns(int index)

@@ -85,9 +85,9 @@ struct CatalogueEntry {
     const char *shortcut = nullptr;    // menu items and actions, e.g. "Ctrl+N"
     int fontPixels = 0;                // 0: the window font (11 pixels)
     bool bold = false;
-    std::span<const ListColumn> columns{};    // TListView: its columns
-    std::span<const char *const> items{};     // TComboBox: its choices (UTF-8), in file order
-    ListCommand command = ListCommand::None;  // an entry list's button: its command
+    std::span<const ListColumn> columns{};   // TListView: its columns
+    std::span<const char *const> items{};    // TComboBox: its choices (UTF-8), in file order
+    ListCommand command = ListCommand::None; // an entry list's button: its command
 };
 
 // The application title: the main window's caption, every error box's caption

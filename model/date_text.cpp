@@ -2,7 +2,6 @@
 
 #include "store/errors.h"
 
-
 #include <cmath>
 #include <optional>
 
@@ -18,8 +17,8 @@ std::optional<QLocale> &patternLocaleOverride()
 
 QChar fieldLetter(DatePattern::Order order, int position)
 {
-    static const char16_t letters[3][3] = {{u'd', u'M', u'y'}, {u'M', u'd', u'y'},
-                                           {u'y', u'M', u'd'}};
+    static const char16_t letters[3][3] = {
+        {u'd', u'M', u'y'}, {u'M', u'd', u'y'}, {u'y', u'M', u'd'}};
     return QChar(letters[order][position]);
 }
 

@@ -1,10 +1,10 @@
 #include "model/entry_lists.h"
 
 #include "model/date_text.h"
-#include "store/errors.h"
 #include "model/questionnaire.h"
-#include "store/text_codec.h"
 #include "model/yes_no.h"
+#include "store/errors.h"
+#include "store/text_codec.h"
 
 #include <limits>
 #include <optional>

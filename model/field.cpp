@@ -1,8 +1,8 @@
 #include "model/field.h"
 
 #include "model/date_text.h"
-#include "store/errors.h"
 #include "model/questionnaire.h"
+#include "store/errors.h"
 #include "store/text_codec.h"
 
 #include <algorithm>
@@ -52,8 +52,9 @@ QStringList itemsOf(int combo)
 } // namespace
 
 Field::Field(FieldEvents &owner, const CatalogueEntry &entry, int index)
-    : m_owner(owner), m_entry(entry), m_index(index), m_kind(kindOfClass(anketer::className(entry.kind))),
-      m_name(entry.name), m_className(anketer::className(entry.kind)), m_tag(entry.tag),
+    : m_owner(owner), m_entry(entry), m_index(index),
+      m_kind(kindOfClass(anketer::className(entry.kind))), m_name(entry.name),
+      m_className(anketer::className(entry.kind)), m_tag(entry.tag),
       m_enabled(!entry.startsDisabled)
 {
     if (m_kind == Kind::DateTimePicker)

@@ -4,8 +4,8 @@
 // the name header, the entry lists). The window, the command-line tool, the
 // tests and the fuzzer all work on this one model.
 
-#include "store/component.h"
 #include "model/field.h"
+#include "store/component.h"
 
 #include <QByteArray>
 

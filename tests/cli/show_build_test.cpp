@@ -3,11 +3,11 @@
 #include "tests/cli/cli_process.h"
 
 #include "model/catalogue.h"
-#include "store/component.h"
-#include "store/component_store.h"
 #include "model/date_text.h"
 #include "model/field.h"
 #include "model/questionnaire.h"
+#include "store/component.h"
+#include "store/component_store.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -119,8 +119,7 @@ TEST_F(LayoutTest, ControlsTakeTheirPlaceAndSizeInTheirContainer)
         if (!widget || entry.width < 0)
             continue;
         const QRect expected(entry.left, entry.top, entry.width, entry.height);
-        if (entry.kind == ComponentKind::Label &&
-            std::string_view(entry.name) != "Label3") {
+        if (entry.kind == ComponentKind::Label && std::string_view(entry.name) != "Label3") {
             // A label grows with its text where the face is wider than the layout's.
             EXPECT_EQ(widget->pos(), expected.topLeft()) << entry.name;
             EXPECT_EQ(widget->height(), expected.height()) << entry.name;

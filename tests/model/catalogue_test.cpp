@@ -211,18 +211,20 @@ TEST_P(CatalogueClassCount, MatchesTheLayout)
     EXPECT_EQ(count, GetParam().count);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, CatalogueClassCount,
-                         testing::Values(ClassCount{ComponentKind::LabeledEdit, 37},
-                                         ClassCount{ComponentKind::DateTimePicker, 13},
-                                         ClassCount{ComponentKind::CheckBox, 8}, ClassCount{ComponentKind::ComboBox, 2},
-                                         ClassCount{ComponentKind::SpinEdit, 2}, ClassCount{ComponentKind::ListView, 4},
-                                         ClassCount{ComponentKind::StaticText, 8}, ClassCount{ComponentKind::GroupBox, 12},
-                                         ClassCount{ComponentKind::BitBtn, 20}, ClassCount{ComponentKind::TabSheet, 8},
-                                         ClassCount{ComponentKind::Label, 20}, ClassCount{ComponentKind::MenuItem, 9},
-                                         ClassCount{ComponentKind::Action, 2}, ClassCount{ComponentKind::Panel, 3}),
-                         [](const testing::TestParamInfo<ClassCount> &info) {
-                             return std::string(className(info.param.kind));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, CatalogueClassCount,
+    testing::Values(ClassCount{ComponentKind::LabeledEdit, 37},
+                    ClassCount{ComponentKind::DateTimePicker, 13},
+                    ClassCount{ComponentKind::CheckBox, 8}, ClassCount{ComponentKind::ComboBox, 2},
+                    ClassCount{ComponentKind::SpinEdit, 2}, ClassCount{ComponentKind::ListView, 4},
+                    ClassCount{ComponentKind::StaticText, 8},
+                    ClassCount{ComponentKind::GroupBox, 12}, ClassCount{ComponentKind::BitBtn, 20},
+                    ClassCount{ComponentKind::TabSheet, 8}, ClassCount{ComponentKind::Label, 20},
+                    ClassCount{ComponentKind::MenuItem, 9}, ClassCount{ComponentKind::Action, 2},
+                    ClassCount{ComponentKind::Panel, 3}),
+    [](const testing::TestParamInfo<ClassCount> &info) {
+        return std::string(className(info.param.kind));
+    });
 
 // The focus order of one page as the window builds it: the page's children by
 // tab order, a group box standing for its own children in its place.
@@ -344,8 +346,8 @@ TEST(Catalogue, HintsOnlyOnButtonsTheSixFieldsAndTheActions)
 
 TEST(Catalogue, LabelsFocusAFieldBesideThem)
 {
-    const std::set<ComponentKind> focusable = {ComponentKind::DateTimePicker, ComponentKind::SpinEdit,
-                                               ComponentKind::ComboBox};
+    const std::set<ComponentKind> focusable = {ComponentKind::DateTimePicker,
+                                               ComponentKind::SpinEdit, ComponentKind::ComboBox};
     int labelsWithTarget = 0;
     for (const CatalogueEntry &e : catalogue()) {
         if (!e.focusTarget)
@@ -554,9 +556,10 @@ namespace {
 
 TEST(Catalogue, EachListButtonWorksOnTheListBesideIt)
 {
-    const std::map<std::string_view, std::string_view> listOfGroup = {
-        {"Child", "lvChildren"}, {"Brother", "lvBrothers"},
-        {"Friend", "lvFriends"}, {"Country", "lvCountries"}};
+    const std::map<std::string_view, std::string_view> listOfGroup = {{"Child", "lvChildren"},
+                                                                      {"Brother", "lvBrothers"},
+                                                                      {"Friend", "lvFriends"},
+                                                                      {"Country", "lvCountries"}};
     const std::map<std::string_view, ListCommand> commandOf = {
         {"Add", ListCommand::Add}, {"Delete", ListCommand::Delete}, {"Edit", ListCommand::Edit}};
     int buttons = 0;

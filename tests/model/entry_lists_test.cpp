@@ -3,11 +3,11 @@
 // interface that records focus moves and answers questions from a script.
 
 #include "model/date_text.h"
-#include "tests/support/questionnaire_access.h"
 #include "model/entry_lists.h"
-#include "store/errors.h"
 #include "model/questionnaire.h"
+#include "store/errors.h"
 #include "store/text_codec.h"
+#include "tests/support/questionnaire_access.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // events only on a real change, the combo box's index, list rows and selection.
 
 #include "model/date_text.h"
-#include "tests/support/questionnaire_access.h"
-#include "store/errors.h"
 #include "model/questionnaire.h"
+#include "store/errors.h"
+#include "tests/support/questionnaire_access.h"
 
 #include <gtest/gtest.h>
 
@@ -302,7 +302,7 @@ protected:
     {
         FieldTest::SetUp();
         QuestionnaireTestAccess::setListChangeHook(q, [this](Field &list, qsizetype row,
-                                                       ItemChange change) {
+                                                             ItemChange change) {
             changes.append(QStringLiteral("%1 %2 %3")
                                .arg(QString::fromLatin1(list.name()))
                                .arg(row)

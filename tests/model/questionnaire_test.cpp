@@ -2,13 +2,13 @@
 // the dependent fields and the name header.
 
 #include "model/catalogue.h"
-#include "tests/support/questionnaire_access.h"
-#include "store/component_store.h"
-#include "tests/support/cp1251.h"
 #include "model/date_text.h"
 #include "model/entry_lists.h"
-#include "store/errors.h"
 #include "model/questionnaire.h"
+#include "store/component_store.h"
+#include "store/errors.h"
+#include "tests/support/cp1251.h"
+#include "tests/support/questionnaire_access.h"
 #include "tests/support/record_bytes.h"
 
 #include <gtest/gtest.h>

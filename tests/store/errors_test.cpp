@@ -39,9 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { throw EComponentError(QStringLiteral("Компонент x не найден")); },
                     QStringLiteral("Компонент x не найден")},
         MessageCase{"OutOfMemory", [] { throw std::bad_alloc(); }, QStringLiteral("Out of memory")},
-        MessageCase{"StandardExceptionAsUtf8",
-                    [] { throw std::runtime_error("\xd0\xbe\xd1\x88\xd0\xb8\xd0\xb1\xd0\xba\xd0\xb0"); },
-                    QStringLiteral("ошибка")},
+        MessageCase{
+            "StandardExceptionAsUtf8",
+            [] { throw std::runtime_error("\xd0\xbe\xd1\x88\xd0\xb8\xd0\xb1\xd0\xba\xd0\xb0"); },
+            QStringLiteral("ошибка")},
         MessageCase{"AnythingElse", [] { throw 42; }, QStringLiteral("Unknown error")}),
     [](const testing::TestParamInfo<MessageCase> &info) { return std::string(info.param.name); });
 
