@@ -11,15 +11,17 @@
 #include "gui/main_window.h"
 #include "gui/qt_dialogs.h"
 #include "gui/start_up.h"
+#include "model/file_name.h"
 #include "resources/pictures.h"
 #include "store/console.h"
 #include "store/errors.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
+
+#include <csignal>
 
 namespace {
 
@@ -43,7 +45,7 @@ QStringList argumentsOf(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(QFile::decodeName(argv[i]));
+        arguments.append(anketer::fileNameFromNative(argv[i]));
     return arguments;
 }
 
@@ -51,6 +53,9 @@ QStringList argumentsOf(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // A file size limit then fails the write that passes it (a save reports
+    // "Stream write error" and the old file stays) instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     const anketer::CommandLine commandLine = anketer::readCommandLine(argumentsOf(argc, argv));
     switch (commandLine.action) {
     case anketer::CommandLine::Action::Help:

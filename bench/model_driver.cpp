@@ -30,7 +30,7 @@ QByteArray fileOf(const char *argument)
     const long long rows = std::strtoll(argument, &end, 10);
     if (end != argument && *end == '\0')
         return rows < 0 ? bench::typicalQuestionnaire() : bench::questionnaireWithRows(rows);
-    return readFileBytes(QString::fromLocal8Bit(argument));
+    return readQuestionnaireFile(QString::fromLocal8Bit(argument));
 }
 
 // -1 for an unknown command.

@@ -9,6 +9,7 @@
 #include "model/document_file.h"
 #include "model/questionnaire.h"
 #include "store/console.h"
+#include "store/visible_text.h"
 
 namespace anketer {
 
@@ -18,14 +19,14 @@ namespace {
 void runShow(const QStringList &arguments, Output &out)
 {
     Questionnaire questionnaire;
-    questionnaire.openBytes(readFileBytes(arguments[0]));
+    questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
     out.write(questionnaireJsonText(questionnaire));
 }
 
 void runCheck(const QStringList &arguments, Output &out)
 {
     Questionnaire questionnaire;
-    const qint64 records = questionnaire.openBytes(readFileBytes(arguments[0]));
+    const qint64 records = questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
     out.write(QByteArray::number(records) + " records\n");
 }
 
@@ -48,7 +49,7 @@ void runBuild(const QStringList &arguments, Output &)
 
 void runRecords(const QStringList &arguments, Output &out)
 {
-    listRecords(readFileBytes(arguments[0]), [&out](const QByteArray &line) {
+    listRecords(readQuestionnaireFile(arguments[0]), [&out](const QByteArray &line) {
         out.write(line);
         out.write("\n");
     });
@@ -61,10 +62,10 @@ void runExport(const QStringList &arguments, Output &)
     const QString &target = arguments[1];
     const bool html = target.endsWith(u".html", Qt::CaseInsensitive);
     if (!html && !target.endsWith(u".pdf", Qt::CaseInsensitive))
-        throw UsageError(
-            QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"").arg(target));
+        throw UsageError(QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"")
+                             .arg(visibleText(target)));
     Questionnaire questionnaire;
-    questionnaire.openBytes(readFileBytes(arguments[0]));
+    questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
     const ExportDocument document = exportDocument(questionnaire);
     writeFileAtomically(target, html ? exportHtml(document) : exportPdf(document));
 }

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "store/console.h"
 #include "store/errors.h"
+#include "store/visible_text.h"
 
 #include <QString>
 
@@ -89,12 +90,19 @@ int runCommandLine(const QStringList &arguments, Output &out, Output &err)
     const Command *command = findCommand(name);
     if (command == nullptr) {
         if (name.startsWith(u'-'))
-            return usageError(err, QStringLiteral("unknown option \"%1\"").arg(name));
-        return usageError(err, QStringLiteral("unknown command \"%1\"").arg(name));
+            return usageError(err,
+                              QStringLiteral("unknown option \"%1\"").arg(visibleText(name)));
+        return usageError(err, QStringLiteral("unknown command \"%1\"").arg(visibleText(name)));
     }
     if (rest.size() != command->argumentCount)
         return usageError(
             err, QStringLiteral("%1 takes %2")
+                     .arg(QLatin1StringView(command->name), QLatin1StringView(command->arguments)));
+
+    // Every argument of a command names a file, which no empty name does.
+    if (rest.contains(QString()))
+        return usageError(
+            err, QStringLiteral("%1 takes %2, and a file name cannot be empty")
                      .arg(QLatin1StringView(command->name), QLatin1StringView(command->arguments)));
 
     try {

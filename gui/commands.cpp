@@ -34,7 +34,7 @@ void TfmSchengenAgreement::openFile(const QString &path)
     // All or nothing: a file that cannot be read or would not load leaves the
     // questionnaire, the page and the current file name as they were, so the
     // next Save cannot write a half-loaded questionnaire over a good file.
-    const QByteArray bytes = readFileBytes(path);
+    const QByteArray bytes = readQuestionnaireFile(path);
     m_questionnaire.openBytes(bytes); // runs New without a question first
     setActivePage(0);
     saveDialog().setFileName(path);

@@ -1,16 +1,22 @@
 #pragma once
-// Reading a file's bytes and writing a file atomically, whatever the bytes
-// are. While a command holds a file it holds an exclusive advisory lock on
-// it, so a second running copy can neither read it nor save over it
-// meanwhile. Writing replaces the old file only when the new one is complete.
+// Reading files and writing them atomically: questionnaires, the JSON that
+// build reads, the printed copies. While a command holds a file it holds an
+// exclusive advisory lock on it, so a second running copy can neither read it
+// nor save over it meanwhile. Writing replaces the old file only when the new
+// one is complete.
 
 #include <QByteArray>
 #include <QString>
 
 namespace anketer {
 
-// The whole file. EFOpenError "Cannot open file "<path>". <reason>" when it
-// cannot be opened, is locked by another copy, or cannot be read.
+// The file's bytes as far as its size when it was opened. EFOpenError "Cannot
+// open file "<path>". <reason>" when it cannot be opened, is not a regular
+// file, is locked by another copy, cannot be read, or is too large for memory.
+// A file that does not begin with the questionnaire header is read no further
+// than that, which is enough for the loader to refuse it.
+QByteArray readQuestionnaireFile(const QString &path);
+// The same for any other file read whole (the JSON of build), whatever it begins with.
 QByteArray readFileBytes(const QString &path);
 
 // Writes bytes as the file at path. EFCreateError "Cannot create file "<path>".

@@ -2,6 +2,7 @@
 // (the copy itself is tested in tests/export).
 
 #include "tests/cli/cli_process.h"
+#include "tests/support/html_problems.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -11,6 +12,7 @@ namespace anketer {
 namespace {
 
 using testing::CliRun;
+using testing::htmlProblems;
 using testing::readBytes;
 using testing::runCli;
 using testing::sampleFields;
@@ -35,6 +37,17 @@ QByteArray exported(const QString &file, const QString &out)
     EXPECT_TRUE(run.out.isEmpty()) << run;
     EXPECT_TRUE(run.err.isEmpty()) << run;
     return readBytes(out);
+}
+
+// The kind of copy follows the name's ending in any letter case.
+TEST(CliExportHtml, AnUpperCaseEndingStillGivesHtml)
+{
+    Scratch scratch;
+    const QString file = questionnaireFile(scratch, sampleFields());
+    const QByteArray bytes = exported(file, scratch.path(QStringLiteral("COPY.HTML")));
+    EXPECT_EQ(htmlProblems(bytes), QStringList());
+    EXPECT_TRUE(bytes.contains("<h1>")) << bytes.left(200).toStdString();
+    EXPECT_FALSE(bytes.startsWith("%PDF"));
 }
 
 // ---- Failures and the command line ------------------------------------------------

@@ -94,7 +94,8 @@ protected:
 
     QTemporaryDir dir;
     QString path;
-    const QByteArray old = QByteArray("old questionnaire\r\n\0\xff", 21);
+    // A questionnaire's header, then bytes of any kind.
+    const QByteArray old = QByteArray("DCDSv1.0_<N:C=D>\r\nold questionnaire\r\n\0\xff", 39);
 };
 
 TEST_F(DocumentFileTest, WrittenQuestionnaireReadsBackAndReplacesTheOldFile)
@@ -104,11 +105,11 @@ TEST_F(DocumentFileTest, WrittenQuestionnaireReadsBackAndReplacesTheOldFile)
     const QByteArray bytes = q.saveBytes();
 
     writeFileAtomically(path, bytes);
-    EXPECT_EQ(readFileBytes(path), bytes);
+    EXPECT_EQ(readQuestionnaireFile(path), bytes);
     writeFileAtomically(path, old);
-    EXPECT_EQ(readFileBytes(path), old);
+    EXPECT_EQ(readQuestionnaireFile(path), old);
     writeFileAtomically(path, QByteArray());
-    EXPECT_EQ(readFileBytes(path), QByteArray());
+    EXPECT_EQ(readQuestionnaireFile(path), QByteArray());
     EXPECT_EQ(entries(), QStringList{QStringLiteral("анкета.sha")}); // no temporary left
 }
 
@@ -135,14 +136,36 @@ TEST_F(DocumentFileTest, LargeFileIsReadWhole)
         bytes[i] = char(i * 7 + i / 251);
     put(path, bytes);
     EXPECT_EQ(readFileBytes(path), bytes);
+    bytes.replace(0, old.size(), old);
+    put(path, bytes);
+    EXPECT_EQ(readQuestionnaireFile(path), bytes);
+}
+
+// A file is read no further than its header when that is wrong, so a huge
+// file of another kind is refused at once; shorter files are read whole.
+TEST_F(DocumentFileTest, WrongHeaderIsReadNoFurther)
+{
+    const struct {
+        QByteArray bytes;
+        QByteArray read;
+    } cases[] = {
+        {QByteArray(), QByteArray()},
+        {"DCDSv1.0_", "DCDSv1.0_"},
+        {"dcdsv1.0_<N:C=D>\r\n<rest", "dcdsv1.0_<N:C=D>\r\n"},
+        {QByteArray(1 << 20, 'x'), QByteArray(18, 'x')},
+    };
+    for (const auto &c : cases) {
+        put(path, c.bytes);
+        EXPECT_EQ(readQuestionnaireFile(path), c.read);
+    }
 }
 
 TEST_F(DocumentFileTest, FilesThatCannotBeOpenedNameThePathAndTheReason)
 {
     const QString missing = dir.filePath(QStringLiteral("нет.sha"));
-    EXPECT_EQ(errorOf<EFOpenError>([&] { readFileBytes(missing); }),
+    EXPECT_EQ(errorOf<EFOpenError>([&] { readQuestionnaireFile(missing); }),
               QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(missing));
-    EXPECT_EQ(errorOf<EFOpenError>([&] { readFileBytes(dir.path()); }),
+    EXPECT_EQ(errorOf<EFOpenError>([&] { readQuestionnaireFile(dir.path()); }),
               QStringLiteral("Cannot open file \"%1\". Is a directory").arg(dir.path()));
 }
 
@@ -153,7 +176,7 @@ TEST_F(DocumentFileTest, PipesAndDevicesAreRefusedWithoutWaiting)
     const QString pipe = dir.filePath(QStringLiteral("pipe.sha"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     for (const QString &target : {pipe, QStringLiteral("/dev/zero")})
-        EXPECT_EQ(errorOf<EFOpenError>([&] { readFileBytes(target); }),
+        EXPECT_EQ(errorOf<EFOpenError>([&] { readQuestionnaireFile(target); }),
                   QStringLiteral("Cannot open file \"%1\". It is not a regular file").arg(target));
 }
 
@@ -164,7 +187,7 @@ TEST_F(DocumentFileTest, FileHeldByAnotherCopyIsNeitherReadNorReplaced)
         OtherHolder other(path);
         ASSERT_TRUE(other.locked());
         EXPECT_EQ(
-            errorOf<EFOpenError>([&] { readFileBytes(path); }),
+            errorOf<EFOpenError>([&] { readQuestionnaireFile(path); }),
             QStringLiteral("Cannot open file \"%1\". Файл занят другой программой").arg(path));
         EXPECT_EQ(
             errorOf<EFCreateError>([&] { writeFileAtomically(path, "new"); }),
@@ -172,7 +195,7 @@ TEST_F(DocumentFileTest, FileHeldByAnotherCopyIsNeitherReadNorReplaced)
         EXPECT_EQ(contentsOf(path), old);
     }
     // The lock goes with its holder, and a read or write leaves none behind.
-    EXPECT_EQ(readFileBytes(path), old);
+    EXPECT_EQ(readQuestionnaireFile(path), old);
     writeFileAtomically(path, "new");
     OtherHolder after(path);
     EXPECT_TRUE(after.locked());
@@ -213,6 +236,8 @@ TEST_F(DocumentFileTest, ReadOnlyFolderAndFileAreLeftAsTheyWere)
     const QString readOnlyFile = dir.filePath(QStringLiteral("read-only.sha"));
     put(readOnlyFile, old);
     ASSERT_EQ(::chmod(QFile::encodeName(readOnlyFile).constData(), 0444), 0);
+    // A file the user may write is written in place even here; this one may not be.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
 
     runUnprivileged([&] {
@@ -221,7 +246,7 @@ TEST_F(DocumentFileTest, ReadOnlyFolderAndFileAreLeftAsTheyWere)
         const QString fresh = dir.filePath(QStringLiteral("new.sha"));
         EXPECT_EQ(errorOf<EFCreateError>([&] { writeFileAtomically(fresh, "new"); }),
                   QStringLiteral("Cannot create file \"%1\". Permission denied").arg(fresh));
-        EXPECT_EQ(readFileBytes(path), old);
+        EXPECT_EQ(readQuestionnaireFile(path), old);
     });
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     runUnprivileged([&] {
