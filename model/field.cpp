@@ -41,6 +41,27 @@ double pickedDate(double current, double value)
     return result;
 }
 
+// The kind of value the store reads and writes for a component of this kind.
+Kind valueKindOf(ComponentKind kind)
+{
+    switch (kind) {
+    case ComponentKind::LabeledEdit:
+        return Kind::LabeledEdit;
+    case ComponentKind::DateTimePicker:
+        return Kind::DateTimePicker;
+    case ComponentKind::SpinEdit:
+        return Kind::SpinEdit;
+    case ComponentKind::CheckBox:
+        return Kind::CheckBox;
+    case ComponentKind::ComboBox:
+        return Kind::ComboBox;
+    case ComponentKind::ListView:
+        return Kind::ListView;
+    default:
+        return Kind::Other;
+    }
+}
+
 QStringList itemsOf(int combo)
 {
     QStringList items;
@@ -53,7 +74,7 @@ QStringList itemsOf(int combo)
 
 Field::Field(FieldEvents &owner, const CatalogueEntry &entry, int index)
     : m_owner(owner), m_entry(entry), m_index(index),
-      m_kind(kindOfClass(anketer::className(entry.kind))), m_name(entry.name),
+      m_kind(valueKindOf(entry.kind)), m_name(entry.name),
       m_className(anketer::className(entry.kind)), m_tag(entry.tag),
       m_enabled(!entry.startsDisabled)
 {

@@ -1,4 +1,5 @@
 #include "model/catalogue.h"
+#include "model/questionnaire.h"
 
 #include <gtest/gtest.h>
 
@@ -586,6 +587,26 @@ TEST(Catalogue, EachListButtonWorksOnTheListBesideIt)
     }
     EXPECT_EQ(buttons, 12);
     EXPECT_EQ(listOfCommand(-1), -1);
+}
+
+} // namespace
+} // namespace anketer
+
+namespace anketer {
+namespace {
+
+// A component's kind and the class name its records carry agree with what
+// the store makes of that name.
+TEST(Catalogue, EachKindsClassNameGivesTheStoreThatKind)
+{
+    Questionnaire questionnaire;
+    const auto entries = catalogue();
+    for (int i = 0; i < int(entries.size()); ++i) {
+        const Field &field = questionnaire.component(i);
+        EXPECT_EQ(field.className(), QByteArray(className(entries[size_t(i)].kind)))
+            << entries[size_t(i)].name;
+        EXPECT_EQ(field.kind(), kindOfClass(field.className())) << entries[size_t(i)].name;
+    }
 }
 
 } // namespace
