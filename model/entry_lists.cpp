@@ -241,93 +241,9 @@ void EntryLists::run(int list, ListCommand command)
     }
 }
 
-void EntryLists::keyDown(int list, int key)
+void EntryLists::keyDown(int list, int key, Qt::KeyboardModifiers)
 {
     keyDown(boundList(list), key);
-}
-
-void EntryLists::bbChildAddClick()
-{
-    add(m_lists[Children]);
-}
-void EntryLists::bbChildDeleteClick()
-{
-    remove(m_lists[Children]);
-}
-void EntryLists::bbChildEditClick()
-{
-    edit(m_lists[Children]);
-}
-void EntryLists::lvChildrenKeyDown(int key, Qt::KeyboardModifiers)
-{
-    keyDown(m_lists[Children], key);
-}
-void EntryLists::lvChildrenChange(Field &list, qsizetype row, ItemChange change)
-{
-    copyBack(m_lists[Children], list, row, change);
-}
-
-void EntryLists::bbBrotherAddClick()
-{
-    add(m_lists[Brothers]);
-}
-void EntryLists::bbBrotherDeleteClick()
-{
-    remove(m_lists[Brothers]);
-}
-void EntryLists::bbBrotherEditClick()
-{
-    edit(m_lists[Brothers]);
-}
-void EntryLists::lvBrothersKeyDown(int key, Qt::KeyboardModifiers)
-{
-    keyDown(m_lists[Brothers], key);
-}
-void EntryLists::lvBrothersChange(Field &list, qsizetype row, ItemChange change)
-{
-    copyBack(m_lists[Brothers], list, row, change);
-}
-
-void EntryLists::bbFriendAddClick()
-{
-    add(m_lists[Friends]);
-}
-void EntryLists::bbFriendDeleteClick()
-{
-    remove(m_lists[Friends]);
-}
-void EntryLists::bbFriendEditClick()
-{
-    edit(m_lists[Friends]);
-}
-void EntryLists::lvFriendsKeyDown(int key, Qt::KeyboardModifiers)
-{
-    keyDown(m_lists[Friends], key);
-}
-void EntryLists::lvFriendsChange(Field &list, qsizetype row, ItemChange change)
-{
-    copyBack(m_lists[Friends], list, row, change);
-}
-
-void EntryLists::bbCountryAddClick()
-{
-    add(m_lists[Countries]);
-}
-void EntryLists::bbCountryDeleteClick()
-{
-    remove(m_lists[Countries]);
-}
-void EntryLists::bbCountryEditClick()
-{
-    edit(m_lists[Countries]);
-}
-void EntryLists::lvCountriesKeyDown(int key, Qt::KeyboardModifiers)
-{
-    keyDown(m_lists[Countries], key);
-}
-void EntryLists::lvCountriesChange(Field &list, qsizetype row, ItemChange change)
-{
-    copyBack(m_lists[Countries], list, row, change);
 }
 
 } // namespace anketer

@@ -435,7 +435,7 @@ TEST_F(QuestionnaireTest, HeadlessQuestionsAreAnsweredYes)
     friends.appendSubItem("01.01.2000");
     friends.setSelectedIndex(0);
     EXPECT_TRUE(q.ui().askYesNo(QStringLiteral("?"), QStringLiteral("?")));
-    q.entryLists().bbFriendDeleteClick();
+    q.entryLists().run(indexOf("lvFriends"), ListCommand::Delete);
     EXPECT_EQ(friends.rowCount(), 0);
 }
 
