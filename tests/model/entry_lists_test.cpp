@@ -197,8 +197,8 @@ const std::vector<ListCase> &allLists()
           {"Иванов Илья", "30.11.2015", "", "0", "Да"}}},
         {"lvBrothers",
          "lbedBrotherName",
-         {"lbedBrotherName", "dtpBrotherBirthday", "lbedBrotherPartner",
-          "seBrotherChildrenCount", "chbxBrotherWithYou"},
+         {"lbedBrotherName", "dtpBrotherBirthday", "lbedBrotherPartner", "seBrotherChildrenCount",
+          "chbxBrotherWithYou"},
          {{"Петров Сергей", "12.12.1980", "Петрова Ольга", "1", "Нет"},
           {"Петрова Мария", "03.04.1985", "", "0", "Да"},
           {"Петров Олег", "28.02.1990", "Кузнецова Вера", "3", "Нет"}}},
@@ -527,11 +527,13 @@ TEST_F(EntryListsTest, EditOfAShortRowReplacesWhatExistsThenFails)
         const char *message;
     };
     const Case cases[] = {
-        {"lvChildren", {"Иванов", "01.02.2003", "Анна"},
-         {"Петров", "05.05.2005", "Мария"}, "List index out of bounds (2)"},
-        {"lvFriends", {"Смирнов"}, {"Орлов"},
-         "List index out of bounds (0)"},
-        {"lvCountries", {"01.06.2019", "10.06.2019", "Дания", "20.05.2019"},
+        {"lvChildren",
+         {"Иванов", "01.02.2003", "Анна"},
+         {"Петров", "05.05.2005", "Мария"},
+         "List index out of bounds (2)"},
+        {"lvFriends", {"Смирнов"}, {"Орлов"}, "List index out of bounds (0)"},
+        {"lvCountries",
+         {"01.06.2019", "10.06.2019", "Дания", "20.05.2019"},
          {"05.05.2005", "06.06.2006", "Германия", "07.07.2007"},
          "List index out of bounds (3)"},
     };
