@@ -6,6 +6,7 @@
 #include "gui/field_binding.h"
 #include "gui/keyboard.h"
 #include "gui/page_control.h"
+#include "gui/print_command.h"
 #include "gui/widget_factory.h"
 #include "gui/window_metrics.h"
 #include "model/catalogue.h"
@@ -72,6 +73,7 @@ TfmSchengenAgreement::TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent)
     m_binding = std::make_unique<FieldBinding>(*this, m_questionnaire);
     m_binding->showAll();
     connectCommands();
+    addPrintCommand(*this, m_dialogs);
     connectEntryLists();
     connectTabAdvance();
     m_keys = std::make_unique<KeyDispatcher>(*this);

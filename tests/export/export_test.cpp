@@ -2,6 +2,7 @@
 // back with poppler's pdftotext, pdfinfo and pdffonts.
 
 #include "tests/support/html_problems.h"
+#include "tests/support/printed_copy.h"
 #include "tests/support/scratch.h"
 
 #include "cli/json_apply.h"
@@ -30,7 +31,18 @@ namespace {
 using testing::readBytes;
 using testing::sampleFields;
 using testing::Scratch;
+using testing::disabledLabelsOf;
+using testing::fieldRowsOf;
 using testing::htmlProblems;
+using testing::HtmlRow;
+using testing::HtmlTable;
+using testing::listTablesOf;
+using testing::matchesOf;
+using testing::pdfPages;
+using testing::pdfText;
+using testing::runTool;
+using testing::popplerTool;
+using testing::tablesOf;
 
 // The questionnaire that fields describe, saved as a file; the fields are
 // read as anketer-cli's build reads them.
@@ -55,138 +67,6 @@ QByteArray exported(const QString &file, const QString &out)
     const QByteArray bytes = html ? exportHtml(document) : exportPdf(document);
     writeFileAtomically(out, bytes);
     return bytes;
-}
-
-// ---- Reading the HTML back --------------------------------------------------
-
-QString unescaped(QString text)
-{
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    text.remove(tag);
-    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    text.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
-    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return text;
-}
-
-struct HtmlRow {
-    QString rowClass;
-    QStringList cells; // the text of each th or td, unescaped
-};
-
-struct HtmlTable {
-    QString tableClass;
-    std::vector<HtmlRow> rows;
-};
-
-std::vector<HtmlTable> tablesOf(const QString &html)
-{
-    static const QRegularExpression table(QStringLiteral("<table class=\"(\\w+)\">(.*?)</table>"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression row(QStringLiteral("<tr(?: class=\"(\\w+)\")?>(.*?)</tr>"),
-                                        QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression cell(QStringLiteral("<t[hd][^>]*>(.*?)</t[hd]>"),
-                                         QRegularExpression::DotMatchesEverythingOption);
-    std::vector<HtmlTable> tables;
-    for (const auto &t : table.globalMatch(html)) {
-        HtmlTable parsed{t.captured(1), {}};
-        for (const auto &r : row.globalMatch(t.captured(2))) {
-            HtmlRow cells{r.captured(1), {}};
-            for (const auto &c : cell.globalMatch(r.captured(2)))
-                cells.cells.append(unescaped(c.captured(1)));
-            parsed.rows.push_back(cells);
-        }
-        tables.push_back(parsed);
-    }
-    return tables;
-}
-
-// The label and value of every field row in document order, a disabled row's
-// value followed by its note.
-std::vector<std::pair<QString, QString>> fieldRowsOf(const QString &html)
-{
-    std::vector<std::pair<QString, QString>> rows;
-    for (const HtmlTable &table : tablesOf(html))
-        if (table.tableClass == u"fields")
-            for (const HtmlRow &row : table.rows)
-                rows.emplace_back(row.cells.value(0), row.cells.value(1));
-    return rows;
-}
-
-std::vector<HtmlTable> listTablesOf(const QString &html)
-{
-    std::vector<HtmlTable> lists;
-    for (const HtmlTable &table : tablesOf(html))
-        if (table.tableClass == u"list")
-            lists.push_back(table);
-    return lists;
-}
-
-QStringList disabledLabelsOf(const QString &html)
-{
-    QStringList labels;
-    for (const HtmlTable &table : tablesOf(html))
-        for (const HtmlRow &row : table.rows)
-            if (row.rowClass == u"disabled")
-                labels.append(row.cells.value(0));
-    return labels;
-}
-
-QStringList matchesOf(const QString &html, const QString &pattern)
-{
-    const QRegularExpression expression(pattern);
-    QStringList found;
-    for (const auto &match : expression.globalMatch(html))
-        found.append(unescaped(match.captured(1)));
-    return found;
-}
-
-// ---- Reading the PDF back ---------------------------------------------------
-
-QString popplerTool(const char *name)
-{
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
-}
-
-QByteArray runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForStarted(-1)) << program.toStdString();
-    process.waitForFinished(-1);
-    EXPECT_EQ(process.exitCode(), 0)
-        << program.toStdString() << " " << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput();
-}
-
-#define REQUIRE_POPPLER()                                                                          \
-    if (popplerTool("pdftotext").isEmpty() || popplerTool("pdfinfo").isEmpty() ||                  \
-        popplerTool("pdffonts").isEmpty())                                                         \
-    GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo, pdffonts) are not installed"
-
-// The text of the PDF (or of one page of it), with every run of white space
-// made one blank, so that a value wrapped onto two lines still reads whole.
-QString pdfText(const QString &pdf, int page = 0)
-{
-    QStringList arguments;
-    if (page > 0)
-        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
-                  << QString::number(page);
-    arguments << pdf << QStringLiteral("-");
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    return QString::fromUtf8(runTool(popplerTool("pdftotext"), arguments))
-        .replace(blanks, QStringLiteral(" "));
-}
-
-int pdfPages(const QString &pdf)
-{
-    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)$"),
-                                          QRegularExpression::MultilineOption);
-    return pages.match(QString::fromUtf8(runTool(popplerTool("pdfinfo"), {pdf})))
-        .captured(1)
-        .toInt();
 }
 
 // ---- The sample questionnaire ------------------------------------------------
