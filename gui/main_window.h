@@ -6,6 +6,7 @@
 // guard; what only a window can do (pages, focus, keys, dialogs) is here.
 
 #include "gui/error_guard.h"
+#include "gui/field_binding.h"
 #include "model/questionnaire.h"
 
 #include <QMainWindow>
@@ -25,7 +26,7 @@ class FileDialog;
 class KeyDispatcher;
 class PageControl;
 
-class TfmSchengenAgreement final : public QMainWindow {
+class TfmSchengenAgreement final : public QMainWindow, public FieldWidgets {
     Q_OBJECT
 public:
     // Builds the window from the catalogue and runs FormCreate. The dialogs
@@ -42,7 +43,7 @@ public:
     {
         return qobject_cast<T *>(component(name));
     }
-    QWidget *widgetOf(const Field &field) const;
+    QWidget *widgetOf(const Field &field) const override;
     // Everything below the menu bar, 772 x 446 at 96 dpi.
     QWidget *clientArea() const { return m_client; }
 
@@ -59,7 +60,6 @@ public:
 
     // Event handlers. The sender is the menu item, action or button that fired
     // the event, nullptr when another handler calls.
-    void FormCreate();
     void miNewClick(QObject *sender);
     void miOpenClick(QObject *sender);
     // What Open does with the file chosen: loads path all or nothing, shows
@@ -67,17 +67,12 @@ public:
     void openFile(const QString &path);
     void miSaveClick(QObject *sender);
     void miSaveAsClick(QObject *sender);
-    void miExitClick(QObject *sender);
-    void miAboutClick(QObject *sender);
-    void actNextPageExecute(QObject *sender);
-    void actPrevPageExecute(QObject *sender);
 
     // The Tab page advance. Leaving a page's last field arms the mark (the tag
     // of Timer1) and starts the timer; its first tick disarms; a Tab released
     // in a page's first field while armed stops the timer and shows the next
     // page, the mark staying set. key is a Qt key code; shift is not looked at.
     void cbxFamilyStatusExit(QObject *sender);
-    void Timer1Timer(QObject *sender);
     void lbedSurnameKeyUp(QObject *sender, int key, Qt::KeyboardModifiers shift);
     QTimer &timer1() const;
 
@@ -95,7 +90,7 @@ public:
     QWidget *firstField(int page) const;
 
     // Runs handler inside the error guard.
-    void guarded(const std::function<void()> &handler) { m_guard.run(handler); }
+    void guarded(const std::function<void()> &handler) override { m_guard.run(handler); }
 
 protected:
     // Tab and Shift+Tab: the Tab sequence of the page shown, in a cycle.
@@ -103,6 +98,14 @@ protected:
 
 private:
     class WindowUserInterface;
+
+    // Handlers that only the window's own commands, actions and timer call.
+    void FormCreate();
+    void miExitClick(QObject *sender);
+    void miAboutClick(QObject *sender);
+    void actNextPageExecute(QObject *sender);
+    void actPrevPageExecute(QObject *sender);
+    void Timer1Timer(QObject *sender);
 
     void buildTabStops();
     void connectCommands();
