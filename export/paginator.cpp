@@ -50,18 +50,28 @@ struct Style {
     QFontMetricsF metrics;
 };
 
+// The part of a block shown on a page, where the block is taller than a
+// page: the lines that begin from top and before bottom.
+struct Band {
+    qreal top;
+    qreal bottom;
+    bool holds(qreal y) const { return y >= top && y < bottom; }
+};
+
 // Lays text out within width from (x, y), followed by tail in its own style,
 // wrapping at word boundaries (or inside a word too long for a line); paints
-// it when painter is given. Returns its height.
+// it when painter is given, only the lines that begin in band when one is
+// given. Returns its height.
 qreal paragraph(QPainter *painter, qreal x, qreal y, qreal width, const QString &text,
                 const Style &style, Qt::Alignment alignment = Qt::AlignLeft,
-                const QString &tail = QString(), const Style *tailStyle = nullptr)
+                const QString &tail = QString(), const Style *tailStyle = nullptr,
+                const Band *band = nullptr)
 {
     if (tail.isEmpty()) {
         // Most texts fit on one line, which needs no layout of its own.
         const qreal advance = style.metrics.horizontalAdvance(text);
         if (advance <= width) {
-            if (painter != nullptr && !text.isEmpty()) {
+            if (painter != nullptr && !text.isEmpty() && (band == nullptr || band->holds(y))) {
                 painter->setFont(style.font);
                 painter->setPen(style.colour);
                 const qreal left =
@@ -91,7 +101,15 @@ qreal paragraph(QPainter *painter, qreal x, qreal y, qreal width, const QString 
     layout.endLayout();
     if (painter != nullptr) {
         painter->setPen(style.colour);
-        layout.draw(painter, QPointF(x, y));
+        if (band == nullptr) {
+            layout.draw(painter, QPointF(x, y));
+        } else {
+            for (int index = 0; index < layout.lineCount(); ++index) {
+                const QTextLine line = layout.lineAt(index);
+                if (band->holds(y + line.y()))
+                    line.draw(painter, QPointF(x, y));
+            }
+        }
     }
     return std::max(height, style.metrics.height());
 }
@@ -392,6 +410,8 @@ qreal Paginator::render(QPainter *painter, const Item &item) const
 {
     const Styles &styles = *m_styles;
     const qreal width = m_printable.width();
+    const Band part{item.offset, item.offset + item.height};
+    const Band *band = item.part ? &part : nullptr;
     switch (item.kind) {
     case Item::Title:
         return paragraph(painter, 0, 0, width, m_document.title, styles.title);
@@ -412,9 +432,9 @@ qreal Paginator::render(QPainter *painter, const Item &item) const
         const ExportField &field =
             m_document.pages[item.page].blocks[item.block].fields[item.index];
         const qreal labelWidth = 0.4 * width;
-        const qreal label =
-            paragraph(painter, FieldPadding, FieldPadding, labelWidth - 2 * FieldPadding,
-                      field.label, field.disabled ? styles.off : styles.label);
+        const qreal label = paragraph(
+            painter, FieldPadding, FieldPadding, labelWidth - 2 * FieldPadding, field.label,
+            field.disabled ? styles.off : styles.label, Qt::AlignLeft, {}, nullptr, band);
         const qreal x = labelWidth + FieldPadding;
         const qreal valueWidth = width - labelWidth - 2 * FieldPadding;
         QString note;
@@ -422,10 +442,10 @@ qreal Paginator::render(QPainter *painter, const Item &item) const
             note = field.value.isEmpty() ? NotFilledNote : u' ' + NotFilledNote;
         qreal value = paragraph(painter, x, FieldPadding, valueWidth, field.value,
                                 field.disabled ? styles.off : styles.value, Qt::AlignLeft, note,
-                                &styles.offNote);
+                                &styles.offNote, band);
         if (!field.latin.isEmpty())
-            value +=
-                paragraph(painter, x, FieldPadding + value, valueWidth, field.latin, styles.latin);
+            value += paragraph(painter, x, FieldPadding + value, valueWidth, field.latin,
+                               styles.latin, Qt::AlignLeft, {}, nullptr, band);
         return std::max(label, value) + 2 * FieldPadding;
     }
     case Item::Header:
@@ -441,10 +461,11 @@ qreal Paginator::render(QPainter *painter, const Item &item) const
             const qreal x = edges[std::size_t(first)] + Rule / 2 + CellPadding;
             const qreal cellWidth =
                 edges[std::size_t(last) + 1] - edges[std::size_t(first)] - Rule - 2 * CellPadding;
-            qreal height = paragraph(painter, x, top, cellWidth, text, style, alignment);
+            qreal height =
+                paragraph(painter, x, top, cellWidth, text, style, alignment, {}, nullptr, band);
             if (!latin.isEmpty())
-                height +=
-                    paragraph(painter, x, top + height, cellWidth, latin, styles.latin, alignment);
+                height += paragraph(painter, x, top + height, cellWidth, latin, styles.latin,
+                                    alignment, {}, nullptr, band);
             return height;
         };
         const auto alignment = [&](qsizetype column) {
@@ -509,11 +530,12 @@ void Paginator::paint(QPainter &painter, int page) const
         const Item &item = m_items[index];
         painter.save();
         painter.translate(0, item.top - item.offset);
-        // A part of a block taller than a page shows only its own lines.
+        // A part of a block taller than a page shows the lines that begin
+        // within it, the last of them whole, and the rules beside them.
         if (item.part)
-            painter.setClipRect(
-                QRectF(-4 * Rule, item.offset, m_printable.width() + 8 * Rule, item.height),
-                Qt::IntersectClip);
+            painter.setClipRect(QRectF(-4 * Rule, item.offset, m_printable.width() + 8 * Rule,
+                                       item.height + m_styles->title.metrics.height()),
+                                Qt::IntersectClip);
         render(&painter, item);
         painter.restore();
     }

@@ -21,14 +21,9 @@ public:
     {
     }
 
-    void print(QPrinter &printer) const override
+    ExportDocument document() const override
     {
-        printer.setDocName(applicationTitle());
-        printer.setCreator(QStringLiteral("Anketer " ANKETER_VERSION));
-        paintExport(exportDocument(m_questionnaire, {.latin = latin()}), printer);
-        // A printer that failed while it was given the pages says so only here.
-        if (printer.printerState() == QPrinter::Error)
-            throw EWriteError(QStringLiteral("Printing failed"));
+        return exportDocument(m_questionnaire, {.latin = latin()});
     }
 
 private:
@@ -36,6 +31,16 @@ private:
 };
 
 } // namespace
+
+void PrintJob::print(QPrinter &printer) const
+{
+    printer.setDocName(applicationTitle());
+    printer.setCreator(QStringLiteral("Anketer " ANKETER_VERSION));
+    paintExport(document(), printer);
+    // A printer that failed while it was given the pages says so only here.
+    if (printer.printerState() == QPrinter::Error)
+        throw EWriteError(QStringLiteral("Printing failed"));
+}
 
 QAction *addPrintCommand(TfmSchengenAgreement &window, Dialogs &dialogs)
 {

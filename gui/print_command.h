@@ -4,6 +4,8 @@
 // printer of the system or to a PDF file. The menu item comes after the
 // window's own components, between "Сохранить &как..." and the separator.
 
+#include "export/export_document.h"
+
 #include <QObject>
 
 class QAction;
@@ -23,8 +25,11 @@ public:
     bool latin() const { return m_latin; }
     void setLatin(bool latin) { m_latin = latin; }
 
+    // The printable copy as it stands now, with or without its Latin lines.
+    virtual ExportDocument document() const = 0;
+
     // Lays the copy out on printer's pages and prints it. Throws on failure.
-    virtual void print(QPrinter &printer) const = 0;
+    void print(QPrinter &printer) const;
 
 private:
     bool m_latin = true;

@@ -1,0 +1,247 @@
+#include "gui/print_preview_dialog.h"
+
+#include "export/paginator.h"
+#include "gui/print_command.h"
+
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <map>
+#include <vector>
+
+namespace anketer {
+
+// The pages one under another at the width of the view. A page is painted
+// when it comes into view and kept while it is one of the last few shown.
+class PreviewPages final : public QAbstractScrollArea {
+public:
+    static constexpr int Gap = 12;  // around the pages, in pixels
+    static constexpr int Kept = 12; // pages kept painted
+    std::function<void(std::exception_ptr)> failed;
+
+    explicit PreviewPages(QWidget *parent) : QAbstractScrollArea(parent)
+    {
+        viewport()->setBackgroundRole(QPalette::Dark);
+        viewport()->setAutoFillBackground(true);
+        verticalScrollBar()->setSingleStep(40);
+    }
+
+    // The pages of paper (in Paginator units) whose printable area starts at
+    // origin; the pages shown are laid out anew.
+    void setPages(std::unique_ptr<Paginator> pages, QSizeF paper, QPointF origin)
+    {
+        m_pages = std::move(pages);
+        m_paper = paper;
+        m_origin = origin;
+        m_painted.assign(std::size_t(m_pages->pageCount()), false);
+        m_images.clear();
+        arrange();
+        viewport()->update();
+    }
+
+    int pageCount() const { return m_pages ? m_pages->pageCount() : 0; }
+    bool painted(int page) const
+    {
+        return page >= 0 && std::size_t(page) < m_painted.size() && m_painted[std::size_t(page)];
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QAbstractScrollArea::resizeEvent(event);
+        const int width = pageSize().width();
+        if (!m_images.empty() && m_images.begin()->second.width() != width)
+            m_images.clear();
+        arrange();
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_pages)
+            return;
+        QPainter painter(viewport());
+        const QSize size = pageSize();
+        const int stride = size.height() + Gap;
+        const int top = verticalScrollBar()->value();
+        const int first = std::max(0, (top - Gap) / stride);
+        for (int page = first; page < pageCount(); ++page) {
+            const int y = Gap + page * stride - top;
+            if (y >= viewport()->height())
+                break;
+            const QImage *image = pageImage(page, size);
+            if (image == nullptr)
+                return;
+            painter.drawImage(QPoint(Gap, y), *image);
+        }
+    }
+
+private:
+    QSize pageSize() const
+    {
+        const int width = std::max(viewport()->width() - 2 * Gap, 50);
+        if (m_paper.isEmpty())
+            return {width, width};
+        return {width, int(std::lround(width * m_paper.height() / m_paper.width()))};
+    }
+
+    void arrange()
+    {
+        const QSize size = pageSize();
+        const int total = Gap + pageCount() * (size.height() + Gap);
+        verticalScrollBar()->setPageStep(viewport()->height());
+        verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
+    }
+
+    // The page painted at size, from the kept ones or anew.
+    const QImage *pageImage(int page, QSize size)
+    {
+        const auto kept = m_images.find(page);
+        if (kept != m_images.end() && kept->second.size() == size)
+            return &kept->second;
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        try {
+            QPainter painter(&image);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                                   QPainter::SmoothPixmapTransform);
+            const qreal scale = size.width() / m_paper.width();
+            painter.scale(scale, scale);
+            painter.translate(m_origin);
+            m_pages->paint(painter, page);
+        } catch (...) {
+            if (failed)
+                failed(std::current_exception());
+            return nullptr;
+        }
+        m_painted[std::size_t(page)] = true;
+        // The pages furthest from this one make room for it.
+        while (m_images.size() >= std::size_t(Kept)) {
+            const auto front = m_images.begin();
+            const auto back = std::prev(m_images.end());
+            m_images.erase(page - front->first > back->first - page ? front : back);
+        }
+        return &(m_images[page] = std::move(image));
+    }
+
+    std::unique_ptr<Paginator> m_pages;
+    QSizeF m_paper;
+    QPointF m_origin;
+    std::vector<bool> m_painted;
+    std::map<int, QImage> m_images;
+};
+
+PrintPreviewDialog::PrintPreviewDialog(PrintJob &job, QPrinter &printer, QWidget *parent)
+    : QDialog(parent), m_job(job), m_printer(printer), m_pages(new PreviewPages(this)),
+      m_latin(new QCheckBox(QStringLiteral("Строки &латиницей"), this)), m_count(new QLabel(this))
+{
+    setWindowTitle(QStringLiteral("Печать анкеты"));
+    choosePrinter = [](QPrinter &target, QWidget *owner) {
+        QPrintDialog dialog(&target, owner);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    setUpPage = [](QPrinter &target, QWidget *owner) {
+        QPageSetupDialog dialog(&target, owner);
+        return dialog.exec() == QDialog::Accepted;
+    };
+
+    auto *printButton = new QPushButton(QStringLiteral("&Печать..."), this);
+    printButton->setObjectName(QStringLiteral("btnPrint"));
+    auto *setupButton = new QPushButton(QStringLiteral("Параметры &страницы..."), this);
+    setupButton->setObjectName(QStringLiteral("btnPageSetup"));
+    auto *closeButton = new QPushButton(QStringLiteral("&Закрыть"), this);
+    closeButton->setObjectName(QStringLiteral("btnClose"));
+    m_latin->setObjectName(QStringLiteral("chbxPrintLatin"));
+    m_latin->setChecked(job.latin());
+    m_pages->setObjectName(QStringLiteral("pages"));
+    m_pages->failed = [this](std::exception_ptr failure) {
+        if (!m_failure)
+            m_failure = failure;
+        reject();
+    };
+
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(printButton);
+    tools->addWidget(setupButton);
+    tools->addWidget(m_latin);
+    tools->addStretch();
+    tools->addWidget(m_count);
+    tools->addWidget(closeButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addWidget(m_pages, 1);
+
+    connect(printButton, &QPushButton::clicked, this, [this] { guarded([this] { print(); }); });
+    connect(setupButton, &QPushButton::clicked, this, [this] { guarded([this] { pageSetup(); }); });
+    connect(m_latin, &QCheckBox::toggled, this,
+            [this](bool checked) { guarded([this, checked] { setLatin(checked); }); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    paginate();
+    resize(760, 900);
+    printButton->setFocus();
+}
+
+PrintPreviewDialog::~PrintPreviewDialog() = default;
+
+int PrintPreviewDialog::pageCount() const
+{
+    return m_pages->pageCount();
+}
+
+bool PrintPreviewDialog::pagePainted(int page) const
+{
+    return m_pages->painted(page);
+}
+
+void PrintPreviewDialog::paginate()
+{
+    const QPageLayout layout = m_printer.pageLayout();
+    const QSizeF paper = layout.fullRect(QPageLayout::Inch).size() * Paginator::Units;
+    const QPointF origin = layout.paintRect(QPageLayout::Inch).topLeft() * Paginator::Units;
+    m_pages->setPages(std::make_unique<Paginator>(m_job.document(), printableUnits(layout)), paper,
+                      origin);
+    m_count->setText(QStringLiteral("Страниц: %1").arg(m_pages->pageCount()));
+}
+
+void PrintPreviewDialog::print()
+{
+    if (!choosePrinter(m_printer, this))
+        return;
+    m_job.print(m_printer);
+    accept();
+}
+
+void PrintPreviewDialog::pageSetup()
+{
+    if (setUpPage(m_printer, this))
+        paginate();
+}
+
+void PrintPreviewDialog::setLatin(bool latin)
+{
+    m_job.setLatin(latin);
+    paginate();
+}
+
+void PrintPreviewDialog::guarded(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (...) {
+        if (!m_failure)
+            m_failure = std::current_exception();
+        reject();
+    }
+}
+
+} // namespace anketer

@@ -1,0 +1,59 @@
+#pragma once
+// The print preview of the printable copy: its pages at the width of the
+// window, each painted only when it scrolls into view, so that the first page
+// shows at once however long the copy is. From it the user prints (the
+// system's print dialog), sets the page up (the copy is laid out again) and
+// switches the Latin lines; closing it changes nothing.
+
+#include <QDialog>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QPrinter;
+
+namespace anketer {
+
+class Paginator;
+class PrintJob;
+class PreviewPages;
+
+class PrintPreviewDialog final : public QDialog {
+    Q_OBJECT
+public:
+    // Lays job's copy out on printer's pages. Throws when that fails.
+    PrintPreviewDialog(PrintJob &job, QPrinter &printer, QWidget *parent = nullptr);
+    ~PrintPreviewDialog() override;
+
+    int pageCount() const;
+    // Whether page (from 0) was painted since the copy was last laid out.
+    bool pagePainted(int page) const;
+
+    // The dialogs it opens; true when the user confirmed. Qt's print and page
+    // setup dialogs unless replaced.
+    std::function<bool(QPrinter &, QWidget *)> choosePrinter;
+    std::function<bool(QPrinter &, QWidget *)> setUpPage;
+
+    // The first failure, which ended the dialog; null when none.
+    std::exception_ptr failure() const { return m_failure; }
+
+private:
+    void paginate();
+    void print();
+    void pageSetup();
+    void setLatin(bool latin);
+    // Runs action; a failure ends the dialog, to be thrown by its caller.
+    void guarded(const std::function<void()> &action);
+
+    PrintJob &m_job;
+    QPrinter &m_printer;
+    PreviewPages *m_pages;
+    QCheckBox *m_latin;
+    QLabel *m_count;
+    std::exception_ptr m_failure;
+};
+
+} // namespace anketer

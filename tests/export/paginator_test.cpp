@@ -1,0 +1,250 @@
+// The pages of the printable copy: a list's header row at the top of every
+// page the list reaches and nowhere else, no row split across pages, each row
+// once and in order, read back from the PDF with poppler's pdftotext: the
+// words of each page and where they stand.
+
+#include "tests/support/printed_copy.h"
+#include "tests/support/scratch.h"
+
+#include "export/export_document.h"
+#include "export/export_pdf.h"
+#include "export/paginator.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRegularExpression>
+
+#include <map>
+
+namespace anketer {
+namespace {
+
+using testing::pdfPages;
+using testing::popplerTool;
+using testing::runTool;
+using testing::Scratch;
+
+const QString HeaderCaption = QStringLiteral("Кол-во детей");
+const QString AfterList = QStringLiteral("Значение после списка");
+
+QString number(int row)
+{
+    return QStringLiteral("%1").arg(row, 4, 10, QLatin1Char('0'));
+}
+
+// A page of fields, a list of rows rows with its Latin lines, and a page of
+// fields after it.
+ExportDocument documentWithList(int rows)
+{
+    ExportDocument document;
+    document.title = QStringLiteral("Анкетные данные");
+    document.date = {QStringLiteral("Дата заполнения"), QStringLiteral("01.02.2024"), {}};
+    document.latinNote = LatinNote;
+    ExportPage first{QStringLiteral("Информация"), QStringLiteral("Персональная информация"), {}};
+    first.blocks.append(
+        {QStringLiteral("Ф.И.О."),
+         {{QStringLiteral("Фамилия"), QStringLiteral("Иванова"), QStringLiteral("IVANOVA")}},
+         std::nullopt});
+    ExportTable list;
+    list.columns = {QStringLiteral("Фамилия, Имя"), QStringLiteral("Дата рождения"),
+                    QStringLiteral("Супруг"), HeaderCaption};
+    list.widths = {180, 90, 150, 60};
+    list.centred = {false, true, false, true};
+    for (int row = 1; row <= rows; ++row) {
+        list.rows.append({QStringLiteral("Ребенок-") + number(row), QStringLiteral("01.02.2010"),
+                          QStringLiteral("Супруг-") + number(row), QStringLiteral("1")});
+        list.latinRows.append({QStringLiteral("REBENOK-") + number(row),
+                               {},
+                               QStringLiteral("Suprug-") + number(row),
+                               {}});
+    }
+    ExportPage children{QStringLiteral("Дети"), {}, {}};
+    children.blocks.append({QStringLiteral("Дети"), {}, list});
+    ExportPage after{QStringLiteral("Прочее"), {}, {}};
+    after.blocks.append({{}, {{QStringLiteral("Поле"), AfterList, {}}}, std::nullopt});
+    document.pages = {first, children, after};
+    return document;
+}
+
+QSizeF a4Printable()
+{
+    return printableUnits(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter));
+}
+
+struct Word {
+    QString text;
+    double top;
+};
+
+// The words of each page of the PDF, with the top of each.
+QList<QList<Word>> pageWords(const QByteArray &pdf, const Scratch &scratch)
+{
+    const QString file = scratch.path(QStringLiteral("copy.pdf"));
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(pdf);
+    out.close();
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+    const QString boxes =
+        QString::fromUtf8(runTool(popplerTool("pdftotext"), {QStringLiteral("-bbox"), file, "-"}));
+    QList<QList<Word>> pages;
+    for (const QString &page : boxes.split(QStringLiteral("<page ")).mid(1)) {
+        QList<Word> words;
+        for (const auto &match : word.globalMatch(page))
+            words.append({match.captured(2), match.captured(1).toDouble()});
+        pages.append(words);
+    }
+    EXPECT_EQ(pages.size(), pdfPages(file));
+    return pages;
+}
+
+// The words of a page as one text.
+QString textOf(const QList<Word> &words)
+{
+    QStringList texts;
+    for (const Word &word : words)
+        texts.append(word.text);
+    return texts.join(u' ');
+}
+
+// The paginator measures text with fonts, which need a QGuiApplication.
+class GuiApplication : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        m_application = std::make_unique<QGuiApplication>(m_argc, m_argv);
+    }
+    void TearDown() override { m_application.reset(); }
+
+private:
+    char m_name[16] = "export_tests";
+    char *m_argv[2] = {m_name, nullptr};
+    int m_argc = 1;
+    std::unique_ptr<QGuiApplication> m_application;
+};
+
+[[maybe_unused]] ::testing::Environment *const Gui =
+    ::testing::AddGlobalTestEnvironment(new GuiApplication);
+
+class PaginatorTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(PaginatorTest, TheHeaderTopsEveryPageOfTheListAndEachRowStandsWholeOnce)
+{
+    if (popplerTool("pdftotext").isEmpty() || popplerTool("pdfinfo").isEmpty())
+        GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) are not installed";
+    const int rows = GetParam();
+    const ExportDocument document = documentWithList(rows);
+    Scratch scratch;
+    const QList<QList<Word>> pages = pageWords(exportPdf(document), scratch);
+
+    // The same copy is laid out in as many pages each time, and the footer
+    // counts them.
+    const int count = Paginator(document, a4Printable()).pageCount();
+    EXPECT_EQ(Paginator(document, a4Printable()).pageCount(), count);
+    ASSERT_EQ(pages.size(), count);
+
+    static const QRegularExpression cell(
+        QStringLiteral("^(Ребенок|REBENOK|Супруг|Suprug)-(\\d{4})$"));
+    QList<int> seen;
+    int pagesOfTheList = 0;
+    for (int page = 0; page < count; ++page) {
+        SCOPED_TRACE(QStringLiteral("page %1").arg(page + 1).toStdString());
+        const QList<Word> &words = pages[page];
+        EXPECT_TRUE(
+            textOf(words).contains(QStringLiteral("Страница %1 из %2").arg(page + 1).arg(count)));
+        // Each row's name and where it stands; the tops of its other cells
+        // and of its Latin lines.
+        std::map<int, double> rowTops;
+        std::map<int, QList<double>> cellTops;
+        QList<double> headers;
+        for (const Word &word : words) {
+            if (word.text == u"Кол-во")
+                headers.append(word.top);
+            const auto match = cell.match(word.text);
+            if (!match.hasMatch())
+                continue;
+            const int row = match.captured(2).toInt();
+            if (match.captured(1) == u"Ребенок") {
+                EXPECT_EQ(rowTops.count(row), 0u) << "twice on the page: " << row;
+                rowTops[row] = word.top;
+            } else {
+                cellTops[row].append(word.top);
+            }
+        }
+        if (rowTops.empty()) {
+            // Only a list without rows shows its header with none under it.
+            EXPECT_EQ(headers.size(), rows == 0 && textOf(words).contains(NoRowsNote) ? 1 : 0);
+            EXPECT_TRUE(cellTops.empty());
+            continue;
+        }
+        ++pagesOfTheList;
+        // The header once on the page, above its first row.
+        ASSERT_EQ(headers.size(), 1);
+        EXPECT_LT(headers.first(), rowTops.begin()->second);
+        double previous = headers.first();
+        for (const auto &[row, top] : rowTops) {
+            seen.append(row);
+            // Rows go down the page in their order...
+            EXPECT_GT(top, previous) << row;
+            previous = top;
+            // ...each whole: its spouse's cell and both Latin lines on the
+            // same page, from its top to the next row's.
+            const auto next = rowTops.upper_bound(row);
+            ASSERT_EQ(cellTops[row].size(), 3) << row;
+            for (const double cellTop : cellTops[row]) {
+                EXPECT_GE(cellTop, top - 0.5) << row;
+                if (next != rowTops.end()) {
+                    EXPECT_LT(cellTop, next->second) << row;
+                }
+            }
+        }
+    }
+    QList<int> all;
+    for (int row = 1; row <= rows; ++row)
+        all.append(row);
+    EXPECT_EQ(seen, all); // each row once, in order
+    if (rows > 100) {
+        EXPECT_GT(pagesOfTheList, 2);
+    }
+    QString whole;
+    for (const QList<Word> &words : pages)
+        whole += textOf(words) + u' ';
+    EXPECT_EQ(whole.count(NoRowsNote), rows == 0 ? 1 : 0);
+    EXPECT_TRUE(textOf(pages.last()).contains(AfterList));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PaginatorTest, ::testing::Values(0, 1, 40, 2000));
+
+// A text taller than a page (a hand-made file can hold one) goes on over the
+// pages after it, and what follows it still comes.
+TEST(Paginator, ABlockTallerThanAPageGoesOnOverTheNextPages)
+{
+    if (popplerTool("pdftotext").isEmpty() || popplerTool("pdfinfo").isEmpty())
+        GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) are not installed";
+    ExportDocument document = documentWithList(3);
+    QString huge;
+    for (int word = 0; word < 6000; ++word)
+        huge += QStringLiteral("слово%1 ").arg(word);
+    document.pages.first().blocks.first().fields.first().value = huge;
+    const int count = Paginator(document, a4Printable()).pageCount();
+    EXPECT_GT(count, 3);
+    Scratch scratch;
+    const QList<QList<Word>> pages = pageWords(exportPdf(document), scratch);
+    ASSERT_EQ(pages.size(), count);
+    // Each word once: a page shows only the lines that begin on it.
+    QString whole;
+    for (const QList<Word> &words : pages)
+        whole += textOf(words) + u' ';
+    for (const int word : {0, 1, 2500, 5999})
+        EXPECT_EQ(whole.count(QStringLiteral("слово%1 ").arg(word)), 1) << word;
+    EXPECT_TRUE(textOf(pages.last()).contains(AfterList));
+}
+
+} // namespace
+} // namespace anketer
