@@ -1,13 +1,18 @@
 // The printable copy of questionnaires with 10^3 to 10^5 list rows, as HTML
-// and as PDF: the time per row should stay flat as the rows grow.
+// and as PDF, and its layout in pages alone (what the print preview waits for
+// before it shows the first page): the time per row should stay flat as the
+// rows grow.
 
 #include "bench/bench_files.h"
 #include "export/export_document.h"
 #include "export/export_html.h"
 #include "export/export_pdf.h"
+#include "export/paginator.h"
 #include "model/questionnaire.h"
 
 #include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +33,14 @@ template <QByteArray (*Write)(const ExportDocument &)> void exportRows(benchmark
                                                        benchmark::Counter::kInvert);
 }
 
+QByteArray paginate(const ExportDocument &document)
+{
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 12),
+                         QPageLayout::Millimeter);
+    const Paginator pages(document, printableUnits(a4));
+    return QByteArray::number(pages.pageCount());
+}
+
 BENCHMARK(exportRows<exportHtml>)
     ->Name("ExportHtml")
     ->RangeMultiplier(10)
@@ -35,6 +48,12 @@ BENCHMARK(exportRows<exportHtml>)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(exportRows<exportPdf>)
     ->Name("ExportPdf")
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(exportRows<paginate>)
+    ->Name("ExportPages")
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond)

@@ -287,7 +287,8 @@ void Paginator::newPage()
 // not fit on this one, in parts when it does not fit on a page.
 void Paginator::place(Item item, qreal topMargin, qreal bottomMargin)
 {
-    qreal gap = atPageTop() ? 0 : std::max(m_margin, topMargin);
+    qreal gap = atPageTop() ? 0 : m_afterTable ? m_margin : std::max(m_margin, topMargin);
+    m_afterTable = false;
     if (!atPageTop() && m_y + gap + item.height > m_bodyHeight) {
         newPage();
         gap = 0;
@@ -326,9 +327,12 @@ void Paginator::content(Item first, qreal topMargin, qreal bottomMargin, qreal a
 {
     if (!m_headings.empty() && !atPageTop()) {
         qreal total = 0, margin = m_margin;
+        bool afterTable = m_afterTable;
         for (const Pending &pending : m_headings) {
-            total += std::max(margin, pending.topMargin) + pending.item.height;
+            total +=
+                (afterTable ? margin : std::max(margin, pending.topMargin)) + pending.item.height;
             margin = pending.bottomMargin;
+            afterTable = false;
         }
         total += std::max(margin, topMargin) + first.height + alsoNeeded;
         if (m_y + total > m_bodyHeight && total - m_headings.front().topMargin <= m_bodyHeight)
@@ -366,6 +370,7 @@ void Paginator::layOutList(int page, int block)
         place(item(Item::Row, page, block, row, index), 0, 0);
     m_repeat.clear();
     m_margin = 6 * Pixel;
+    m_afterTable = true;
 }
 
 void Paginator::layOut()
@@ -395,8 +400,10 @@ void Paginator::layOut()
                 else
                     place(row, 0, 0);
             }
-            if (!content.fields.isEmpty())
+            if (!content.fields.isEmpty()) {
                 m_margin = 4 * Pixel;
+                m_afterTable = true;
+            }
         }
     }
     for (const Pending &pending : m_headings)
@@ -431,9 +438,10 @@ qreal Paginator::render(QPainter *painter, const Item &item) const
     case Item::Field: {
         const ExportField &field =
             m_document.pages[item.page].blocks[item.block].fields[item.index];
+        // A label keeps a little more room from its value than the padding.
         const qreal labelWidth = 0.4 * width;
         const qreal label = paragraph(
-            painter, FieldPadding, FieldPadding, labelWidth - 2 * FieldPadding, field.label,
+            painter, FieldPadding, FieldPadding, labelWidth - 4 * FieldPadding, field.label,
             field.disabled ? styles.off : styles.label, Qt::AlignLeft, {}, nullptr, band);
         const qreal x = labelWidth + FieldPadding;
         const qreal valueWidth = width - labelWidth - 2 * FieldPadding;

@@ -64,6 +64,9 @@ private:
     std::vector<std::size_t> m_pageStarts; // index of each page's first item
     qreal m_y = 0;
     qreal m_margin = 0; // the bottom margin of what was placed last
+    // What was placed last ended a table, whose bottom margin alone then
+    // parts it from what follows, as in Qt's text layout.
+    bool m_afterTable = false;
     struct Pending;
     std::vector<Pending> m_headings; // waiting for the content they introduce
     std::vector<Item> m_repeat;      // the header row of the list being laid out

@@ -4,9 +4,15 @@
 
 #include "tests/gui/window_fixture.h"
 
+#include "tests/support/hostile_files.h"
+
 #include "gui/main_window.h"
 #include "gui/print_command.h"
+#include "gui/print_preview_dialog.h"
+#include "gui/qt_dialogs.h"
 
+#include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -14,9 +20,13 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <functional>
 
@@ -113,8 +123,52 @@ protected:
         return lines;
     }
 
+    // Ctrl+P opens the program's own preview, and script acts in it as the
+    // user would once it shows; the dialog is closed after, if still open.
+    // Returns what the preview returned; a failure it throws goes to the
+    // window's error guard.
+    void previewWith(const std::function<void(PrintPreviewDialog &)> &script)
+    {
+        dialogs.preview = [&](PrintJob &job) {
+            QTimer::singleShot(0, window.get(), [&] {
+                auto *dialog =
+                    qobject_cast<PrintPreviewDialog *>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr) << "no preview";
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+                script(*dialog);
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            return previewed = QtDialogs().printPreview(job, window.get());
+        };
+        pressCtrlP();
+    }
+
+    // The window holding a questionnaire with rows rows in its friends' list.
+    void openRows(int rows)
+    {
+        const QString path = scratch.filePath(QStringLiteral("rows.sha"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(testing::rowsFile(rows, testing::friendRowRecord()));
+        file.close();
+        window->openFile(path);
+    }
+
+    // The printer of the preview writes to the PDF file out.
+    static void printTo(PrintPreviewDialog &dialog, const QString &out)
+    {
+        dialog.choosePrinter = [out](QPrinter &printer, QWidget *) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(out);
+            return true;
+        };
+    }
+
     PrintDialogs dialogs;
     std::unique_ptr<TfmSchengenAgreement> window;
+    QTemporaryDir scratch;
+    bool previewed = false;
 };
 
 TEST_F(PrintTest, TheMenuItemComesAfterSaveAsAndTheComponentsStayAsTheyWere)
@@ -178,6 +232,116 @@ TEST_F(PrintTest, AFailedPrintGoesToTheErrorBox)
         return true;
     };
     pressCtrlP();
+    EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("Stream write error.")});
+}
+
+QString pdfInfo(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), {pdf});
+    process.waitForFinished(-1);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pdfPageCount(const QString &pdf)
+{
+    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)$"),
+                                          QRegularExpression::MultilineOption);
+    return pages.match(pdfInfo(pdf)).captured(1).toInt();
+}
+
+TEST_F(PrintTest, ThePreviewShowsTheFirstPageWithoutPaintingTheLast)
+{
+    openRows(2000);
+    const QByteArray before = window->questionnaire().saveBytes();
+    previewWith([](PrintPreviewDialog &dialog) {
+        ASSERT_GT(dialog.pageCount(), 20);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.pagePainted(0); }));
+        EXPECT_FALSE(dialog.pagePainted(dialog.pageCount() - 1));
+        EXPECT_FALSE(dialog.pagePainted(dialog.pageCount() / 2));
+
+        // Scrolled to the end, the last page is painted when it shows.
+        auto *pages = dialog.findChild<QAbstractScrollArea *>(QStringLiteral("pages"));
+        ASSERT_NE(pages, nullptr);
+        pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->maximum());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.pagePainted(dialog.pageCount() - 1); }));
+        EXPECT_FALSE(dialog.pagePainted(dialog.pageCount() / 2));
+
+        // Closing it prints nothing.
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnClose")),
+                          Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_EQ(dialogs.previews, 1);
+    EXPECT_FALSE(previewed);
+    EXPECT_EQ(window->questionnaire().saveBytes(), before);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+}
+
+TEST_F(PrintTest, PrintingFromThePreviewPrintsEveryPageAsSetUp)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler-utils (pdfinfo) is not installed";
+    openRows(300);
+    const QString out = scratch.filePath(QStringLiteral("preview.pdf"));
+    int portrait = 0, landscape = 0;
+    previewWith([&](PrintPreviewDialog &dialog) {
+        portrait = dialog.pageCount();
+        // Landscape pages hold fewer rows: the copy is laid out again.
+        dialog.setUpPage = [](QPrinter &printer, QWidget *) {
+            printer.setPageOrientation(QPageLayout::Landscape);
+            return true;
+        };
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnPageSetup")),
+                          Qt::LeftButton);
+        landscape = dialog.pageCount();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.pagePainted(0); }));
+        printTo(dialog, out);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnPrint")),
+                          Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_TRUE(previewed);
+    EXPECT_GT(portrait, 5);
+    EXPECT_GT(landscape, portrait);
+    const QString info = pdfInfo(out);
+    EXPECT_EQ(pdfPageCount(out), landscape);
+    EXPECT_TRUE(info.contains(QStringLiteral("842 x 595"))) << str(info);
+    EXPECT_TRUE(pdfText(out).contains(QStringLiteral("Страница %1 из %1").arg(landscape)));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+}
+
+TEST_F(PrintTest, ThePreviewsCheckBoxLeavesTheLatinLinesOut)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils (pdftotext) is not installed";
+    const QString out = scratch.filePath(QStringLiteral("bare.pdf"));
+    previewWith([&](PrintPreviewDialog &dialog) {
+        auto *latin = dialog.findChild<QCheckBox *>(QStringLiteral("chbxPrintLatin"));
+        ASSERT_NE(latin, nullptr);
+        EXPECT_TRUE(latin->isChecked());
+        QTest::mouseClick(latin, Qt::LeftButton);
+        EXPECT_FALSE(latin->isChecked());
+        printTo(dialog, out);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnPrint")),
+                          Qt::LeftButton);
+    });
+    EXPECT_TRUE(previewed);
+    const QString text = pdfText(out);
+    expectInOrder(text, expectedLines(false));
+    EXPECT_FALSE(text.contains(QStringLiteral("SHCHUKINA")));
+    EXPECT_FALSE(text.contains(QStringLiteral("ICAO")));
+}
+
+TEST_F(PrintTest, AFailedPrintFromThePreviewGoesToTheErrorBox)
+{
+    previewWith([](PrintPreviewDialog &dialog) {
+        printTo(dialog, QStringLiteral("/nonexistent-folder/copy.pdf"));
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnPrint")),
+                          Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+    });
     EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("Stream write error.")});
 }
 
