@@ -8,6 +8,7 @@
 
 #include "gui/about_window.h"
 #include "app/command_line.h"
+#include "gui/first_paint.h"
 #include "gui/main_window.h"
 #include "resources/pictures.h"
 #include "gui/qt_dialogs.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLibraryInfo>
-#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -86,8 +86,8 @@ int main(int argc, char *argv[])
     // A file that fails shows its error box over the fresh questionnaire.
     if (!commandLine.file.isEmpty())
         anketer::openAtStart(fmSchengenAgreement, commandLine.file);
-    // For timing the start-up: quit as soon as the shown window has been handled.
+    // For timing the start-up: quit as soon as the window has been painted.
     if (qEnvironmentVariableIsSet("ANKETER_QUIT_WHEN_SHOWN"))
-        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+        anketer::whenFirstPainted(fmSchengenAgreement, &QCoreApplication::quit);
     return application.exec();
 }
