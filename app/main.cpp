@@ -79,15 +79,15 @@ int main(int argc, char *argv[])
     // The main window comes first; its creation runs New without a question.
     anketer::QtDialogs dialogs;
     anketer::TfmSchengenAgreement fmSchengenAgreement(dialogs);
-    anketer::TfmAbout fmAbout(&fmSchengenAgreement);
-    fmSchengenAgreement.setAboutWindow([&fmAbout] { fmAbout.showModal(); });
+    anketer::AboutWindowSlot fmAbout(fmSchengenAgreement);
+    // Timing the start-up ends with the first paint, before the About window is built.
+    if (qEnvironmentVariableIsSet("ANKETER_QUIT_WHEN_SHOWN"))
+        anketer::whenFirstPainted(fmSchengenAgreement, &QCoreApplication::quit);
+    anketer::attachAboutWindow(fmSchengenAgreement, fmAbout);
 
     fmSchengenAgreement.showCentred();
     // A file that fails shows its error box over the fresh questionnaire.
     if (!commandLine.file.isEmpty())
         anketer::openAtStart(fmSchengenAgreement, commandLine.file);
-    // For timing the start-up: quit as soon as the window has been painted.
-    if (qEnvironmentVariableIsSet("ANKETER_QUIT_WHEN_SHOWN"))
-        anketer::whenFirstPainted(fmSchengenAgreement, &QCoreApplication::quit);
     return application.exec();
 }

@@ -9,7 +9,8 @@
 namespace anketer {
 
 // Runs then once, from the event loop, as soon as window has been painted for
-// the first time (the paint of its whole tree is done by then).
+// the first time (the paint of its whole tree is done by then). What is given
+// for one window runs in the order given, one in each turn of the loop.
 void whenFirstPainted(QWidget &window, std::function<void()> then);
 
 } // namespace anketer
