@@ -1,5 +1,6 @@
 #include "gui/caption_label.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -31,14 +32,13 @@ void CaptionLabel::setCaption(const QString &caption)
     if (caption == m_caption)
         return;
     m_caption = caption;
-    updateGeometry();
-    update();
+    textChanged();
 }
 
 void CaptionLabel::setShowAccelerator(bool show)
 {
     m_showAccelerator = show;
-    update();
+    textChanged();
 }
 
 void CaptionLabel::setWordWrap(bool wrap)
@@ -78,7 +78,23 @@ int CaptionLabel::textFlags() const
 
 QSize CaptionLabel::textSize() const
 {
-    return fontMetrics().size(m_showAccelerator ? Qt::TextShowMnemonic : 0, m_caption);
+    if (!m_textSize)
+        m_textSize = fontMetrics().size(m_showAccelerator ? Qt::TextShowMnemonic : 0, m_caption);
+    return *m_textSize;
+}
+
+void CaptionLabel::textChanged()
+{
+    m_textSize.reset();
+    updateGeometry();
+    update();
+}
+
+void CaptionLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        textChanged();
+    QWidget::changeEvent(event);
 }
 
 void CaptionLabel::paintEvent(QPaintEvent *)

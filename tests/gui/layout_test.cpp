@@ -3,11 +3,11 @@
 // texts, hints, fonts, menus, actions, dialogs and the timer.
 
 #include "gui/caption_label.h"
-#include "model/catalogue.h"
 #include "gui/field_widgets.h"
 #include "gui/list_view.h"
-#include "tests/gui/window_fixture.h"
 #include "gui/window_metrics.h"
+#include "model/catalogue.h"
+#include "tests/gui/window_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -398,6 +398,40 @@ TEST_F(LayoutTest, PagesShowTheirTabsAsFlatButtonsWithTheShownOnePressed)
     EXPECT_FALSE(pages.tabButton(0)->isChecked());
     EXPECT_TRUE(pages.page(3)->isVisible());
     EXPECT_FALSE(pages.page(0)->isVisible());
+}
+
+// A label keeps its measured size only while neither its text nor its font
+// changes, also a font it takes over from its container.
+TEST(CaptionLabelSize, MeasuresAgainWhenTheTextOrTheFontChanges)
+{
+    QWidget container;
+    container.setFont(layoutFont(11));
+    auto *label = new CaptionLabel(u"&Фамилия"_qs, &container);
+    const auto measured = [label] {
+        return label->fontMetrics().size(Qt::TextShowMnemonic, label->caption());
+    };
+    const struct {
+        const char *change;
+        std::function<void()> apply;
+    } changes[] = {
+        {"a longer caption", [&] { label->setCaption(u"&Фамилия, имя и отчество"_qs); }},
+        {"a larger font of its own", [&] { label->setFont(layoutFont(16, true)); }},
+        {"a smaller font of its container",
+         [&] {
+             label->setFont(QFont());
+             container.setFont(layoutFont(8));
+         }},
+        {"the accelerator shown as it is", [&] { label->setShowAccelerator(false); }},
+    };
+    for (const auto &c : changes) {
+        const QSize before = label->textSize();
+        c.apply();
+        const QSize expected = c.change == std::string_view("the accelerator shown as it is")
+                                   ? label->fontMetrics().size(0, label->caption())
+                                   : measured();
+        EXPECT_NE(label->textSize(), before) << c.change;
+        EXPECT_EQ(label->textSize(), expected) << c.change;
+    }
 }
 
 } // namespace
