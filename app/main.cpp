@@ -6,13 +6,13 @@
 // The command line is read before the application object exists, so the help
 // and the version need no display. Exit status 2 is a wrong command line.
 
-#include "app/command_line.h"
 #include "gui/about_window.h"
+#include "app/command_line.h"
 #include "gui/first_paint.h"
 #include "gui/main_window.h"
+#include "resources/pictures.h"
 #include "gui/qt_dialogs.h"
 #include "gui/start_up.h"
-#include "resources/pictures.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "gui/field_widgets.h"
 
 #include "gui/caption_label.h"
-#include "store/date_text.h"
 #include "gui/window_metrics.h"
+#include "store/date_text.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 namespace anketer {
 
@@ -113,6 +114,13 @@ QSize ComboItemDelegate::sizeHint(const QStyleOptionViewItem &option,
                                   const QModelIndex &index) const
 {
     return QSize(QStyledItemDelegate::sizeHint(option, index).width(), scaled(ComboItemHeight));
+}
+
+void DropDownList::showPopup()
+{
+    if (!std::exchange(m_itemsSized, true))
+        setItemDelegate(new ComboItemDelegate(this));
+    QComboBox::showPopup();
 }
 
 void Bevel::paintEvent(QPaintEvent *)

@@ -7,6 +7,7 @@
 #include "model/catalogue.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -71,6 +72,18 @@ class ComboItemDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+// A drop-down list whose items are 13 pixels high. Its popup list is made
+// when it first opens: making it costs more than the box itself.
+class DropDownList final : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override;
+
+private:
+    bool m_itemsSized = false;
 };
 
 // A line etched along the top edge: the divider above the bottom bar.

@@ -83,7 +83,8 @@ TfmSchengenAgreement::~TfmSchengenAgreement()
     m_keys.reset();
     m_binding->detach();
     m_questionnaire.setUserInterface(nullptr);
-    delete takeCentralWidget();
+    // Deleting the child in place: taking it out first would make it a window of its own.
+    delete centralWidget();
 }
 
 QObject *TfmSchengenAgreement::component(const char *name) const

@@ -207,8 +207,7 @@ QObject *Factory::create(const CatalogueEntry &entry, int index)
         dropMnemonicShortcut(box);
         widget = box;
     } else if (kind == "TComboBox") {
-        auto *combo = new QComboBox(parentWidget(entry));
-        combo->setItemDelegate(new ComboItemDelegate(combo));
+        auto *combo = new DropDownList(parentWidget(entry));
         combo->addItems(m_questionnaire.component(index).items());
         widget = combo;
     } else if (kind == "TSpinEdit") {

@@ -3,12 +3,13 @@
 // texts, hints, fonts, menus, actions, dialogs and the timer.
 
 #include "gui/caption_label.h"
+#include "model/catalogue.h"
 #include "gui/field_widgets.h"
 #include "gui/list_view.h"
-#include "gui/window_metrics.h"
-#include "model/catalogue.h"
 #include "tests/gui/window_fixture.h"
+#include "gui/window_metrics.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -398,6 +399,23 @@ TEST_F(LayoutTest, PagesShowTheirTabsAsFlatButtonsWithTheShownOnePressed)
     EXPECT_FALSE(pages.tabButton(0)->isChecked());
     EXPECT_TRUE(pages.page(3)->isVisible());
     EXPECT_FALSE(pages.page(0)->isVisible());
+}
+
+TEST_F(LayoutTest, ADropDownListOpensWithItemsThirteenPixelsHigh)
+{
+    for (const char *name : {"cbxFamilyStatus", "cbxCountry"}) {
+        showPage(pageOf(name));
+        auto *list = get<QComboBox>(name);
+        for (int opening = 1; opening <= 2; ++opening) {
+            list->showPopup();
+            const QAbstractItemView *items = list->view();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(items->window())) << name;
+            for (int row = 0; row < list->count(); ++row)
+                EXPECT_EQ(items->visualRect(list->model()->index(row, 0)).height(), 13)
+                    << name << " row " << row << ", opening " << opening;
+            list->hidePopup();
+        }
+    }
 }
 
 // A label keeps its measured size only while neither its text nor its font
