@@ -162,6 +162,30 @@ void BM_WindowDeleteRow(benchmark::State &state)
     state.counters["rows"] = double(w.friends().model()->rowCount());
 }
 
+// The first showing of a page in a fresh window, once the window has been
+// painted and the event loop has done what waits for idle time: the page
+// change and its paint, as the user waits for them. Under a frame (16 ms) is
+// the mark.
+void BM_WindowFirstShowingOfPage(benchmark::State &state)
+{
+    const int page = int(state.range(0));
+    for (auto _ : state) {
+        YesDialogs dialogs;
+        TfmSchengenAgreement fresh(dialogs);
+        fresh.showCentred();
+        runUntilIdle();
+        state.SetIterationTime(timed([&] {
+            fresh.setActivePage(page);
+            fresh.repaint();
+        }));
+    }
+}
+
+BENCHMARK(BM_WindowFirstShowingOfPage)
+    ->DenseRange(1, 7)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowOpen)
     ->Arg(-1)
     ->Arg(100'000)
