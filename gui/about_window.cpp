@@ -1,5 +1,6 @@
 #include "gui/about_window.h"
 
+#include "gui/accessible_interfaces.h"
 #include "gui/link_label.h"
 #include "resources/pictures.h"
 
@@ -90,6 +91,7 @@ TfmAbout::TfmAbout(QWidget *parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       urlOpener_(openWithDesktop)
 {
+    installAccessibleInterfaces();
     setObjectName(QStringLiteral("fmAbout"));
     setWindowTitle(QStringLiteral("О программе..."));
     setWindowIcon(buttonPicture("about"));
@@ -131,6 +133,9 @@ TfmAbout::TfmAbout(QWidget *parent)
     lbemail_ = addLink(this, "lbemail", QStringLiteral("e-mail: ") + MailAddress, MailAddress,
                        QPoint(7, 272));
     connect(lbemail_, &LinkLabel::clicked, this, &TfmAbout::lbemailClick);
+    // A screen reader reads a link's target as its description.
+    lbSite_->setAccessibleDescription(siteTarget().toString());
+    lbemail_->setAccessibleDescription(mailTarget().toString());
 
     auto *lbVeliraLogo = addLabel(this, "lbVeliraLogo", QStringLiteral("Velira Soft®"),
                                   QRect(216, 48, 137, 24), Qt::AlignHCenter | Qt::AlignTop);
@@ -178,13 +183,23 @@ void TfmAbout::bbOkClick()
 
 void TfmAbout::lbSiteClick()
 {
-    urlOpener_(QUrl(lbSite_->hint()));
+    urlOpener_(siteTarget());
 }
 
 void TfmAbout::lbemailClick()
 {
+    urlOpener_(mailTarget());
+}
+
+QUrl TfmAbout::siteTarget() const
+{
+    return QUrl(lbSite_->hint());
+}
+
+QUrl TfmAbout::mailTarget() const
+{
     // The target is the address alone; the caption's "e-mail: " prefix is not part of it.
-    urlOpener_(QUrl(QStringLiteral("mailto:") + lbemail_->hint()));
+    return QUrl(QStringLiteral("mailto:") + lbemail_->hint());
 }
 
 void TfmAbout::keyPressEvent(QKeyEvent *event)

@@ -47,6 +47,8 @@ protected:
 
 private:
     void centreOnScreen();
+    QUrl siteTarget() const;
+    QUrl mailTarget() const;
 
     LinkLabel *lbSite_ = nullptr;
     LinkLabel *lbemail_ = nullptr;

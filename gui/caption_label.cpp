@@ -1,5 +1,6 @@
 #include "gui/caption_label.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -21,6 +22,18 @@ QChar acceleratorOf(const QString &caption)
     return {};
 }
 
+QString withoutAcceleratorMarks(const QString &caption)
+{
+    QString text;
+    text.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == u'&' && i + 1 < caption.size())
+            ++i;
+        text.append(caption.at(i));
+    }
+    return text;
+}
+
 CaptionLabel::CaptionLabel(const QString &caption, QWidget *parent)
     : QWidget(parent), m_caption(caption)
 {
@@ -33,6 +46,9 @@ void CaptionLabel::setCaption(const QString &caption)
         return;
     m_caption = caption;
     textChanged();
+    // A screen reader keeps what it read: tell it the text has changed.
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void CaptionLabel::setShowAccelerator(bool show)
@@ -54,16 +70,7 @@ QChar CaptionLabel::accelerator() const
 
 QString CaptionLabel::shownText() const
 {
-    if (!m_showAccelerator)
-        return m_caption;
-    QString text;
-    text.reserve(m_caption.size());
-    for (qsizetype i = 0; i < m_caption.size(); ++i) {
-        if (m_caption.at(i) == u'&' && i + 1 < m_caption.size())
-            ++i;
-        text.append(m_caption.at(i));
-    }
-    return text;
+    return m_showAccelerator ? withoutAcceleratorMarks(m_caption) : m_caption;
 }
 
 int CaptionLabel::textFlags() const

@@ -14,6 +14,8 @@ namespace anketer {
 // The letter that "&" marks in a caption, upper-cased; a null QChar when none
 // is marked ("&&" is a literal ampersand).
 QChar acceleratorOf(const QString &caption);
+// The caption as shown: without its accelerator marks ("&&" shows as "&").
+QString withoutAcceleratorMarks(const QString &caption);
 
 class CaptionLabel final : public QWidget {
     Q_OBJECT

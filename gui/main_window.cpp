@@ -1,5 +1,7 @@
 #include "gui/main_window.h"
 
+#include "gui/accessibility.h"
+#include "gui/accessible_interfaces.h"
 #include "model/catalogue.h"
 #include "gui/dialogs.h"
 #include "gui/field_binding.h"
@@ -46,6 +48,7 @@ TfmSchengenAgreement::TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_guard(dialogs, this),
       m_userInterface(std::make_unique<WindowUserInterface>(*this))
 {
+    installAccessibleInterfaces();
     setObjectName(QStringLiteral("fmSchengenAgreement"));
     setWindowTitle(applicationTitle());
     setWindowIcon(programIcon());
@@ -63,6 +66,7 @@ TfmSchengenAgreement::TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     buildTabStops();
+    describeForScreenReaders(*this);
     m_questionnaire.setUserInterface(m_userInterface.get());
     m_binding = std::make_unique<FieldBinding>(*this);
     m_binding->showAll();

@@ -1,0 +1,221 @@
+#include "gui/accessibility.h"
+
+#include "gui/accessible_interfaces.h"
+#include "gui/caption_label.h"
+#include "gui/main_window.h"
+#include "gui/page_control.h"
+#include "model/catalogue.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QHash>
+#include <QToolButton>
+
+#include <string_view>
+#include <utility>
+
+namespace anketer {
+
+namespace {
+
+const CatalogueEntry *entryNamed(const char *name)
+{
+    const int index = name ? catalogueIndex(name) : -1;
+    return index < 0 ? nullptr : &catalogue()[std::size_t(index)];
+}
+
+bool isKind(const CatalogueEntry *entry, std::string_view kind)
+{
+    return entry && kind == entry->className;
+}
+
+QString textOf(const CatalogueEntry *entry)
+{
+    return entry && entry->text ? QString::fromUtf8(entry->text) : QString();
+}
+
+// The caption a sighted user reads for a field, with its accelerator mark: a
+// labelled edit's own label, the label that focuses a date, number or country
+// field, a check box's caption; the group's caption where the field's own
+// label is blank or missing. The one place that reads labels from the table,
+// so that a label query of the catalogue can take its place.
+QString captionOf(const CatalogueEntry &field)
+{
+    const std::string_view kind(field.className);
+    if (kind == "TLabeledEdit" || kind == "TCheckBox") {
+        if (const QString own = textOf(&field); !own.trimmed().isEmpty())
+            return own;
+    } else {
+        for (const CatalogueEntry &label : catalogue())
+            if (isKind(&label, "TLabel") && label.focusTarget &&
+                std::string_view(label.focusTarget) == field.name)
+                return textOf(&label);
+    }
+    const CatalogueEntry *container = entryNamed(field.container);
+    return isKind(container, "TGroupBox") ? textOf(container) : QString();
+}
+
+// The page holding a component, numbered from 0; -1 for one outside the pages.
+int pageOf(const CatalogueEntry &entry)
+{
+    for (const CatalogueEntry *at = &entry; at; at = entryNamed(at->container)) {
+        if (!isKind(at, "TTabSheet"))
+            continue;
+        int page = 0;
+        for (const CatalogueEntry &other : catalogue()) {
+            if (&other == at)
+                return page;
+            page += isKind(&other, "TTabSheet");
+        }
+    }
+    return -1;
+}
+
+// Where a label repeats on one page, the person it belongs to tells the
+// fields apart; a field of no person is told apart by its group.
+constexpr struct {
+    std::string_view namePart;
+    const char *person;
+} Persons[] = {
+    {"Partner", "Супруг(а)"}, {"Child", "Ребенок"}, {"Brother", "Брат или сестра"},
+    {"Father", "Отец"},       {"Mother", "Мать"},   {"Friend", "Коллега или друг"},
+};
+
+QString qualifierOf(const CatalogueEntry &field)
+{
+    for (const auto &person : Persons)
+        if (std::string_view(field.name).find(person.namePart) != std::string_view::npos)
+            return QString::fromUtf8(person.person);
+    const CatalogueEntry *container = entryNamed(field.container);
+    return isKind(container, "TGroupBox") ? withoutAcceleratorMarks(textOf(container)) : QString();
+}
+
+// The commands of a list's Add, Delete and Edit buttons name the list they
+// work on, as the three buttons of every list share their pictures and hints.
+constexpr struct {
+    std::string_view button;
+    const char *name;
+} ListButtons[] = {
+    {"bbChildAdd", "Добавить ребенка"},
+    {"bbChildDelete", "Удалить ребенка"},
+    {"bbChildEdit", "Исправить сведения о ребенке"},
+    {"bbBrotherAdd", "Добавить брата или сестру"},
+    {"bbBrotherDelete", "Удалить брата или сестру"},
+    {"bbBrotherEdit", "Исправить сведения о брате или сестре"},
+    {"bbFriendAdd", "Добавить коллегу или друга"},
+    {"bbFriendDelete", "Удалить коллегу или друга"},
+    {"bbFriendEdit", "Исправить сведения о коллеге или друге"},
+    {"bbCountryAdd", "Добавить поездку"},
+    {"bbCountryDelete", "Удалить поездку"},
+    {"bbCountryEdit", "Исправить сведения о поездке"},
+};
+
+QString buttonName(const CatalogueEntry &button)
+{
+    for (const auto &listButton : ListButtons)
+        if (listButton.button == button.name)
+            return QString::fromUtf8(listButton.name);
+    return button.hint ? QString::fromUtf8(button.hint) : QString();
+}
+
+// A list is called by its group's caption, or by its page's title where it
+// sits on the page itself.
+QString listName(const CatalogueEntry &list)
+{
+    const CatalogueEntry *container = entryNamed(list.container);
+    if (isKind(container, "TGroupBox"))
+        return withoutAcceleratorMarks(textOf(container));
+    for (const CatalogueEntry &title : catalogue())
+        if (isKind(&title, "TStaticText") && title.container == std::string_view(list.container))
+            return textOf(&title);
+    return {};
+}
+
+bool isLabelled(const CatalogueEntry &entry)
+{
+    const std::string_view kind(entry.className);
+    return kind == "TLabeledEdit" || kind == "TDateTimePicker" || kind == "TSpinEdit" ||
+           kind == "TComboBox" || kind == "TCheckBox";
+}
+
+QString lowerFirst(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text.at(0).toLower();
+    return text;
+}
+
+} // namespace
+
+std::vector<QString> accessibleNames()
+{
+    const auto entries = catalogue();
+    std::vector<QString> names(entries.size());
+    // A label shared by two fields of one page is qualified on both.
+    QHash<std::pair<int, QString>, int> uses;
+    std::vector<std::pair<int, QString>> labels(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!isLabelled(entries[i]))
+            continue;
+        labels[i] = {pageOf(entries[i]), withoutAcceleratorMarks(captionOf(entries[i]))};
+        ++uses[labels[i]];
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const CatalogueEntry &entry = entries[i];
+        const std::string_view kind(entry.className);
+        if (kind == "TBitBtn")
+            names[i] = buttonName(entry);
+        else if (kind == "TListView")
+            names[i] = listName(entry);
+        else if (isLabelled(entry))
+            names[i] = uses.value(labels[i]) > 1 ? qualifierOf(entry) + QStringLiteral(": ") +
+                                                       lowerFirst(labels[i].second)
+                                                 : labels[i].second;
+    }
+    return names;
+}
+
+void describeForScreenReaders(TfmSchengenAgreement &window)
+{
+    installAccessibleInterfaces();
+    const auto entries = catalogue();
+    const auto &components = window.components();
+    const std::vector<QString> names = accessibleNames();
+    for (std::size_t i = 0; i < components.size() && i < entries.size(); ++i) {
+        auto *widget = qobject_cast<QWidget *>(components[i]);
+        if (!widget || widget->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (!names[i].isEmpty())
+            widget->setAccessibleName(names[i]);
+        if (entries[i].hint)
+            widget->setAccessibleDescription(QString::fromUtf8(entries[i].hint));
+    }
+
+    // A drop-down list's text is the item chosen: a screen reader hears of a
+    // new choice as a change of that text.
+    for (QObject *component : components) {
+        auto *list = qobject_cast<QComboBox *>(component);
+        if (!list)
+            continue;
+        QObject::connect(list, &QComboBox::currentTextChanged, list,
+                         [list, shown = list->currentText()](const QString &chosen) mutable {
+                             QAccessibleTextUpdateEvent event(list, 0, shown, chosen);
+                             QAccessible::updateAccessibility(&event);
+                             shown = chosen;
+                         });
+    }
+
+    // The tab of the page shown is the selected one.
+    const PageControl &pages = window.pages();
+    for (int i = 0; i < pages.count(); ++i) {
+        QToolButton *tab = pages.tabButton(i);
+        QObject::connect(tab, &QToolButton::toggled, tab, [tab] {
+            QAccessible::State changed;
+            changed.selected = true;
+            QAccessibleStateChangeEvent event(tab, changed);
+            QAccessible::updateAccessibility(&event);
+        });
+    }
+}
+
+} // namespace anketer

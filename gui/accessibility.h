@@ -1,0 +1,25 @@
+#pragma once
+// What a screen reader reads of the windows: every control a user can reach
+// is named by the text a sighted user reads next to it, and a field's hint is
+// its description. Nothing shown and no key changes.
+
+#include <QString>
+
+#include <vector>
+
+namespace anketer {
+
+class TfmAbout;
+class TfmSchengenAgreement;
+
+// Names and describes the main window's controls and announces page changes
+// on the page tabs. Call once its components are built.
+void describeForScreenReaders(TfmSchengenAgreement &window);
+
+// The accessible names of the components in component order: a field's
+// label, qualified by its group or person where the label repeats on its
+// page; a button's hint, or for a list's button its command and list; a
+// list's caption. Empty for the components that are not named so.
+std::vector<QString> accessibleNames();
+
+} // namespace anketer

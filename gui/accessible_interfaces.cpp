@@ -1,0 +1,328 @@
+#include "gui/accessible_interfaces.h"
+
+#include "gui/caption_label.h"
+#include "gui/field_widgets.h"
+#include "gui/link_label.h"
+#include "gui/page_control.h"
+#include "model/catalogue.h"
+
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QToolButton>
+
+namespace anketer {
+
+namespace {
+
+QAccessibleInterface *interfaceOf(QObject *object)
+{
+    return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+}
+
+// A caption drawn by the window: a label, and the label of the field it
+// names (a labelled edit's box, or the control its accelerator focuses).
+class CaptionLabelInterface final : public QAccessibleWidget {
+public:
+    explicit CaptionLabelInterface(CaptionLabel *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && label()->accessibleName().isEmpty())
+            return label()->shownText();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
+
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        auto relations = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Labelled)
+            if (QAccessibleInterface *field = interfaceOf(labelledField()))
+                relations.append({field, QAccessible::Labelled});
+        return relations;
+    }
+
+private:
+    CaptionLabel *label() const { return static_cast<CaptionLabel *>(widget()); }
+
+    QWidget *labelledField() const
+    {
+        QWidget *container = label()->parentWidget();
+        if (!container)
+            return nullptr;
+        for (auto *edit : container->findChildren<LabeledEdit *>(Qt::FindDirectChildrenOnly))
+            if (edit->editLabel() == label())
+                return edit;
+        const int index = catalogueIndex(label()->objectName().toLatin1().constData());
+        if (index < 0 || !catalogue()[std::size_t(index)].focusTarget)
+            return nullptr;
+        return label()->window()->findChild<QWidget *>(
+            QString::fromLatin1(catalogue()[std::size_t(index)].focusTarget));
+    }
+};
+
+// The page control: a list of page tabs; each tab holds its page.
+class PageTabListInterface final : public QAccessibleWidget {
+public:
+    explicit PageTabListInterface(PageControl *pages)
+        : QAccessibleWidget(pages, QAccessible::PageTabList)
+    {
+    }
+
+    int childCount() const override { return pages()->count(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index >= 0 && index < pages()->count() ? interfaceOf(pages()->tabButton(index))
+                                                      : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (int i = 0; child && i < pages()->count(); ++i)
+            if (child->object() == pages()->tabButton(i))
+                return i;
+        return -1;
+    }
+
+private:
+    PageControl *pages() const { return static_cast<PageControl *>(widget()); }
+};
+
+PageControl *pageControlOf(const QWidget *widget)
+{
+    return qobject_cast<PageControl *>(widget->parentWidget());
+}
+
+// A tab of the page control: selected while its page is shown; pressing it
+// asks the window to show its page, as a click does.
+class PageTabInterface final : public QAccessibleWidget {
+public:
+    explicit PageTabInterface(QToolButton *tab) : QAccessibleWidget(tab, QAccessible::PageTab) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && tab()->accessibleName().isEmpty())
+            return withoutAcceleratorMarks(tab()->text());
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = tab()->isChecked();
+        return state;
+    }
+
+    int childCount() const override { return page() ? 1 : 0; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? interfaceOf(page()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && page() && child->object() == page() ? 0 : -1;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            tab()->click();
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QToolButton *tab() const { return static_cast<QToolButton *>(widget()); }
+    QWidget *page() const
+    {
+        const PageControl *pages = pageControlOf(tab());
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->tabButton(i) == tab())
+                return pages->page(i);
+        return nullptr;
+    }
+};
+
+// A page: the content of its tab.
+class PageInterface final : public QAccessibleWidget {
+public:
+    explicit PageInterface(QWidget *page) : QAccessibleWidget(page, QAccessible::Pane) {}
+
+    QAccessibleInterface *parent() const override
+    {
+        const PageControl *pages = pageControlOf(widget());
+        return interfaceOf(pages->tabButton(pages->indexOf(widget())));
+    }
+};
+
+// A drop-down list without typing, called by its accessible name where it has
+// one (Qt calls it by its current item on this platform). The item chosen is
+// its value and, read-only, its text, which is where a screen reader looks for
+// what a drop-down list shows.
+class DropDownListInterface final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit DropDownListInterface(QComboBox *combo)
+        : QAccessibleWidget(combo, QAccessible::ComboBox)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        switch (kind) {
+        case QAccessible::Name:
+            return combo()->accessibleName().isEmpty() ? combo()->currentText()
+                                                       : combo()->accessibleName();
+        case QAccessible::Value:
+            return combo()->currentText();
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = combo()->view()->isVisible();
+        return state;
+    }
+
+    // The list of choices that drops down.
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? interfaceOf(combo()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() == combo()->view() ? 0 : -1;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action != showMenuAction() && action != pressAction())
+            return;
+        if (combo()->view()->isVisible())
+            combo()->hidePopup();
+        else
+            combo()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+    // The text of the item chosen: read only, without a cursor or selection.
+    QString text(int startOffset, int endOffset) const override
+    {
+        return combo()->currentText().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(combo()->currentText().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    int selectionCount() const override { return 0; }
+    void selection(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+    }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+private:
+    QComboBox *combo() const { return static_cast<QComboBox *>(widget()); }
+};
+
+// A link of the About window: its description is its target; pressing it
+// follows the link, as a click does.
+class LinkInterface final : public QAccessibleWidget {
+public:
+    explicit LinkInterface(LinkLabel *link) : QAccessibleWidget(link, QAccessible::Link) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && link()->accessibleName().isEmpty())
+            return link()->text();
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.linked = true;
+        return state;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            Q_EMIT link()->clicked();
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    LinkLabel *link() const { return static_cast<LinkLabel *>(widget()); }
+};
+
+QAccessibleInterface *createInterface(const QString &className, QObject *object)
+{
+    // Asked once per class of the object's ancestry, most derived first; each
+    // interface answers for its own class only, so Qt's serve everything else.
+    if (className == QLatin1String(CaptionLabel::staticMetaObject.className()))
+        return new CaptionLabelInterface(static_cast<CaptionLabel *>(object));
+    if (className == QLatin1String(PageControl::staticMetaObject.className()))
+        return new PageTabListInterface(static_cast<PageControl *>(object));
+    if (className == QLatin1String(LinkLabel::staticMetaObject.className()))
+        return new LinkInterface(static_cast<LinkLabel *>(object));
+    if (className == QLatin1String("QToolButton")) {
+        auto *tab = qobject_cast<QToolButton *>(object);
+        if (tab && pageControlOf(tab))
+            return new PageTabInterface(tab);
+    }
+    if (className == QLatin1String("QWidget") && object->isWidgetType()) {
+        auto *page = static_cast<QWidget *>(object);
+        if (const PageControl *pages = pageControlOf(page); pages && pages->indexOf(page) >= 0)
+            return new PageInterface(page);
+    }
+    if (className == QLatin1String("QComboBox")) {
+        auto *combo = qobject_cast<QComboBox *>(object);
+        if (combo && !combo->isEditable())
+            return new DropDownListInterface(combo);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibleInterfaces()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(createInterface);
+        return true;
+    }();
+    static_cast<void>(installed);
+}
+
+} // namespace anketer
