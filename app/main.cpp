@@ -8,6 +8,7 @@
 
 #include "gui/about_window.h"
 #include "app/command_line.h"
+#include "gui/deferred_pages.h"
 #include "gui/first_paint.h"
 #include "gui/main_window.h"
 #include "resources/pictures.h"
@@ -80,9 +81,11 @@ int main(int argc, char *argv[])
     anketer::QtDialogs dialogs;
     anketer::TfmSchengenAgreement fmSchengenAgreement(dialogs);
     anketer::AboutWindowSlot fmAbout(fmSchengenAgreement);
-    // Timing the start-up ends with the first paint, before the About window is built.
+    // Timing the start-up ends with the first paint, before the pages and the
+    // About window that wait for it are built.
     if (qEnvironmentVariableIsSet("ANKETER_QUIT_WHEN_SHOWN"))
         anketer::whenFirstPainted(fmSchengenAgreement, &QCoreApplication::quit);
+    anketer::buildPagesInIdleTime(fmSchengenAgreement);
     anketer::attachAboutWindow(fmSchengenAgreement, fmAbout);
 
     fmSchengenAgreement.showCentred();

@@ -6,6 +6,8 @@
 
 #include "model/questionnaire.h"
 
+#include <vector>
+
 namespace anketer {
 
 class TfmSchengenAgreement;
@@ -19,6 +21,9 @@ public:
 
     // Shows every field as it stands.
     void showAll();
+    // Joins the fields whose widgets were built after the binding (the
+    // components at these indices), and shows them as they stand.
+    void bindBuilt(const std::vector<int> &components);
     // From now on nothing is shown or written back: the window is going.
     void detach();
 
@@ -41,6 +46,7 @@ private:
 
     void connectEditor(Field &field);
     void writeBack(Field &field, const std::function<void()> &edit);
+    void showField(Field &field);
     void showValue(Field &field);
     void showSelection(Field &list);
 

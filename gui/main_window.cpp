@@ -3,6 +3,7 @@
 #include "gui/accessibility.h"
 #include "gui/accessible_interfaces.h"
 #include "model/catalogue.h"
+#include "gui/deferred_pages.h"
 #include "gui/dialogs.h"
 #include "gui/field_binding.h"
 #include "gui/keyboard.h"
@@ -61,19 +62,22 @@ TfmSchengenAgreement::TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent)
     m_client = new QWidget(this);
     m_client->setFixedSize(scaled(ClientWidth), scaled(ClientHeight));
     setCentralWidget(m_client);
-    m_components = buildComponents(*this, *m_client, m_questionnaire);
-    m_pages = component<PageControl>("pcPages");
+    // Page 1 and everything around the pages; the other pages come later.
+    buildComponents(*this, *m_client, m_questionnaire, m_components,
+                    [](int index) { return pageHolding(index) <= 0; });
+    m_pages = builtComponent<PageControl>("pcPages");
+    m_pageBuilt.assign(std::size_t(m_pages->count()), false);
+    if (!m_pageBuilt.empty())
+        m_pageBuilt.front() = true;
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     buildTabStops();
-    describeForScreenReaders(*this);
     m_questionnaire.setUserInterface(m_userInterface.get());
     m_binding = std::make_unique<FieldBinding>(*this);
     m_binding->showAll();
     connectCommands();
-    connectEntryLists();
-    connectTabAdvance();
     m_keys = std::make_unique<KeyDispatcher>(*this);
+    completeBeforeInput();
 
     guarded([this] { FormCreate(); });
     if (QWidget *first = firstField(0))
@@ -91,7 +95,19 @@ TfmSchengenAgreement::~TfmSchengenAgreement()
     delete centralWidget();
 }
 
+const std::vector<QObject *> &TfmSchengenAgreement::components() const
+{
+    const_cast<TfmSchengenAgreement *>(this)->completeBuilding();
+    return m_components;
+}
+
 QObject *TfmSchengenAgreement::component(const char *name) const
+{
+    const_cast<TfmSchengenAgreement *>(this)->completeBuilding();
+    return builtComponent(name);
+}
+
+QObject *TfmSchengenAgreement::builtComponent(const char *name) const
 {
     const int index = catalogueIndex(name);
     return index < 0 ? nullptr : m_components[std::size_t(index)];
@@ -107,12 +123,12 @@ QWidget *TfmSchengenAgreement::widgetOf(const Field &field) const
 
 FileDialog &TfmSchengenAgreement::openDialog() const
 {
-    return *component<FileDialog>("OpenDialog1");
+    return *builtComponent<FileDialog>("OpenDialog1");
 }
 
 FileDialog &TfmSchengenAgreement::saveDialog() const
 {
-    return *component<FileDialog>("SaveDialog1");
+    return *builtComponent<FileDialog>("SaveDialog1");
 }
 
 QString TfmSchengenAgreement::currentFileName() const
@@ -157,7 +173,7 @@ void TfmSchengenAgreement::connectCommands()
         {"actPrevPage", &TfmSchengenAgreement::actPrevPageExecute},
     };
     for (const auto &binding : bindings) {
-        QObject *source = component(binding.source);
+        QObject *source = builtComponent(binding.source);
         const Handler handler = binding.handler;
         const auto run = [this, source, handler] {
             guarded([this, source, handler] { (this->*handler)(source); });
@@ -171,8 +187,8 @@ void TfmSchengenAgreement::connectCommands()
     // The page buttons show their action's hint and execute it when clicked.
     for (const auto &[buttonName, actionName] :
          {std::pair{"bbPrev", "actPrevPage"}, std::pair{"bbNext", "actNextPage"}}) {
-        auto *button = component<QAbstractButton>(buttonName);
-        auto *action = component<QAction>(actionName);
+        auto *button = builtComponent<QAbstractButton>(buttonName);
+        auto *action = builtComponent<QAction>(actionName);
         button->setToolTip(action->toolTip());
         connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
     }

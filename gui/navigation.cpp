@@ -25,6 +25,7 @@ bool isContainer(const CatalogueEntry &entry)
 void TfmSchengenAgreement::buildTabStops()
 {
     const auto entries = catalogue();
+    m_tabStops.clear();
     // Each container's children with a place in the Tab order, in that order.
     std::unordered_map<std::string_view, std::vector<int>> children;
     for (std::size_t i = 0; i < entries.size(); ++i)
@@ -48,7 +49,7 @@ void TfmSchengenAgreement::buildTabStops()
             }
         };
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!isContainer(entries[i]))
+        if (!isContainer(entries[i]) || !m_components[i])
             continue;
         std::vector<QWidget *> stops;
         collect(entries[i].name, stops);
@@ -82,6 +83,8 @@ void TfmSchengenAgreement::setActivePage(int index)
 {
     if (index < 0 || index >= m_pages->count() || index == activePageIndex())
         return;
+    // Every page is complete when first shown.
+    completeBuilding();
     QWidget *left = m_pages->currentPage();
     QWidget *focus = focusWidget();
     const bool focusWasOnPageLeft = left && focus && left->isAncestorOf(focus);

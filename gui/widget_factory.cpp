@@ -281,19 +281,18 @@ const char *pictureOfButton(const char *buttonName)
     return nullptr;
 }
 
-std::vector<QObject *> buildComponents(QMainWindow &window, QWidget &client,
-                                       Questionnaire &questionnaire)
+void buildComponents(QMainWindow &window, QWidget &client, Questionnaire &questionnaire,
+                     std::vector<QObject *> &objects, const std::function<bool(int)> &wanted)
 {
     Factory factory(window, client, questionnaire);
-    std::vector<QObject *> objects;
     const auto entries = catalogue();
-    objects.reserve(entries.size());
+    objects.resize(entries.size(), nullptr);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        QObject *object = factory.create(entries[i], int(i));
-        factory.remember(entries[i].name, object);
-        objects.push_back(object);
+        if (!objects[i] && wanted(int(i)))
+            objects[i] = factory.create(entries[i], int(i));
+        if (objects[i])
+            factory.remember(entries[i].name, objects[i]);
     }
-    return objects;
 }
 
 } // namespace anketer

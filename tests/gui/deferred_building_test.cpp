@@ -1,12 +1,19 @@
-// What the program builds after its window's first paint: a key press that
-// arrives before that work is done finds the window as it would be without
-// the wait.
+// What the program builds after its window's first paint: pages 2 to 8 and
+// the About window. A key press or a page change that comes before that work
+// is done finds the window as it would be had it all been built at once.
 
 #include "gui/about_window.h"
+#include "gui/deferred_pages.h"
 #include "gui/first_paint.h"
+#include "gui/list_view.h"
 #include "gui/start_up.h"
+#include "store/text_codec.h"
 #include "tests/gui/window_fixture.h"
 
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace anketer::testing {
@@ -17,10 +24,6 @@ protected:
     void SetUp() override
     {
         setNowSerialOverride([] { return serialFromDate(testToday()) + 0.5; });
-        window = std::make_unique<TfmSchengenAgreement>(dialogs);
-        about = std::make_unique<AboutWindowSlot>(*window);
-        attachAboutWindow(*window, *about);
-        whenFirstPainted(*window, [this] { painted = true; });
     }
     void TearDown() override
     {
@@ -29,15 +32,34 @@ protected:
         setNowSerialOverride({});
     }
 
-    // Shows the window and lets one turn of the event loop hand it the
-    // platform's answers (active, exposed, painted); what waits for a later
-    // turn has not run yet.
-    void showWithoutIdleTime()
+    // A window shown and active with page 1 only, or with every page built.
+    void showWindow(bool complete)
     {
+        about.reset();
+        window = std::make_unique<TfmSchengenAgreement>(dialogs);
+        if (complete)
+            window->completeBuilding();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_EQ(window->isComplete(), complete);
+    }
+
+    // The program's window: pages and About window built once it is painted.
+    // Shown, and one turn of the event loop hands it the platform's answers
+    // (active, exposed, painted); what waits for a later turn has not run.
+    void showProgramWindowWithoutIdleTime()
+    {
+        window = std::make_unique<TfmSchengenAgreement>(dialogs);
+        about = std::make_unique<AboutWindowSlot>(*window);
+        buildPagesInIdleTime(*window);
+        attachAboutWindow(*window, *about);
+        whenFirstPainted(*window, [this] { painted = true; });
         window->show();
         QCoreApplication::processEvents();
         ASSERT_TRUE(window->isActiveWindow());
         ASSERT_FALSE(painted) << "the idle-time work has not started";
+        ASSERT_FALSE(window->isComplete());
+        ASSERT_FALSE(about->isBuilt());
     }
 
     // The modal window that F1 in the main window's focused field opens,
@@ -54,17 +76,127 @@ protected:
         return modal;
     }
 
+    // Presses and releases go to whichever control has the focus by then.
+    void key(QTest::KeyAction action, Qt::Key code, Qt::KeyboardModifiers modifiers = {},
+             const QString &text = {})
+    {
+        QWidget *target = window->focusWidget() ? window->focusWidget() : window.get();
+        QTest::sendKeyEvent(action, target, code, text, modifiers);
+    }
+
     ScriptedDialogs dialogs;
     std::unique_ptr<TfmSchengenAgreement> window;
     std::unique_ptr<AboutWindowSlot> about;
     bool painted = false;
 };
 
+// What a key press leaves behind that the user sees.
+struct Outcome {
+    int page = -1;
+    QString focus;
+    QString surname;
+    int friends = -1;
+    QString firstFriend;
+
+    bool operator==(const Outcome &) const = default;
+};
+
+void PrintTo(const Outcome &o, std::ostream *out)
+{
+    *out << "page " << o.page << ", focus " << str(o.focus) << ", surname " << str(o.surname)
+         << ", " << o.friends << " friends, first " << str(o.firstFriend);
+}
+
+TEST_F(DeferredBuildingTest, AKeyBeforeThePagesAreBuiltDoesWhatItDoesInACompleteWindow)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(u"друзья.sha"_qs);
+    {
+        Questionnaire q;
+        q.field("lbedSurname").setText(u"Сидоров"_qs);
+        q.field("lvFriends").appendRow(toWindows1251(u"Петров Пётр", u"lvFriends"));
+        q.field("lvFriends").appendSubItem("01.01.1960");
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(q.saveBytes());
+    }
+    const struct {
+        const char *keys;
+        std::function<void()> press;
+        Outcome expected;
+    } cases[] = {
+        {"Alt+Р, the accelerator of page 6",
+         [&] {
+             key(QTest::Press, Qt::Key(0x0420), Qt::AltModifier, u"р"_qs);
+             key(QTest::Release, Qt::Key(0x0420), Qt::AltModifier, u"р"_qs);
+         },
+         {5, u"lbedFatherName"_qs, {}, 0, {}}},
+        {"Tab out of page 1's last field, the Tab page advance",
+         [&] {
+             window->findChild<QWidget *>(u"cbxFamilyStatus"_qs)->setFocus();
+             key(QTest::Press, Qt::Key_Tab);
+             key(QTest::Release, Qt::Key_Tab);
+         },
+         {1, u"lbedHomeIndex"_qs, {}, 0, {}}},
+        {"Ctrl+Tab, the page step",
+         [&] {
+             key(QTest::Press, Qt::Key_Tab, Qt::ControlModifier);
+             key(QTest::Release, Qt::Key_Tab, Qt::ControlModifier);
+         },
+         {1, u"lbedHomeIndex"_qs, {}, 0, {}}},
+        {"Ctrl+O of a file with a friend",
+         [&] {
+             dialogs.files = {file};
+             key(QTest::Press, Qt::Key_O, Qt::ControlModifier, u"o"_qs);
+             key(QTest::Release, Qt::Key_O, Qt::ControlModifier, u"o"_qs);
+         },
+         {0, u"lbedSurname"_qs, u"Сидоров"_qs, 1, u"Петров Пётр"_qs}},
+    };
+    for (const auto &c : cases) {
+        for (const bool complete : {false, true}) {
+            showWindow(complete);
+            c.press();
+            Outcome seen;
+            seen.page = window->activePageIndex();
+            seen.focus =
+                QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            seen.surname = window->component<QLineEdit>("lbedSurname")->text();
+            const QAbstractItemModel *friends =
+                window->component<ReportListView>("lvFriends")->model();
+            seen.friends = friends->rowCount();
+            seen.firstFriend =
+                seen.friends > 0 ? friends->index(0, 0).data().toString() : QString();
+            EXPECT_EQ(seen, c.expected) << c.keys << (complete ? ", complete" : ", page 1 only");
+            EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+        }
+    }
+}
+
+TEST_F(DeferredBuildingTest, EveryPageIsCompleteWhenFirstShown)
+{
+    for (int page = 1; page < 8; ++page) {
+        QImage shown[2];
+        for (const bool complete : {false, true}) {
+            showWindow(complete);
+            window->setActivePage(page);
+            ASSERT_TRUE(window->isComplete());
+            shown[complete] = window->clientArea()->grab().toImage();
+        }
+        EXPECT_EQ(shown[0], shown[1]) << "page " << page + 1 << " as first shown";
+    }
+}
+
+TEST_F(DeferredBuildingTest, IdleTimeAfterTheFirstPaintCompletesTheWindow)
+{
+    showProgramWindowWithoutIdleTime();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->isComplete() && about->isBuilt(); }));
+    EXPECT_TRUE(painted);
+    EXPECT_NE(window->component("lvCountries"), nullptr);
+}
+
 TEST_F(DeferredBuildingTest, TheAboutWindowIsBuiltOnceTheWindowIsPainted)
 {
-    EXPECT_FALSE(about->isBuilt()) << "not before the window is on the screen";
-    window->show();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return painted; }));
+    showProgramWindowWithoutIdleTime();
     ASSERT_TRUE(QTest::qWaitFor([this] { return about->isBuilt(); }));
     TfmAbout *built = &about->window();
 
@@ -74,15 +206,13 @@ TEST_F(DeferredBuildingTest, TheAboutWindowIsBuiltOnceTheWindowIsPainted)
 
 TEST_F(DeferredBuildingTest, F1BeforeTheAboutWindowIsBuiltBuildsAndShowsIt)
 {
-    showWithoutIdleTime();
-    ASSERT_FALSE(about->isBuilt());
+    showProgramWindowWithoutIdleTime();
 
     QWidget *shown = modalOpenedByF1();
 
     ASSERT_TRUE(about->isBuilt());
     EXPECT_EQ(shown, &about->window());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return painted; }));
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->isComplete(); }));
     EXPECT_EQ(window->findChildren<TfmAbout *>().size(), 1) << "the idle time builds no second one";
     EXPECT_EQ(modalOpenedByF1(), shown);
 }
