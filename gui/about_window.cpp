@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 namespace anketer {
 namespace {
@@ -230,8 +231,15 @@ void TfmAbout::centreOnScreen()
     QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
-    QRect frame = frameGeometry();
+    // Before its first showing the window has no frame yet; the main window's
+    // frame, from the same window manager, stands in for it, so the window
+    // appears at the same place every time.
+    QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (margins.isNull() && parentWidget() && parentWidget()->window()->windowHandle())
+        margins = parentWidget()->window()->windowHandle()->frameMargins();
+    QRect frame(QPoint(), size().grownBy(margins));
     frame.moveCenter(screen->availableGeometry().center());
+    // A window's position is that of its frame.
     move(frame.topLeft());
 }
 

@@ -4,6 +4,7 @@
 #include "store/errors.h"
 
 #include <exception>
+#include <new>
 
 namespace anketer {
 
@@ -15,6 +16,8 @@ void ErrorGuard::run(const std::function<void()> &handler) noexcept
         handler();
     } catch (const Exception &error) {
         report(error.message());
+    } catch (const std::bad_alloc &) {
+        report(QStringLiteral("Out of memory."));
     } catch (const std::exception &error) {
         report(QString::fromLocal8Bit(error.what()));
     } catch (...) {

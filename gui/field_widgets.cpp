@@ -2,9 +2,9 @@
 
 #include "gui/caption_label.h"
 #include "gui/window_metrics.h"
-#include "store/date_text.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -68,20 +68,6 @@ void LabeledEdit::resizeEvent(QResizeEvent *event)
     QLineEdit::resizeEvent(event);
 }
 
-DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent)
-{
-    setCalendarPopup(true);
-    setDisplayFormat(currentDatePattern().qtFormat());
-    setMinimumDate(QDate(1900, 1, 1));
-    setMaximumDate(QDate(9999, 12, 31));
-}
-
-bool DatePicker::focusNextPrevChild(bool next)
-{
-    // Skips QDateTimeEdit's stepping through the sections.
-    return QWidget::focusNextPrevChild(next);
-}
-
 bool GroupBox::event(QEvent *event)
 {
     // The window's accelerator dispatch focuses the group's first field.
@@ -123,6 +109,14 @@ void DropDownList::showPopup()
     QComboBox::showPopup();
 }
 
+int DropDownListStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                                 QStyleHintReturn *returnData) const
+{
+    if (hint == SH_ComboBox_Popup)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 void Bevel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -139,6 +133,19 @@ TitleStrip::TitleStrip(const QString &title, QWidget *parent) : QLabel(parent)
     setAlignment(Qt::AlignCenter);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setFocusPolicy(Qt::NoFocus);
+}
+
+void fitCaption(QCheckBox *box)
+{
+    // Letters set closer, a quarter pixel at a time, up to a pixel.
+    constexpr qreal Step = 0.25;
+    constexpr qreal Closest = -1.0;
+    QFont font = box->font();
+    for (qreal spacing = -Step; box->sizeHint().width() > box->width() && spacing >= Closest;
+         spacing -= Step) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+        box->setFont(font);
+    }
 }
 
 void dropMnemonicShortcut(QAbstractButton *button)

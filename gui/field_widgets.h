@@ -1,8 +1,9 @@
 #pragma once
 // The window's own kinds of control, where Qt's differ from the layout's:
-// a text box with its attached label, a date box that leaves on Tab, a group
-// box and check boxes whose accelerators the window dispatches itself, the
-// bevel line and the page title strip.
+// a text box with its attached label, a date box that takes dates as people
+// type them, a number box that corrects on leaving, a group box and check
+// boxes whose accelerators the window dispatches itself, the bevel line and
+// the page title strip.
 
 #include "model/catalogue.h"
 
@@ -12,6 +13,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
+#include <QSpinBox>
 #include <QStyledItemDelegate>
 
 class QAbstractButton;
@@ -43,15 +46,66 @@ private:
     LabelPosition m_position;
 };
 
-// A date box in the short date format with a drop-down calendar. Tab leaves it
-// at once instead of stepping through its day, month and year.
+// A date box in the short date format with a drop-down calendar. It takes a
+// date as people type it: the separator closes the day or the month (one digit
+// will do) and never leaves the box; a one- or two-digit year is read as the
+// date texts of the lists read it; a pasted date replaces the whole date. What
+// is typed becomes the date when the box is left (Tab, Enter, a click
+// elsewhere) or stepped; a date that does not exist or lies before 1900-01-01
+// is refused, the box says why and keeps its previous date. Tab leaves the
+// box at once instead of stepping through its day, month and year.
 class DatePicker final : public QDateEdit {
     Q_OBJECT
 public:
     explicit DatePicker(QWidget *parent);
 
+    // Takes what has been typed; false when it was refused.
+    bool commitTyping();
+
+Q_SIGNALS:
+    // Told why a typed or pasted date was refused.
+    void refused(const QString &why);
+
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+
+private:
+    void typeDigit(QChar digit);
+    void typeSeparator();
+    void paste();
+    void refuse(const QString &why);
+    void openCalendar();
+    void frameCalendar();
+    void paintCalendarFrame(QWidget *popup);
+    void showSections(const QStringList &sections, int current);
+    QStringList sections() const;
+    int sectionUnderCaret() const;
+    void forgetTyping() { m_typedSection = -1; }
+
+    int m_typedSection = -1; // the section being typed into; -1 before typing
+    QString m_typed;         // the digits typed into it
+    bool m_advanced = false; // the last digit filled a section and moved on
+    int m_caretLeft = -1;    // where the typing left the caret
+    QWidget *m_calendarPopup = nullptr;
+};
+
+// A number box whose text may pass its range while it is typed; when it is
+// left, a number past the range becomes the nearer bound and a text that is no
+// whole number reads as 0. Letters cannot be typed.
+class SpinEdit final : public QSpinBox {
+    Q_OBJECT
+public:
+    explicit SpinEdit(QWidget *parent);
+
+protected:
+    QValidator::State validate(QString &input, int &position) const override;
+    void fixup(QString &input) const override;
 };
 
 // A group box with its caption in its top border, showing its accelerator
@@ -86,6 +140,16 @@ private:
     bool m_itemsSized = false;
 };
 
+// The look of a drop-down list: its items drop down below the box instead of
+// over it.
+class DropDownListStyle final : public QProxyStyle {
+    Q_OBJECT
+public:
+    DropDownListStyle() = default;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override;
+};
+
 // A line etched along the top edge: the divider above the bottom bar.
 class Bevel final : public QWidget {
     Q_OBJECT
@@ -102,6 +166,10 @@ class TitleStrip final : public QLabel {
 public:
     TitleStrip(const QString &title, QWidget *parent);
 };
+
+// Where a wider face than the layout's makes a check box's caption longer than
+// the box, the letters are set a little closer until it fits; nothing moves.
+void fitCaption(QCheckBox *box);
 
 // Buttons keep the "&" of their caption underlined but register no shortcut.
 void dropMnemonicShortcut(QAbstractButton *button);

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QLayout>
 #include <QScreen>
+#include <QWindow>
 
 namespace anketer {
 
@@ -136,15 +137,61 @@ QString TfmSchengenAgreement::currentFileName() const
     return saveDialog().fileName();
 }
 
+namespace {
+
+// Moves a window so that its frame is centred on its screen. Until the window
+// manager has framed it, the frame is taken to be as wide as known.
+void centreFrame(QWidget &window, QMargins frame)
+{
+    const QScreen *where = window.screen();
+    if (!where)
+        return;
+    QRect framed(QPoint(), window.size().grownBy(frame));
+    framed.moveCenter(where->availableGeometry().center());
+    // A window's position is that of its frame.
+    window.move(framed.topLeft());
+}
+
+// The frame comes with the window's first showing; the window is centred
+// again as soon as the frame's size is known, unless it has been moved since.
+class FrameCentring final : public QObject {
+public:
+    FrameCentring(QWidget &window, QWindow &handle)
+        : QObject(&window), m_window(window), m_handle(handle), m_placed(window.pos())
+    {
+        handle.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_handle && event->type() == QEvent::Expose && m_handle.isExposed()) {
+            const QMargins frame = m_handle.frameMargins();
+            if (!frame.isNull() && m_window.pos() == m_placed)
+                centreFrame(m_window, frame);
+            if (!frame.isNull())
+                deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget &m_window;
+    QWindow &m_handle;
+    QPoint m_placed;
+};
+
+} // namespace
+
 void TfmSchengenAgreement::showCentred()
 {
     ensurePolished();
     adjustSize();
-    if (const QScreen *where = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(where->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    create();
+    QWindow *handle = windowHandle();
+    centreFrame(*this, handle ? handle->frameMargins() : QMargins());
+    if (handle)
+        new FrameCentring(*this, *handle);
     show();
 }
 

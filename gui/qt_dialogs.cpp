@@ -1,11 +1,57 @@
 #include "gui/qt_dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QTreeView>
 
 namespace anketer {
+
+namespace {
+
+// Besides the caption a title bar holds the window's icon and its buttons.
+constexpr int TitleBarRoom = 120;
+
+// A message box is as wide as its text and buttons need; the window manager
+// then cuts a longer caption. A spacer across the bottom widens the box.
+void fitToCaption(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(captionWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// The detailed file list widens its columns to the names, sizes, kinds and
+// dates of each folder it has read; the user can still drag them.
+void fitColumnsToContents(QFileDialog &qtDialog)
+{
+    auto *files = qtDialog.findChild<QFileSystemModel *>();
+    auto *details = qtDialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!files || !details)
+        return;
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, details, [details] {
+        for (int column = 0; column < details->model()->columnCount(); ++column)
+            details->resizeColumnToContents(column);
+    });
+}
+
+} // namespace
+
+int captionWidth(const QString &caption)
+{
+    // Title bars show their caption in a bold face of about the desktop's size.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(caption) + TitleBarRoom;
+}
 
 void configureFileDialog(QFileDialog &qtDialog, const FileDialog &dialog)
 {
@@ -29,6 +75,7 @@ void configureFileDialog(QFileDialog &qtDialog, const FileDialog &dialog)
         qtDialog.setOption(QFileDialog::DontConfirmOverwrite,
                            !dialog.options().testFlag(FileDialog::Option::OverwritePrompt));
     }
+    fitColumnsToContents(qtDialog);
     if (!dialog.fileName().isEmpty()) {
         // Qt's dialog shows a name relative to the folder it shows, and cannot
         // show a folder that is gone; it then starts from the nearest folder
@@ -59,6 +106,7 @@ bool QtDialogs::askYesNo(const QString &text, const QString &caption, QWidget *p
                     parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
+    fitToCaption(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -68,6 +116,7 @@ void QtDialogs::showError(const QString &text, const QString &caption, QWidget *
     // An error names files, components and list cells as they came; a text
     // that looks like markup is still shown letter for letter.
     box.setTextFormat(Qt::PlainText);
+    fitToCaption(box);
     box.exec();
 }
 

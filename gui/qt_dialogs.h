@@ -4,6 +4,7 @@
 #include "gui/dialogs.h"
 
 class QFileDialog;
+class QString;
 
 namespace anketer {
 
@@ -17,5 +18,8 @@ public:
 // Gives a Qt file dialog the title, filter, default extension, options and
 // file name of dialog.
 void configureFileDialog(QFileDialog &qtDialog, const FileDialog &dialog);
+
+// The width a message box needs to show caption whole in its title bar.
+int captionWidth(const QString &caption);
 
 } // namespace anketer

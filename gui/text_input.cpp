@@ -67,14 +67,23 @@ QValidator::State StorableTextValidator::validate(QString &input, int &position)
         return Acceptable;
 
     // What the input added lies between the parts it kept of the stored text.
+    // Typing, pasting and dropping leave the cursor after what they added, and
+    // the text after it as it was: that fixes the end of the added part even
+    // where its last characters equal those before it in the stored text.
     const qsizetype common = std::min(input.size(), stored.size());
-    qsizetype prefix = 0;
-    while (prefix < common && input.at(prefix) == stored.at(prefix))
-        ++prefix;
+    const qsizetype afterCursor = input.size() - std::clamp<qsizetype>(position, 0, input.size());
     qsizetype suffix = 0;
-    while (suffix < common - prefix &&
-           input.at(input.size() - 1 - suffix) == stored.at(stored.size() - 1 - suffix))
-        ++suffix;
+    if (afterCursor <= stored.size() &&
+        QStringView(input).last(afterCursor) == QStringView(stored).last(afterCursor)) {
+        suffix = afterCursor;
+    } else {
+        while (suffix < common &&
+               input.at(input.size() - 1 - suffix) == stored.at(stored.size() - 1 - suffix))
+            ++suffix;
+    }
+    qsizetype prefix = 0;
+    while (prefix < common - suffix && input.at(prefix) == stored.at(prefix))
+        ++prefix;
     const qsizetype addedEnd = input.size() - suffix;
 
     QString kept;

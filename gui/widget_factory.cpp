@@ -208,13 +208,15 @@ QObject *Factory::create(const CatalogueEntry &entry, int index)
         widget = box;
     } else if (kind == "TComboBox") {
         auto *combo = new DropDownList(parentWidget(entry));
+        auto *style = new DropDownListStyle;
+        style->setParent(combo);
+        combo->setStyle(style);
         combo->addItems(m_questionnaire.component(index).items());
         widget = combo;
     } else if (kind == "TSpinEdit") {
-        auto *spin = new QSpinBox(parentWidget(entry));
+        auto *spin = new SpinEdit(parentWidget(entry));
         const Field &field = m_questionnaire.component(index);
         spin->setRange(field.minValue(), field.maxValue());
-        spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
         widget = spin;
     } else if (kind == "TListView") {
         widget = listView(entry, index);
@@ -255,6 +257,8 @@ QObject *Factory::create(const CatalogueEntry &entry, int index)
             edit->placeLabel();
         if (auto *label = qobject_cast<CaptionLabel *>(widget))
             fitLabel(label, entry);
+        if (auto *box = qobject_cast<QCheckBox *>(widget))
+            fitCaption(box);
         object = widget;
     }
     object->setObjectName(QString::fromLatin1(entry.name));

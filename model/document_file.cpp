@@ -21,7 +21,7 @@ namespace {
 
 constexpr qsizetype ReadBlockSize = 1 << 20;
 
-const QString LockedReason = QStringLiteral("The file is locked by another program");
+const QString LockedReason = QStringLiteral("Файл занят другой программой");
 const QString NotRegularReason = QStringLiteral("It is not a regular file");
 
 QString fullPath(const QString &path)

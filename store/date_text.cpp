@@ -118,8 +118,15 @@ DatePattern datePatternOf(const QLocale &locale)
         }
         const bool field = !quoted && (c == u'd' || c == u'M' || c == u'y');
         if (field) {
-            if (!letters.contains(c))
+            if (!letters.contains(c)) {
                 letters += c;
+                // "d" and "M" alone leave one-digit numbers unpadded.
+                const bool single = i + 1 >= format.size() || format[i + 1] != c;
+                if (c == u'd')
+                    pattern.twoDigitDay = !single;
+                else if (c == u'M')
+                    pattern.twoDigitMonth = !single;
+            }
         } else if (!separatorFound && letters.size() == 1 && !c.isLetterOrNumber() &&
                    c.category() != QChar::Other_Format) {
             // Direction marks beside the separator (the Arabic formats put U+200F before
@@ -171,10 +178,12 @@ QString dateText(QDate date, const DatePattern &pattern)
             text += pattern.separator;
         switch (fieldLetter(pattern.order, position).unicode()) {
         case u'd':
-            text += QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));
+            text += QStringLiteral("%1").arg(date.day(), pattern.twoDigitDay ? 2 : 1, 10,
+                                             QLatin1Char('0'));
             break;
         case u'M':
-            text += QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
+            text += QStringLiteral("%1").arg(date.month(), pattern.twoDigitMonth ? 2 : 1, 10,
+                                             QLatin1Char('0'));
             break;
         default:
             text += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));

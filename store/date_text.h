@@ -19,11 +19,16 @@ double nowSerial();                      // current local date and time
 // Tests fix the clock behind nowSerial(); an empty function restores the real one.
 void setNowSerialOverride(std::function<double()> now);
 
-// The order of day, month and year and the separator of a short date pattern.
+// The order of day, month and year, the separator of a short date pattern and
+// whether it writes the day and the month with two digits always.
 struct DatePattern {
     enum Order { DMY, MDY, YMD } order = DMY;
     QChar separator = u'.';
-    QString qtFormat() const; // always numbers, four-digit year, e.g. "dd.MM.yyyy"
+    bool twoDigitDay = true;
+    bool twoDigitMonth = true;
+    // For the date boxes: numbers, two-digit day and month, four-digit year,
+    // e.g. "dd.MM.yyyy".
+    QString qtFormat() const;
     friend bool operator==(const DatePattern &, const DatePattern &) = default;
 };
 
@@ -35,7 +40,8 @@ DatePattern datePatternOf(const QLocale &locale);
 DatePattern currentDatePattern();
 void setDatePatternOverride(const QLocale *locale); // nullptr restores the system's
 
-// Date text of a serial's day in the current pattern.
+// Date text of a serial's day in the current pattern: the day and the month
+// padded as the pattern pads them, the year always with four digits.
 QString dateText(double serial);
 QString dateText(QDate date, const DatePattern &pattern);
 

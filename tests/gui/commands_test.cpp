@@ -290,6 +290,10 @@ TEST_F(CommandsTest, TheErrorBoxAddsItsFullStopAndTheProgramGoesOn)
     dialogs.errors.clear();
     window->guarded([] { throw std::runtime_error("plain failure"); });
     EXPECT_EQ(dialogs.errors, QStringList{u"plain failure. | "_qs + applicationTitle()});
+    // Memory running out is named as such, not by the exception's type.
+    dialogs.errors.clear();
+    window->guarded([] { throw std::bad_alloc(); });
+    EXPECT_EQ(dialogs.errors, QStringList{u"Out of memory. | "_qs + applicationTitle()});
     EXPECT_TRUE(window->isVisible());
 }
 

@@ -8,10 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 #include <functional>
 
@@ -86,6 +89,37 @@ TEST(FileDialogTest, QtsDialogTakesTheSettings)
     }
 }
 
+TEST(FileDialogTest, TheDetailedListShowsItsColumnsWhole)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString name = folder.filePath(
+        u"Анкета Петрова-Водкина Кузьмы Сергеевича для визы в Финляндию, Швецию, Данию и "
+        u"Норвегию летом 2026 года.sha"_qs);
+    ASSERT_TRUE(QFile(name).open(QIODevice::WriteOnly));
+    FileDialog dialog = openDialog();
+    dialog.setFileName(name);
+    QFileDialog qtDialog;
+    configureFileDialog(qtDialog, dialog);
+    qtDialog.setViewMode(QFileDialog::Detail);
+    qtDialog.show();
+    auto *details = qtDialog.findChild<QTreeView *>(u"treeView"_qs);
+    ASSERT_NE(details, nullptr);
+    auto *files = qtDialog.findChild<QFileSystemModel *>();
+    ASSERT_NE(files, nullptr);
+    const QModelIndex shown = files->index(name);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details->visualRect(shown).isValid(); }));
+    QTest::qWait(50);
+    const QFontMetrics metrics(details->font());
+    EXPECT_GT(details->columnWidth(0), metrics.horizontalAdvance(QFileInfo(name).fileName()));
+    for (int column = 1; column < files->columnCount(); ++column) {
+        const QString text = files->index(name).siblingAtColumn(column).data().toString();
+        EXPECT_GT(details->columnWidth(column), metrics.horizontalAdvance(text))
+            << "column " << column << " " << str(text);
+    }
+    qtDialog.close();
+}
+
 TEST(FileDialogTest, QtsDialogOpensOnTheFileName)
 {
     QTemporaryDir folder;
@@ -130,6 +164,7 @@ TEST(QtDialogsTest, TheQuestionHasTheQuestionIconAndYesAsDefault)
         EXPECT_EQ(str(box.windowTitle()), "Новая анкета");
         EXPECT_EQ(str(box.text()), "Очистить анкету?");
         EXPECT_EQ(box.textFormat(), Qt::PlainText);
+        EXPECT_GE(box.width(), captionWidth(box.windowTitle()));
     });
     EXPECT_FALSE(dialogs.askYesNo(u"Очистить анкету?"_qs, u"Новая анкета"_qs, nullptr));
     answerBox(QMessageBox::Yes, [](QMessageBox &) {});
@@ -148,6 +183,10 @@ TEST(QtDialogsTest, TheErrorBoxHasTheStopIconAndOneButton)
             EXPECT_EQ(box.windowTitle(), applicationTitle());
             EXPECT_EQ(box.text(), message);
             EXPECT_EQ(box.textFormat(), Qt::PlainText) << "shown letter for letter";
+            // The application title is long; the box leaves its caption whole.
+            EXPECT_GE(box.width(), captionWidth(applicationTitle()));
+            EXPECT_GT(captionWidth(applicationTitle()),
+                      QFontMetrics(box.font()).horizontalAdvance(applicationTitle()));
         });
         dialogs.showError(message, applicationTitle(), nullptr);
     }

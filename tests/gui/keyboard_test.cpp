@@ -233,6 +233,47 @@ TEST_F(KeyboardTest, TheLabelOfADisabledFieldPassesTheKeyOn)
     EXPECT_TRUE(get<LabeledEdit>("lbedJob")->editLabel()->isEnabled());
 }
 
+TEST_F(KeyboardTest, TheLabelOfADisabledFieldPassesItsLetterToTheMenu)
+{
+    // "Теле&фон" takes Alt+Ф from the "&Файл" menu while its field is enabled.
+    showPage(2);
+    get("lbedJob")->setFocus();
+    field("lbedFirmPhone").setEnabled(false);
+    press(0x0424, Qt::AltModifier); // Alt+Ф
+    auto *file = get<QAction>("miFile")->menu();
+    EXPECT_EQ(QApplication::activePopupWidget(), file);
+    file->close();
+    field("lbedFirmPhone").setEnabled(true);
+    get("lbedJob")->setFocus();
+    press(0x0424, Qt::AltModifier);
+    EXPECT_EQ(focusName(), "lbedFirmPhone");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(KeyboardTest, AltWithShiftTakesTheSameAccelerators)
+{
+    const struct {
+        int page;
+        char16_t letter;
+        int pageAfter;
+        const char *focusAfter;
+    } cases[] = {
+        {0, u'Т', 0, "dtpBirthday"},           // a label
+        {0, u'А', 1, "lbedHomeIndex"},         // a page tab
+        {2, u'Ф', 2, "lbedFirmPhone"},         // a labelled edit before the menu
+        {1, u'Л', 1, "lbedResponsiblePerson"}, // a group caption
+    };
+    for (const auto &c : cases) {
+        showPage(c.page);
+        window->firstField(c.page)->setFocus();
+        press(c.letter, Qt::AltModifier | Qt::ShiftModifier);
+        const std::string what = "Alt+Shift+" + str(QString(QChar(c.letter)));
+        EXPECT_EQ(window->activePageIndex(), c.pageAfter) << what;
+        EXPECT_EQ(str(focusName()), c.focusAfter) << what;
+    }
+    EXPECT_FALSE(field("chbxArmy").checked());
+}
+
 TEST_F(KeyboardTest, MenuShortcutsWorkFromEveryControl)
 {
     bool aboutShown = false;

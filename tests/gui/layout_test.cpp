@@ -195,6 +195,25 @@ QString shownText(TfmSchengenAgreement &window, const CatalogueEntry &entry)
     return {};
 }
 
+TEST_F(LayoutTest, EveryCheckBoxCaptionFitsItsBox)
+{
+    // A wider face than the layout's must not reach the control beside it
+    // ("Умерла" before the date of death): the caption fits where it stands.
+    int checked = 0;
+    for (const CatalogueEntry &entry : catalogue()) {
+        if (std::string_view(entry.className) != "TCheckBox")
+            continue;
+        auto *box = get<QCheckBox>(entry.name);
+        EXPECT_EQ(box->geometry(), scaledRect(entry.left, entry.top, entry.width, entry.height))
+            << entry.name;
+        EXPECT_LE(box->sizeHint().width(), box->width()) << entry.name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 8);
+    const QRect dead = get("chbxMotherDead")->geometry();
+    EXPECT_LT(dead.right(), get("dtpMotherDeathday")->geometry().left() - 1);
+}
+
 TEST_F(LayoutTest, TextsFollowTheCatalogue)
 {
     for (const CatalogueEntry &entry : catalogue()) {

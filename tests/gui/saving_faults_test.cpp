@@ -323,7 +323,8 @@ protected:
 
     static QString cannotCreate(const QString &file, const char *reason)
     {
-        return QStringLiteral("Cannot create file \"%1\". %2.").arg(file, QLatin1String(reason));
+        return QStringLiteral("Cannot create file \"%1\". %2.")
+            .arg(file, QString::fromUtf8(reason));
     }
 
     QTemporaryDir root;
@@ -453,8 +454,8 @@ TEST_F(SavingFaultTest, SaveOverAFileThatAnotherCopyHolds)
     const Outcome o = run(
         false, previous, [&] { other = std::make_unique<OtherCopy>(previous); },
         [&] { other->letGo(); });
-    expectSafe(o, cannotCreate(previous, "The file is locked by another program"), previous,
-               previousBytes, entries);
+    expectSafe(o, cannotCreate(previous, "Файл занят другой программой"), previous, previousBytes,
+               entries);
 }
 
 TEST_F(SavingFaultTest, SaveAsOverAFileThatAnotherCopyHolds)
@@ -465,8 +466,8 @@ TEST_F(SavingFaultTest, SaveAsOverAFileThatAnotherCopyHolds)
     std::unique_ptr<OtherCopy> other;
     const Outcome o = run(
         true, held, [&] { other = std::make_unique<OtherCopy>(held); }, [&] { other->letGo(); });
-    expectSafe(o, cannotCreate(held, "The file is locked by another program"), held,
-               "held by another copy", entries);
+    expectSafe(o, cannotCreate(held, "Файл занят другой программой"), held, "held by another copy",
+               entries);
 }
 
 } // namespace

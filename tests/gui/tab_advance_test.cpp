@@ -227,6 +227,24 @@ TEST_F(TabAdvanceTest, ADropDownAMenuOrAnotherWindowIsNoExit)
     EXPECT_FALSE(timer().isActive());
 }
 
+TEST_F(TabAdvanceTest, AltAloneInTheLastFieldGivesTheMenuBarTheKeysAndDoesNotArm)
+{
+    focusOn(0, "cbxFamilyStatus");
+    QWidget *status = get("cbxFamilyStatus");
+    // Alt pressed and released by itself, as the keyboard sends it.
+    QTest::keyPress(status, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
+    ASSERT_EQ(QApplication::focusWidget(), window->menuBar()) << str(focusName());
+    EXPECT_EQ(mark(), 0);
+    EXPECT_FALSE(timer().isActive());
+    // Esc hands the keys back to the field; the page stays, nothing is armed.
+    QTest::keyClick(window->menuBar(), Qt::Key_Escape);
+    EXPECT_EQ(focusName(), "cbxFamilyStatus");
+    EXPECT_EQ(mark(), 0);
+    EXPECT_FALSE(timer().isActive());
+    EXPECT_EQ(window->activePageIndex(), 0);
+}
+
 TEST_F(TabAdvanceTest, AfterAnAdvanceTheMarkStaysSet)
 {
     focusOn(0, "cbxFamilyStatus");

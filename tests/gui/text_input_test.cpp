@@ -61,6 +61,52 @@ TEST_F(TextInputTest, TypedNamesReachTheModelAndTheNameHeader)
     EXPECT_EQ(str(get<CaptionLabel>("lbFullName")->caption()), "Петров Пётр ");
 }
 
+TEST_F(TextInputTest, APasteAnywhereLeavesTheCaretAfterWhatItKept)
+{
+    // Every text of up to three letters, every paste of up to three signs of
+    // which one cannot be stored, at every place: the kept part of the paste
+    // goes in at the caret and the caret follows it. Repeated letters on both
+    // sides of the caret are where the inserted part is easy to misplace.
+    const QString letters[] = {u"а"_qs, u"б"_qs};
+    const QString signs[] = {u"а"_qs, u"б"_qs, u"😀"_qs};
+    const auto words = [](const auto &alphabet, int longest) {
+        QStringList all{QString()};
+        for (qsizetype from = 0, length = 1; length <= longest; ++length) {
+            const qsizetype to = all.size();
+            for (qsizetype i = from; i < to; ++i)
+                for (const QString &sign : alphabet)
+                    all.append(all.at(i) + sign);
+            from = to;
+        }
+        return all;
+    };
+    // The year field holds four characters: there pastes are cut as well.
+    for (const char *name : {"lbedSurname", "lbedJobYear"}) {
+        auto *edit = get<QLineEdit>(name);
+        showPage(pageOf(name));
+        edit->setFocus();
+        for (const QString &text : words(letters, 3)) {
+            for (const QString &pasted : words(signs, 3)) {
+                if (pasted.isEmpty())
+                    continue;
+                for (int caret = 0; caret <= text.size(); ++caret) {
+                    field(name).setText(text);
+                    edit->setCursorPosition(caret);
+                    QGuiApplication::clipboard()->setText(pasted);
+                    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+                    const QString kept =
+                        QString(pasted).remove(u"😀"_qs).left(field(name).maxLength() - text.size());
+                    const std::string what = std::string(name) + ": " + str(text) + " + " +
+                                             str(pasted) + " at " + std::to_string(caret);
+                    EXPECT_EQ(str(edit->text()), str(text.left(caret) + kept + text.mid(caret)))
+                        << what;
+                    EXPECT_EQ(edit->cursorPosition(), caret + kept.size()) << what;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(TextInputTest, TickingABoxEnablesItsDependentFieldWithItsLabel)
 {
     auto *army = get<LabeledEdit>("lbedArmy");

@@ -163,12 +163,12 @@ TEST_F(DocumentFileTest, FileHeldByAnotherCopyIsNeitherReadNorReplaced)
     {
         OtherHolder other(path);
         ASSERT_TRUE(other.locked());
-        EXPECT_EQ(errorOf<EFOpenError>([&] { readQuestionnaireFile(path); }),
-                  QStringLiteral("Cannot open file \"%1\". The file is locked by another program")
-                      .arg(path));
-        EXPECT_EQ(errorOf<EFCreateError>([&] { writeQuestionnaireFile(path, "new"); }),
-                  QStringLiteral("Cannot create file \"%1\". The file is locked by another program")
-                      .arg(path));
+        EXPECT_EQ(
+            errorOf<EFOpenError>([&] { readQuestionnaireFile(path); }),
+            QStringLiteral("Cannot open file \"%1\". Файл занят другой программой").arg(path));
+        EXPECT_EQ(
+            errorOf<EFCreateError>([&] { writeQuestionnaireFile(path, "new"); }),
+            QStringLiteral("Cannot create file \"%1\". Файл занят другой программой").arg(path));
         EXPECT_EQ(contentsOf(path), old);
     }
     // The lock goes with its holder, and a read or write leaves none behind.

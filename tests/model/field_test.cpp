@@ -161,7 +161,7 @@ TEST_F(FieldTest, PickerMessagesShowTheLimitsInTheCurrentDatePattern)
 {
     const QLocale american(QLocale::English, QLocale::UnitedStates);
     setDatePatternOverride(&american);
-    EXPECT_EQ(dateError(f("dtpDate"), 1), "Date is less than minimum of 01/01/1900");
+    EXPECT_EQ(dateError(f("dtpDate"), 1), "Date is less than minimum of 1/1/1900");
     EXPECT_EQ(dateError(f("dtpDate"), 3e6), "Date exceeds maximum of 12/31/9999");
 }
 

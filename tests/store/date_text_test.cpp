@@ -82,28 +82,29 @@ TEST_P(DatePatternOfLocale, TakesOrderAndSeparatorFromTheShortFormat)
     EXPECT_EQ(dateText(QDate(2024, 3, 5), pattern), QString::fromLatin1(c.text));
 }
 
-// Numbers always, two-digit day and month, four-digit year, whatever the
-// locale's own format abbreviates.
+// The date boxes: numbers always, two-digit day and month, four-digit year,
+// whatever the locale's own format abbreviates. The date text: the day and the
+// month padded as the locale pads them, the year widened to four digits.
 INSTANTIATE_TEST_SUITE_P(
     Locales, DatePatternOfLocale,
     ::testing::Values(PatternCase{"C", DatePattern::DMY, u'.', "dd.MM.yyyy", "05.03.2024"},
                       PatternCase{"ru_RU", DatePattern::DMY, u'.', "dd.MM.yyyy", "05.03.2024"},
                       PatternCase{"de_DE", DatePattern::DMY, u'.', "dd.MM.yyyy", "05.03.2024"},
-                      PatternCase{"en_US", DatePattern::MDY, u'/', "MM/dd/yyyy", "03/05/2024"},
+                      PatternCase{"en_US", DatePattern::MDY, u'/', "MM/dd/yyyy", "3/5/2024"},
                       PatternCase{"en_GB", DatePattern::DMY, u'/', "dd/MM/yyyy", "05/03/2024"},
                       PatternCase{"nl_NL", DatePattern::DMY, u'-', "dd-MM-yyyy", "05-03-2024"},
                       PatternCase{"sv_SE", DatePattern::YMD, u'-', "yyyy-MM-dd", "2024-03-05"},
-                      PatternCase{"zh_CN", DatePattern::YMD, u'/', "yyyy/MM/dd", "2024/03/05"},
-                      PatternCase{"bg_BG", DatePattern::DMY, u'.', "dd.MM.yyyy", "05.03.2024"},
+                      PatternCase{"zh_CN", DatePattern::YMD, u'/', "yyyy/MM/dd", "2024/3/5"},
+                      PatternCase{"bg_BG", DatePattern::DMY, u'.', "dd.MM.yyyy", "5.03.2024"},
                       // Its format marks each "/" with a right-to-left mark.
-                      PatternCase{"ar_SA", DatePattern::DMY, u'/', "dd/MM/yyyy", "05/03/2024"}),
+                      PatternCase{"ar_SA", DatePattern::DMY, u'/', "dd/MM/yyyy", "5/3/2024"}),
     [](const auto &info) { return std::string(info.param.locale); });
 
 TEST(DateText, WritesTheDayOfASerialInThePatternInForce)
 {
     const QLocale american(QLocale::English, QLocale::UnitedStates);
     setDatePatternOverride(&american);
-    EXPECT_EQ(dateText(45366.83), "03/15/2024");
+    EXPECT_EQ(dateText(45366.83), "3/15/2024");
     setDatePatternOverride(nullptr);
     EXPECT_EQ(currentDatePattern(), datePatternOf(QLocale::system()));
 

@@ -1,0 +1,336 @@
+// Date boxes and number boxes under real key presses: what is typed, under
+// which date settings, and the value and the focus afterwards.
+
+#include "gui/field_widgets.h"
+#include "tests/gui/window_fixture.h"
+
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QToolTip>
+
+namespace anketer::testing {
+namespace {
+
+// Keys as a string: Tab, Shift+Tab, Up, Down, Home, End and Backspace by
+// their own signs, every other character typed as it is.
+void pressKeys(const QString &keys)
+{
+    for (const QChar key : keys) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        switch (key.unicode()) {
+        case u'⇥':
+            QTest::keyClick(focus, Qt::Key_Tab);
+            break;
+        case u'⇤':
+            QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+            break;
+        case u'↑':
+            QTest::keyClick(focus, Qt::Key_Up);
+            break;
+        case u'↓':
+            QTest::keyClick(focus, Qt::Key_Down);
+            break;
+        case u'⇱':
+            QTest::keyClick(focus, Qt::Key_Home);
+            break;
+        case u'⇲':
+            QTest::keyClick(focus, Qt::Key_End);
+            break;
+        case u'⌫':
+            QTest::keyClick(focus, Qt::Key_Backspace);
+            break;
+        default:
+            typeText(focus, QString(key));
+            break;
+        }
+    }
+}
+
+class DateTypingTest : public WindowTest {
+protected:
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        setDatePatternOverride(nullptr);
+        QToolTip::hideText();
+    }
+    // The window built anew under the date settings of locale.
+    void useDateSettings(const char *locale)
+    {
+        window.reset();
+        const QLocale settings(QString::fromLatin1(locale));
+        setDatePatternOverride(&settings);
+        window = std::make_unique<TfmSchengenAgreement>(dialogs);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    // Enters the date box from the field before it, as Tab does.
+    void enterByTab(const char *before, const char *box)
+    {
+        showPage(pageOf(box));
+        get(before)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(str(focusName()), box);
+    }
+};
+
+TEST_F(DateTypingTest, DatesTypedAsPeopleTypeThem)
+{
+    const struct {
+        const char *locale;
+        const char *before; // the field Tab comes from
+        const char *box;
+        const char16_t *keys;
+        QDate date;           // invalid: the date of the reset stays
+        const char *focus;    // the focus afterwards
+        bool refused = false; // the box said why
+    } cases[] = {
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"15.03.1980⇥", {1980, 3, 15}, "lbedBurnPlace"},
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"15031980⇥", {1980, 3, 15}, "lbedBurnPlace"},
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.1980⇥", {1980, 2, 1}, "lbedBurnPlace"},
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.80⇥", {1980, 2, 1}, "lbedBurnPlace"},
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.25⇥", {2025, 2, 1}, "lbedBurnPlace"},
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"5.7.3⇥", {2003, 7, 5}, "lbedBurnPlace"},
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.73⇤", {2073, 2, 1}, "lbedFormerNames"},
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.74⇥", {1974, 2, 1}, "lbedBurnPlace"},
+        // The separator and a space after the year stay in the box.
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"15.03.1980. ", {}, "dtpBirthday"},
+        {"ru_RU",
+         "lbedFormerNames",
+         "dtpBirthday",
+         u"15.03.1980. ⇥",
+         {1980, 3, 15},
+         "lbedBurnPlace"},
+        // Letters and other separators are not taken.
+        {"ru_RU",
+         "lbedFormerNames",
+         "dtpBirthday",
+         u"1x5/.0-3.1980⇥",
+         {1980, 3, 15},
+         "lbedBurnPlace"},
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"31.02.1980⇥", {}, "lbedBurnPlace", true},
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"29.02.1981⇥", {}, "lbedBurnPlace", true},
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"31.12.1899⇥", {}, "lbedBurnPlace", true},
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"29.02.1980⇥", {1980, 2, 29}, "lbedBurnPlace"},
+        // A digit typed wrong is taken back.
+        {"ru_RU",
+         "lbedFormerNames",
+         "dtpBirthday",
+         u"16⌫5.3.1980⇥",
+         {1980, 3, 15},
+         "lbedBurnPlace"},
+        // Up and Down step the section under the caret, of the date typed so far.
+        {"ru_RU",
+         "lbedFormerNames",
+         "dtpBirthday",
+         u"15.03.1980↑⇥",
+         {1981, 3, 15},
+         "lbedBurnPlace"},
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"15.03↓⇥", {2023, 3, 15}, "lbedBurnPlace"},
+        {"ru_RU",
+         "lbedFormerNames",
+         "dtpBirthday",
+         u"15.03.1980⇱↑⇥",
+         {1980, 3, 16},
+         "lbedBurnPlace"},
+        {"ru_RU", "dtpVisaStart", "dtpVisaEnd", u"06.12.2026⇥", {2026, 12, 6}, "cbxCountry"},
+        {"ru_RU",
+         "lbedChildName",
+         "dtpChildBirthday",
+         u"01.09.2010⇥",
+         {2010, 9, 1},
+         "lbedChildPartner"},
+        {"en_US", "lbedFormerNames", "dtpBirthday", u"3/15/1980⇥", {1980, 3, 15}, "lbedBurnPlace"},
+        {"en_US", "lbedFormerNames", "dtpBirthday", u"03151980⇥", {1980, 3, 15}, "lbedBurnPlace"},
+        {"en_US", "lbedFormerNames", "dtpBirthday", u"12/6/80⇥", {1980, 12, 6}, "lbedBurnPlace"},
+        {"en_US", "lbedFormerNames", "dtpBirthday", u"1.2/3/1980⇥", {1980, 12, 3}, "lbedBurnPlace"},
+        {"en_US", "lbedFormerNames", "dtpBirthday", u"2/30/2000⇥", {}, "lbedBurnPlace", true},
+        {"de_DE", "lbedFormerNames", "dtpBirthday", u"7.8.99⇥", {1999, 8, 7}, "lbedBurnPlace"},
+        {"sv_SE", "lbedFormerNames", "dtpBirthday", u"1980-3-15⇥", {1980, 3, 15}, "lbedBurnPlace"},
+    };
+    const char *settings = "";
+    for (const auto &c : cases) {
+        if (std::string_view(settings) != c.locale)
+            useDateSettings(settings = c.locale);
+        QToolTip::hideText();
+        auto *box = get<DatePicker>(c.box);
+        const QDate before = box->date();
+        int refusals = 0;
+        const auto connection =
+            QObject::connect(box, &DatePicker::refused, [&refusals] { ++refusals; });
+        enterByTab(c.before, c.box);
+        pressKeys(QString::fromUtf16(c.keys));
+        const std::string what =
+            std::string(c.locale) + " " + c.box + " " + str(QString::fromUtf16(c.keys));
+        const QDate expected = c.date.isValid() ? c.date : before;
+        EXPECT_EQ(box->date(), expected) << what;
+        EXPECT_EQ(field(c.box).day(), expected) << what;
+        EXPECT_EQ(str(focusName()), c.focus) << what;
+        EXPECT_EQ(refusals > 0, c.refused) << what;
+        if (c.refused) {
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(QToolTip::isVisible()) << what;
+            EXPECT_EQ(box->text(), before.toString(box->displayFormat())) << what;
+        }
+        QObject::disconnect(connection);
+        // The next case starts from the reset date.
+        field(c.box).setDay(testToday());
+    }
+}
+
+TEST_F(DateTypingTest, ADateTypedAfterItsAcceleratorStaysInItsBox)
+{
+    auto *place = get<QLineEdit>("lbedBurnPlace");
+    place->setFocus();
+    typeText(place, u"Москва"_qs);
+    press(0x0422, Qt::AltModifier); // Alt+Т, "Да&та"
+    ASSERT_EQ(focusName(), "dtpBirthday");
+    pressKeys(u"15.03.1980 "_qs);
+    EXPECT_EQ(focusName(), "dtpBirthday");
+    pressKeys(u"⇥"_qs);
+    EXPECT_EQ(field("dtpBirthday").day(), QDate(1980, 3, 15));
+    EXPECT_EQ(str(field("lbedBurnPlace").text()), "Москва");
+    EXPECT_FALSE(field("chbxArmy").checked());
+}
+
+TEST_F(DateTypingTest, APastedDateReplacesTheWholeDateOrIsRefused)
+{
+    const struct {
+        const char *locale;
+        const char16_t *pasted;
+        QDate date; // invalid: refused
+    } cases[] = {
+        {"ru_RU", u"15.03.1980", {1980, 3, 15}},
+        {"ru_RU", u" 1.2.80 ", {1980, 2, 1}},
+        {"ru_RU", u"3/15/1980", {}},
+        {"ru_RU", u"31.02.1980", {}},
+        {"ru_RU", u"01.01.1800", {}},
+        {"ru_RU", u"завтра", {}},
+        {"en_US", u"3/15/1980", {1980, 3, 15}},
+        {"en_US", u"15.03.1980", {}},
+    };
+    const char *settings = "";
+    for (const auto &c : cases) {
+        for (const bool shiftInsert : {false, true}) {
+            if (std::string_view(settings) != c.locale)
+                useDateSettings(settings = c.locale);
+            const std::string what =
+                std::string(c.locale) + " " + str(QString::fromUtf16(c.pasted));
+            auto *box = get<DatePicker>("dtpVisaDate");
+            showPage(7);
+            box->setFocus();
+            const QDate before = box->date();
+            int refusals = 0;
+            const auto connection =
+                QObject::connect(box, &DatePicker::refused, [&refusals] { ++refusals; });
+            QGuiApplication::clipboard()->setText(QString::fromUtf16(c.pasted));
+            if (shiftInsert)
+                QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+            else
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(box->date(), c.date.isValid() ? c.date : before) << what;
+            EXPECT_EQ(refusals > 0, !c.date.isValid()) << what;
+            EXPECT_EQ(focusName(), "dtpVisaDate") << what;
+            QObject::disconnect(connection);
+            field("dtpVisaDate").setDay(testToday());
+        }
+    }
+}
+
+TEST_F(DateTypingTest, TheCalendarOpensInItsOwnFrameAndEscapeClosesItUnchanged)
+{
+    auto *box = get<DatePicker>("dtpBirthday");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+    QWidget *popup = box->calendarWidget()->window();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), popup);
+    // The calendar lies under the box, inside a frame of its own.
+    EXPECT_GE(popup->geometry().top(), box->mapToGlobal(QPoint(0, box->height())).y() - 1);
+    EXPECT_GT(box->calendarWidget()->geometry().left(), 0);
+    QTest::keyClick(box->calendarWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(box->date(), testToday());
+    EXPECT_EQ(focusName(), "dtpBirthday");
+}
+
+TEST_F(DateTypingTest, NumbersTypedIntoASpinEdit)
+{
+    const struct {
+        const char16_t *keys;
+        int value;
+        const char *focus;
+    } cases[] = {
+        {u"5⇥", 5, "chbxChildWithYou"},
+        {u"17⇥", 16, "chbxChildWithYou"},
+        {u"99999999999⇥", 16, "chbxChildWithYou"},
+        {u"-3⇥", 0, "chbxChildWithYou"},
+        {u"007⇥", 7, "chbxChildWithYou"},
+        {u"1.5⇥", 0, "chbxChildWithYou"},
+        {u"+⇥", 0, "chbxChildWithYou"},
+        {u"⌫⇥", 0, "chbxChildWithYou"},
+        {u"1х2⇥", 12, "chbxChildWithYou"}, // a letter is not taken
+        {u"3↑↑⇥", 5, "chbxChildWithYou"},
+        {u"16↑⇤", 16, "lbedChildPartner"},
+    };
+    auto *spin = get<QSpinBox>("seChildChildrenCount");
+    showPage(3);
+    for (const auto &c : cases) {
+        field("seChildChildrenCount").setSpinValue(9);
+        get("lbedChildPartner")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(focusName(), "seChildChildrenCount");
+        pressKeys(QString::fromUtf16(c.keys));
+        const std::string what = str(QString::fromUtf16(c.keys));
+        EXPECT_EQ(spin->value(), c.value) << what;
+        EXPECT_EQ(field("seChildChildrenCount").spinValue(), c.value) << what;
+        EXPECT_EQ(str(focusName()), c.focus) << what;
+    }
+    // While it is typed, a number past the range stays as it is.
+    get("lbedChildPartner")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    pressKeys(u"17"_qs);
+    EXPECT_EQ(str(spin->text()), "17");
+    pressKeys(u"a"_qs);
+    EXPECT_EQ(str(spin->text()), "17");
+}
+
+TEST_F(DateTypingTest, ADropDownListOpensBelowItsBoxAndLettersPickAnItem)
+{
+    const struct {
+        const char *name;
+        const char16_t *letters;
+        const char16_t *item;
+    } cases[] = {
+        {"cbxCountry", u"Фи", u"Финляндия"},      {"cbxCountry", u"Ис", u"Испания"},
+        {"cbxCountry", u"Исл", u"Исландия"},      {"cbxFamilyStatus", u"в", u"в гражданском браке"},
+        {"cbxFamilyStatus", u"вд", u"вдова(ец)"},
+    };
+    for (const auto &c : cases) {
+        auto *combo = get<QComboBox>(c.name);
+        showPage(pageOf(c.name));
+        combo->setFocus(Qt::TabFocusReason);
+        QTest::qWait(QApplication::keyboardInputInterval() + 100); // a new search
+        typeText(combo, QString::fromUtf16(c.letters));
+        EXPECT_EQ(combo->currentText(), QString::fromUtf16(c.item)) << c.name;
+        EXPECT_EQ(field(c.name).selectedItemText(), QString::fromUtf16(c.item)) << c.name;
+    }
+    auto *combo = get<QComboBox>("cbxCountry");
+    combo->showPopup();
+    QWidget *list = combo->view()->window();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_GE(list->geometry().top(), combo->mapToGlobal(QPoint(0, combo->height())).y() - 1);
+    EXPECT_EQ(list->geometry().left(), combo->mapToGlobal(QPoint(0, 0)).x());
+    combo->hidePopup();
+}
+
+} // namespace
+} // namespace anketer::testing
