@@ -1,5 +1,6 @@
 #include "gui/window_metrics.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
@@ -30,15 +31,32 @@ QRect scaledRect(int left, int top, int width, int height)
     return QRect(scaled(left), scaled(top), scaled(width), scaled(height));
 }
 
+namespace {
+
+// The first of the faces that the desktop has, looked up once: with a list of
+// faces, every size and weight looked up its list and the fallbacks of each.
+const QString &layoutFace()
+{
+    static const QString face = [] {
+        QFont font;
+        // The faces after the first two come near its widths at these heights;
+        // DejaVu Sans, the widest, is the last resort.
+        font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                          QStringLiteral("DejaVu Sans Condensed"),
+                          QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                          QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+        font.setStyleHint(QFont::SansSerif);
+        font.setPixelSize(scaled(11));
+        return QFontInfo(font).family();
+    }();
+    return face;
+}
+
+} // namespace
+
 QFont layoutFont(int pixelHeight, bool bold)
 {
-    QFont font;
-    // The faces after the first two come near its widths at these heights;
-    // DejaVu Sans, the widest, is the last resort.
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arimo"), QStringLiteral("Arial"),
-                      QStringLiteral("DejaVu Sans")});
+    QFont font(layoutFace());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(scaled(pixelHeight));
     font.setBold(bold);

@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenu>
@@ -435,6 +437,25 @@ TEST_F(LayoutTest, ADropDownListOpensWithItemsThirteenPixelsHigh)
             list->hidePopup();
         }
     }
+}
+
+// Every size and weight of the layout's font is the first face of its list
+// that the desktop has, as on the machine the tests run on.
+TEST(LayoutFont, EverySizeAndWeightIsTheFirstFaceTheDesktopHas)
+{
+    QString first;
+    for (const char *face : {"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans Condensed",
+                             "Liberation Sans", "Arimo", "Arial", "DejaVu Sans"})
+        if (first.isEmpty() && QFontDatabase::hasFamily(QString::fromLatin1(face)))
+            first = QString::fromLatin1(face);
+    ASSERT_FALSE(first.isEmpty()) << "scripts/deps.sh installs DejaVu Sans";
+    for (const int pixels : {11, 13, 16})
+        for (const bool bold : {false, true}) {
+            const QFontInfo shown(layoutFont(pixels, bold));
+            EXPECT_EQ(shown.family(), first) << pixels << (bold ? " bold" : "");
+            EXPECT_EQ(shown.pixelSize(), pixels) << pixels << (bold ? " bold" : "");
+            EXPECT_EQ(shown.bold(), bold) << pixels << (bold ? " bold" : "");
+        }
 }
 
 // A label keeps its measured size only while neither its text nor its font
