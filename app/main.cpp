@@ -11,6 +11,7 @@
 #include "gui/deferred_pages.h"
 #include "gui/first_paint.h"
 #include "gui/main_window.h"
+#include "gui/program_style.h"
 #include "resources/pictures.h"
 #include "gui/qt_dialogs.h"
 #include "gui/start_up.h"
@@ -68,6 +69,7 @@ int main(int argc, char *argv[])
     QApplication application(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("anketer"));
     QApplication::setApplicationVersion(QStringLiteral(ANKETER_VERSION));
+    QApplication::setStyle(new anketer::ProgramStyle);
     QApplication::setWindowIcon(anketer::programIcon());
     // The interface is Russian whatever the desktop's language, so Qt's own
     // texts (Yes and No, the file dialogs) are too. Without the translation
