@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "gui/deferred_pages.h"
 #include "gui/first_paint.h"
+#include "model/file_name.h"
 #include "gui/main_window.h"
 #include "gui/program_style.h"
 #include "resources/pictures.h"
@@ -17,10 +18,10 @@
 #include "gui/start_up.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -41,7 +42,7 @@ QStringList argumentsOf(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(QFile::decodeName(argv[i]));
+        arguments.append(anketer::fileNameFromNative(argv[i]));
     return arguments;
 }
 
@@ -49,6 +50,9 @@ QStringList argumentsOf(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // A file size limit then fails the write that passes it (a save reports
+    // "Stream write error" and the old file stays) instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     const anketer::CommandLine commandLine = anketer::readCommandLine(argumentsOf(argc, argv));
     switch (commandLine.action) {
     case anketer::CommandLine::Action::Help:

@@ -67,6 +67,18 @@ QByteArray questionnaireWithRows(qsizetype rows)
     return q.saveBytes();
 }
 
+QByteArray questionnaireWithSubItems(qsizetype subItems)
+{
+    Questionnaire q;
+    fillIn(q);
+    Field &friends = q.field("lvFriends");
+    friends.clearRows();
+    friends.appendRow(toWindows1251(QStringLiteral("Петров Пётр"), u"bench"));
+    for (qsizetype item = 0; item < subItems; ++item)
+        friends.appendSubItem("01.02.1970");
+    return q.saveBytes();
+}
+
 qint64 recordCount(const QByteArray &bytes)
 {
     Questionnaire q;

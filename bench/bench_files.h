@@ -12,6 +12,10 @@ QByteArray typicalQuestionnaire();
 // A typical questionnaire whose friends list holds rows rows (three records each).
 QByteArray questionnaireWithRows(qsizetype rows);
 
+// A typical questionnaire whose friends list holds one row of a caption and
+// subItems sub-items (more than its columns: such rows are kept and saved).
+QByteArray questionnaireWithSubItems(qsizetype subItems);
+
 // Records in a file made by the two functions above.
 qint64 recordCount(const QByteArray &bytes);
 

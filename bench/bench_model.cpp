@@ -100,6 +100,50 @@ void BM_StoreSave(benchmark::State &state)
     report(state, bytes, CheckComponents(owner, DocumentTag, count));
 }
 
+// One row of 10^4 to 10^6 sub-items: Open and Save take time linear in the
+// row's length, so the time per sub-item stays flat.
+const QByteArray &fileWithSubItems(qsizetype subItems)
+{
+    static QHash<qsizetype, QByteArray> files;
+    auto it = files.find(subItems);
+    if (it == files.end())
+        it = files.insert(subItems, bench::questionnaireWithSubItems(subItems));
+    return *it;
+}
+
+void reportSubItems(benchmark::State &state)
+{
+    state.counters["per_sub_item"] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
+void BM_OpenLongRow(benchmark::State &state)
+{
+    const QByteArray &bytes = fileWithSubItems(state.range(0));
+    Questionnaire q;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(q.openBytes(bytes));
+    reportSubItems(state);
+}
+
+void BM_SaveLongRow(benchmark::State &state)
+{
+    Questionnaire q;
+    q.openBytes(fileWithSubItems(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(q.saveBytes());
+    reportSubItems(state);
+}
+
+void subItems(benchmark::internal::Benchmark *b)
+{
+    b->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_OpenLongRow)->Apply(subItems);
+BENCHMARK(BM_SaveLongRow)->Apply(subItems);
+
 // -1 stands for the typical questionnaire.
 void sizes(benchmark::internal::Benchmark *b)
 {

@@ -78,6 +78,21 @@ std::string benchFile(qint64 rows)
     return *it;
 }
 
+// A questionnaire file whose friends list holds one row of subItems sub-items.
+std::string longRowFile(qint64 subItems)
+{
+    static QHash<qint64, std::string> files;
+    auto it = files.find(subItems);
+    if (it == files.end()) {
+        const std::string path = QDir(scratch().path())
+                                     .filePath(QStringLiteral("sub-items-%1.sha").arg(subItems))
+                                     .toStdString();
+        run({MAKE_BENCH_FILE, "--sub-items", std::to_string(subItems), path});
+        it = files.insert(subItems, path);
+    }
+    return *it;
+}
+
 double kilobytesOf(const std::string &path)
 {
     return double(QFileInfo(QString::fromStdString(path)).size()) / 1024;
@@ -126,6 +141,17 @@ void BM_CliCheck(benchmark::State &state)
     measureAgainst(state, {ANKETER_CLI, "check", file}, {YARDSTICK_READ, file});
 }
 
+// `anketer-cli show` of one row of 10^4 to 10^6 sub-items: the time per
+// sub-item stays flat when the row's cells are reached directly.
+void BM_CliShowLongRow(benchmark::State &state)
+{
+    const std::string file = longRowFile(state.range(0));
+    measureAgainst(state, {ANKETER_CLI, "show", file}, {YARDSTICK_READ, file});
+    state.counters["per_sub_item"] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
 void BM_AppStartUp(benchmark::State &state)
 {
     if (std::string(ANKETER_APP).empty()) {
@@ -169,6 +195,12 @@ void rows(benchmark::internal::Benchmark *b)
 }
 
 BENCHMARK(BM_CliCheck)->Apply(rows);
+BENCHMARK(BM_CliShowLongRow)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppStartUp)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessOpenMemory)
     ->Arg(100'000)

@@ -9,6 +9,7 @@
 #include "cli/json_view.h"
 #include "model/questionnaire.h"
 #include "cli/record_listing.h"
+#include "store/visible_text.h"
 
 namespace anketer {
 
@@ -39,8 +40,7 @@ void runNew(const QStringList &arguments)
 
 void runBuild(const QStringList &arguments)
 {
-    const QJsonObject fields =
-        parseQuestionnaireJson(readQuestionnaireFile(arguments[0]), arguments[0]);
+    const QJsonObject fields = parseQuestionnaireJson(readWholeFile(arguments[0]), arguments[0]);
     Questionnaire questionnaire;
     questionnaire.newQuestionnaire();
     applyQuestionnaireJson(questionnaire, fields);
@@ -62,7 +62,8 @@ void runExport(const QStringList &arguments)
     const QString &out = arguments[1];
     const bool html = out.endsWith(u".html", Qt::CaseInsensitive);
     if (!html && !out.endsWith(u".pdf", Qt::CaseInsensitive))
-        throw UsageError(QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"").arg(out));
+        throw UsageError(
+            QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"").arg(visibleText(out)));
     Questionnaire questionnaire;
     questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
     const ExportDocument document = exportDocument(questionnaire);

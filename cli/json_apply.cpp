@@ -2,8 +2,10 @@
 
 #include "model/catalogue.h"
 #include "store/errors.h"
+#include "cli/json_keys.h"
 #include "model/questionnaire.h"
 #include "store/text_codec.h"
+#include "store/visible_text.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -178,11 +180,14 @@ QJsonObject parseQuestionnaireJson(const QByteArray &text, const QString &source
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError)
         throw EConvertError(QStringLiteral("File \"%1\" is not valid JSON: %2 at offset %3")
-                                .arg(source, error.errorString())
+                                .arg(visibleText(source), error.errorString())
                                 .arg(error.offset));
     if (!document.isObject())
-        throw EConvertError(
-            QStringLiteral("File \"%1\" does not hold a JSON object of fields").arg(source));
+        throw EConvertError(QStringLiteral("File \"%1\" does not hold a JSON object of fields")
+                                .arg(visibleText(source)));
+    if (const std::optional<QString> key = firstDuplicateKey(text))
+        throw EConvertError(QStringLiteral("File \"%1\" names \"%2\" twice in one object")
+                                .arg(visibleText(source), visibleText(*key)));
     return document.object();
 }
 
@@ -191,7 +196,8 @@ void applyQuestionnaireJson(Questionnaire &questionnaire, const QJsonObject &obj
     const QHash<QString, int> &indexes = documentFieldIndexes();
     for (auto it = object.constBegin(); it != object.constEnd(); ++it)
         if (!indexes.contains(it.key()))
-            throw EConvertError(QStringLiteral("\"%1\" is not a document field").arg(it.key()));
+            throw EConvertError(
+                QStringLiteral("\"%1\" is not a document field").arg(visibleText(it.key())));
 
     const auto entries = catalogue();
     for (const CatalogueEntry &entry : entries) {

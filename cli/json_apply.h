@@ -12,7 +12,8 @@ namespace anketer {
 class Questionnaire;
 
 // Parses text as one JSON object. EConvertError naming source and the place of
-// the fault when it is no valid JSON or not an object.
+// the fault when it is no valid JSON or not an object, and naming the key when
+// one object holds a key twice.
 QJsonObject parseQuestionnaireJson(const QByteArray &text, const QString &source);
 
 // Applies the object's values through the fields' ordinary setters, in

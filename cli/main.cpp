@@ -8,11 +8,13 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "store/errors.h"
+#include "model/file_name.h"
+#include "store/visible_text.h"
 
-#include <QFile>
 #include <QString>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -92,12 +94,17 @@ int run(const QStringList &arguments)
     const Command *command = findCommand(name);
     if (command == nullptr) {
         if (name.startsWith(u'-'))
-            return usageError(QStringLiteral("unknown option \"%1\"").arg(name));
-        return usageError(QStringLiteral("unknown command \"%1\"").arg(name));
+            return usageError(QStringLiteral("unknown option \"%1\"").arg(visibleText(name)));
+        return usageError(QStringLiteral("unknown command \"%1\"").arg(visibleText(name)));
     }
     if (rest.size() != command->argumentCount)
         return usageError(
             QStringLiteral("%1 takes %2")
+                .arg(QLatin1StringView(command->name), QLatin1StringView(command->arguments)));
+    // Every argument of a command names a file, which no empty name does.
+    if (rest.contains(QString()))
+        return usageError(
+            QStringLiteral("%1 takes %2, and a file name cannot be empty")
                 .arg(QLatin1StringView(command->name), QLatin1StringView(command->arguments)));
 
     try {
@@ -119,8 +126,11 @@ int run(const QStringList &arguments)
 
 int main(int argc, char **argv)
 {
+    // A file size limit then fails the write that passes it (a save reports
+    // "Stream write error" and the old file stays) instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QFile::decodeName(argv[i]));
+        arguments.append(fileNameFromNative(argv[i]));
     return run(arguments);
 }

@@ -9,9 +9,14 @@
 
 namespace anketer {
 
-// The whole file. EFOpenError "Cannot open file "<path>". <reason>" when it
-// cannot be opened, is locked by another copy, or cannot be read.
+// The file's bytes as far as its size when it was opened. EFOpenError "Cannot
+// open file "<path>". <reason>" when it cannot be opened, is not a regular
+// file, is locked by another copy, cannot be read, or is too large for memory.
+// A file that does not begin with the questionnaire header is read no further
+// than that, which is enough for the loader to refuse it.
 QByteArray readQuestionnaireFile(const QString &path);
+// The same for any other file the tool reads whole (the JSON of build).
+QByteArray readWholeFile(const QString &path);
 
 // Writes bytes as the file at path. EFCreateError "Cannot create file "<path>".
 // <reason>" when the file cannot be created or is locked; EWriteError "Stream

@@ -4,6 +4,7 @@
 #include "store/errors.h"
 #include "model/questionnaire.h"
 #include "store/text_codec.h"
+#include "store/visible_text.h"
 
 #include <limits>
 #include <optional>
@@ -83,8 +84,8 @@ qint32 parseInteger(const QByteArray &text)
             valid = (value = value * 10 + (c - '0')) <= limit;
     }
     if (!valid)
-        throw EConvertError(
-            QStringLiteral("'%1' is not a valid integer value").arg(fromWindows1251(text)));
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value")
+                                .arg(visibleText(fromWindows1251(text))));
     return qint32(negative ? -value : value);
 }
 

@@ -296,4 +296,31 @@ void Field::setCaption(const QString &caption)
     m_owner.notify([&](FieldObserver &o) { o.captionChanged(*this); });
 }
 
+void Field::swapContent(Field &other) noexcept
+{
+    Q_ASSERT(&other.m_entry == &m_entry);
+    m_text.swap(other.m_text);
+    std::swap(m_date, other.m_date);
+    std::swap(m_spin, other.m_spin);
+    std::swap(m_checked, other.m_checked);
+    std::swap(m_itemIndex, other.m_itemIndex);
+    m_rows.swap(other.m_rows);
+    std::swap(m_selected, other.m_selected);
+    std::swap(m_enabled, other.m_enabled);
+    m_caption.swap(other.m_caption);
+}
+
+void Field::showChangesFrom(const Field &other)
+{
+    if (m_text != other.m_text || m_date != other.m_date || m_spin != other.m_spin ||
+        m_checked != other.m_checked || m_itemIndex != other.m_itemIndex)
+        m_owner.notify([&](FieldObserver &o) { o.valueChanged(*this); });
+    if (m_enabled != other.m_enabled)
+        m_owner.notify([&](FieldObserver &o) { o.enabledChanged(*this); });
+    if (m_caption != other.m_caption)
+        m_owner.notify([&](FieldObserver &o) { o.captionChanged(*this); });
+    if (m_selected != other.m_selected)
+        m_owner.notify([&](FieldObserver &o) { o.selectionChanged(*this); });
+}
+
 } // namespace anketer

@@ -100,6 +100,14 @@ public:
     QString caption() const { return m_caption; }
     void setCaption(const QString &caption);
 
+    // Exchanges every value, the rows, the selection, the enabled state and
+    // the caption with other, a field of the same entry, raising no event and
+    // allocating nothing. Open swaps a questionnaire loaded aside in this way.
+    void swapContent(Field &other) noexcept;
+    // Tells the observers of what differs from other, which holds what this
+    // field held before a swapContent.
+    void showChangesFrom(const Field &other);
+
 private:
     Questionnaire &m_owner;
     const CatalogueEntry &m_entry;

@@ -1,34 +1,20 @@
 #include "model/list_rows.h"
 
-#include <cstring>
 #include <functional>
 
 namespace anketer {
 
-namespace {
-
-constexpr qsizetype LengthSize = sizeof(qsizetype);
-
-} // namespace
-
-qsizetype ListRows::cellCount(qsizetype row) const
-{
-    const qsizetype end = endOf(row);
-    qsizetype cells = 0;
-    for (qsizetype offset = m_starts.at(row); offset < end; offset += LengthSize + lengthAt(offset))
-        ++cells;
-    return cells;
-}
-
 QByteArrayView ListRows::cell(qsizetype row, qsizetype index) const
 {
-    const qsizetype offset = offsetOf(row, index);
-    return QByteArrayView(m_bytes.constData() + offset + LengthSize, lengthAt(offset));
+    const qsizetype cell = m_rows.at(row) + index;
+    Q_ASSERT(cell < endCellOf(row));
+    const qsizetype start = m_cells.at(cell);
+    return QByteArrayView(m_bytes.constData() + start, endOfCell(cell) - start);
 }
 
 void ListRows::append(QByteArrayView caption)
 {
-    m_starts.append(m_bytes.size());
+    m_rows.append(m_cells.size());
     appendCell(caption);
 }
 
@@ -40,48 +26,37 @@ void ListRows::appendToLast(QByteArrayView text)
 
 void ListRows::replace(qsizetype row, qsizetype index, QByteArrayView text)
 {
-    const qsizetype offset = offsetOf(row, index);
-    const qsizetype oldLength = lengthAt(offset);
-    const qsizetype newLength = text.size();
-    m_bytes.replace(offset + LengthSize, oldLength, text);
-    std::memcpy(m_bytes.data() + offset, &newLength, LengthSize);
-    moveStartsAfter(row, newLength - oldLength);
+    const qsizetype cell = m_rows.at(row) + index;
+    const qsizetype start = m_cells.at(cell);
+    const qsizetype oldLength = endOfCell(cell) - start;
+    m_bytes.replace(start, oldLength, text);
+    const qsizetype by = text.size() - oldLength;
+    if (by != 0)
+        for (qsizetype later = cell + 1; later < m_cells.size(); ++later)
+            m_cells[later] += by;
 }
 
 void ListRows::remove(qsizetype row)
 {
-    const qsizetype start = m_starts.at(row);
-    const qsizetype length = endOf(row) - start;
+    const qsizetype first = m_rows.at(row);
+    const qsizetype cells = endCellOf(row) - first;
+    const qsizetype start = m_cells.at(first);
+    const qsizetype length =
+        (first + cells < m_cells.size() ? m_cells.at(first + cells) : m_bytes.size()) - start;
     m_bytes.remove(start, length);
-    moveStartsAfter(row, -length);
-    m_starts.removeAt(row);
+    m_cells.remove(first, cells);
+    for (qsizetype later = first; later < m_cells.size(); ++later)
+        m_cells[later] -= length;
+    m_rows.removeAt(row);
+    for (qsizetype later = row; later < m_rows.size(); ++later)
+        m_rows[later] -= cells;
 }
 
 void ListRows::clear()
 {
     m_bytes.clear();
-    m_starts.clear();
-}
-
-qsizetype ListRows::endOf(qsizetype row) const
-{
-    return row + 1 < m_starts.size() ? m_starts.at(row + 1) : m_bytes.size();
-}
-
-qsizetype ListRows::offsetOf(qsizetype row, qsizetype index) const
-{
-    qsizetype offset = m_starts.at(row);
-    for (qsizetype cell = 0; cell < index; ++cell)
-        offset += LengthSize + lengthAt(offset);
-    Q_ASSERT(offset < endOf(row));
-    return offset;
-}
-
-qsizetype ListRows::lengthAt(qsizetype offset) const
-{
-    qsizetype length;
-    std::memcpy(&length, m_bytes.constData() + offset, LengthSize);
-    return length;
+    m_cells.clear();
+    m_rows.clear();
 }
 
 void ListRows::appendCell(QByteArrayView text)
@@ -92,21 +67,8 @@ void ListRows::appendCell(QByteArrayView text)
         appendCell(text.toByteArray());
         return;
     }
-    const qsizetype offset = m_bytes.size();
-    const qsizetype length = text.size();
-    m_bytes.resize(offset + LengthSize + length);
-    char *out = m_bytes.data() + offset;
-    std::memcpy(out, &length, LengthSize);
-    if (length > 0)
-        std::memcpy(out + LengthSize, text.data(), size_t(length));
-}
-
-void ListRows::moveStartsAfter(qsizetype row, qsizetype by)
-{
-    if (by == 0)
-        return;
-    for (qsizetype later = row + 1; later < m_starts.size(); ++later)
-        m_starts[later] += by;
+    m_cells.append(m_bytes.size());
+    m_bytes.append(text.data(), text.size());
 }
 
 } // namespace anketer

@@ -119,16 +119,60 @@ void Questionnaire::newQuestionnaire()
 
 qint64 Questionnaire::openBytes(QByteArrayView bytes)
 {
-    // The whole file is checked against the reset questionnaire first, so a
-    // damaged file throws here and changes nothing.
+    // A damaged file is refused by the check before anything is built. The
+    // content is then built aside, so that running out of memory half-way
+    // leaves this questionnaire exactly as it was.
+    Questionnaire loaded;
     MemoryInStream check(bytes);
-    const qint64 records = CheckComponents(*this, DocumentTag, check);
-
-    BulkUpdate bulk(*this);
-    newQuestionnaire();
-    MemoryInStream in(bytes);
-    LoadComponents(*this, DocumentTag, in);
+    const qint64 records = CheckComponents(loaded, DocumentTag, check);
+    {
+        BulkUpdate bulk(loaded);
+        MemoryInStream in(bytes);
+        LoadComponents(loaded, DocumentTag, in);
+    }
+    takeContentOf(loaded);
     return records;
+}
+
+void Questionnaire::takeContentOf(Questionnaire &loaded)
+{
+    const auto forEachList = [this](auto &&f) {
+        for (const std::unique_ptr<Field> &field : m_fields)
+            if (field->kind() == Kind::ListView)
+                f(*field);
+    };
+    forEachList(
+        [this](Field &list) { notify([&](FieldObserver &o) { o.rowsAboutToBeReset(list); }); });
+    swapContent(loaded);
+    try {
+        forEachList([this](Field &list) { notify([&](FieldObserver &o) { o.rowsReset(list); }); });
+        showChangesFrom(loaded);
+    } catch (...) {
+        // The views could not follow (memory again): the old content comes back,
+        // so that nothing shows or saves a questionnaire the window does not show.
+        swapContent(loaded);
+        try {
+            forEachList([this](Field &list) {
+                notify([&](FieldObserver &o) { o.rowsAboutToBeReset(list); });
+                notify([&](FieldObserver &o) { o.rowsReset(list); });
+            });
+            showChangesFrom(loaded);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void Questionnaire::swapContent(Questionnaire &other) noexcept
+{
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        m_fields[i]->swapContent(*other.m_fields[i]);
+}
+
+void Questionnaire::showChangesFrom(const Questionnaire &other)
+{
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        m_fields[i]->showChangesFrom(*other.m_fields[i]);
 }
 
 QByteArray Questionnaire::saveBytes()

@@ -73,9 +73,11 @@ public:
     // of cbxFamilyStatus, the three dependency rules. Pages and focus are the window's.
     void newQuestionnaire();
 
-    // Open, all or nothing: checks the whole file first; only when it would load
-    // without error runs New and loads it, raising the controls' events. On error
-    // the questionnaire is unchanged and the error is thrown. Returns the records read.
+    // Open, all or nothing: checks the whole file first, then runs New and loads
+    // it into a questionnaire of its own, which takes the place of this one's
+    // content only once it is whole; the observers then hear of what changed.
+    // On any error, std::bad_alloc included, the questionnaire is unchanged and
+    // the error is thrown. Returns the records read.
     qint64 openBytes(QByteArrayView bytes);
 
     // The bytes Save writes.
@@ -129,6 +131,9 @@ public:
     const ListChangeHandler &listChangeHandler() const { return m_listChange; }
 
 private:
+    void takeContentOf(Questionnaire &loaded);
+    void swapContent(Questionnaire &other) noexcept;
+    void showChangesFrom(const Questionnaire &other);
     void addDirtyList(Field &list);
     void endBulkUpdate();
 

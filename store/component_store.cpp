@@ -3,6 +3,7 @@
 #include "store/errors.h"
 #include "store/raw_record.h"
 #include "store/text_codec.h"
+#include "store/visible_text.h"
 
 #include <QtEndian>
 
@@ -61,18 +62,24 @@ void saveListView(const Component &component, OutStream &stream)
     }
 }
 
+// A name from a file as a message shows it: a damaged file may hold any byte.
+QString shownName(QByteArrayView name)
+{
+    return visibleText(fromWindows1251(name));
+}
+
 [[noreturn]] void raiseComponentNotFound(const RawRecord &record)
 {
-    throw EComponentError(QStringLiteral("Компонент ") + fromWindows1251(record.name) + u':' +
-                          fromWindows1251(record.className) + QStringLiteral(" не наден"));
+    throw EComponentError(QStringLiteral("Компонент ") + shownName(record.name) + u':' +
+                          shownName(record.className) + QStringLiteral(" не наден"));
 }
 
 [[noreturn]] void raiseTypeMismatch(const RawRecord &record, const QByteArray &componentClass)
 {
     throw EComponentError(QStringLiteral("Несоответсвие типов компонента ") +
-                          fromWindows1251(record.name) + QStringLiteral(".\r\nОжидался ") +
-                          fromWindows1251(record.className) + QStringLiteral(", а обнаружен ") +
-                          fromWindows1251(componentClass));
+                          shownName(record.name) + QStringLiteral(".\r\nОжидался ") +
+                          shownName(record.className) + QStringLiteral(", а обнаружен ") +
+                          shownName(componentClass));
 }
 
 // Finds the component a record names and checks the record's class against

@@ -1,6 +1,7 @@
 #include "store/date_text.h"
 
 #include "store/errors.h"
+#include "store/visible_text.h"
 
 #include <QTime>
 
@@ -201,7 +202,8 @@ double parseDateText(const QString &text)
 double parseDateText(const QString &text, const DatePattern &pattern, int currentYear)
 {
     const auto invalid = [&text] {
-        return EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+        // A cell read from a file may hold any character.
+        return EConvertError(QStringLiteral("'%1' is not a valid date").arg(visibleText(text)));
     };
 
     QStringView rest = QStringView(text);

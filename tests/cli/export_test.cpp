@@ -409,6 +409,17 @@ TEST(CliExportHtml, EscapesEveryTextAndReplacesControlCharacters)
     EXPECT_EQ(lists[2].rows[1].cells, (QStringList{"<b>bold</b>", "&amp;"}));
 }
 
+// The kind of copy follows the name's ending in any letter case.
+TEST(CliExportHtml, AnUpperCaseEndingStillGivesHtml)
+{
+    Scratch scratch;
+    const QString file = questionnaireFile(scratch, sampleFields());
+    const QByteArray bytes = exported(file, scratch.path(QStringLiteral("COPY.HTML")));
+    EXPECT_EQ(htmlProblems(bytes), QStringList());
+    EXPECT_TRUE(bytes.contains("<h1>")) << bytes.left(200).toStdString();
+    EXPECT_FALSE(bytes.startsWith("%PDF"));
+}
+
 TEST(CliExportHtml, AFreshQuestionnaireShowsItsEmptyListsAsSuch)
 {
     Scratch scratch;

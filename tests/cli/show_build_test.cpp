@@ -253,6 +253,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliBuildValue, ::testing::ValuesIn(BuildCases),
                              return name;
                          });
 
+// show's JSON holds no raw control character: each one below U+0020 is
+// printed as its escape, compared here as the bytes printed.
+TEST(CliShow, EscapesEveryControlCharacterByteForByte)
+{
+    QByteArray json = R"({"lbedIfNoJob": ")";
+    QByteArray expected = R"(  "lbedIfNoJob": ")";
+    static const char hexDigits[] = "0123456789abcdef";
+    for (int c = 1; c < 0x20; ++c) {
+        const QByteArray escape = QByteArray("\\u00") + hexDigits[c >> 4] + hexDigits[c & 0xF];
+        json += escape;
+        switch (c) {
+        case '\n':
+            expected += "\\n";
+            break;
+        case '\r':
+            expected += "\\r";
+            break;
+        case '\t':
+            expected += "\\t";
+            break;
+        default:
+            expected += escape;
+        }
+    }
+    json += R"("})";
+    expected += '"';
+    Scratch scratch;
+    const QString in = scratch.write(QStringLiteral("in.json"), json);
+    const QString built = scratch.path(QStringLiteral("out.sha"));
+    ASSERT_EQ(runCli({QStringLiteral("build"), in, built}).exitCode, 0);
+    const QByteArray shown = showOf(built).out;
+    const qsizetype at = shown.indexOf(R"(  "lbedIfNoJob": )");
+    ASSERT_GE(at, 0) << shown.toStdString();
+    const QByteArray line = shown.mid(at, shown.indexOf('\n', at) - at);
+    EXPECT_EQ(line.chopped(line.endsWith(',') ? 1 : 0).toStdString(), expected.toStdString());
+}
+
 TEST(CliBuild, TextLongerThan255CharactersIsSavedAsItsFirst255)
 {
     Scratch scratch;

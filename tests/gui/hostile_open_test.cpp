@@ -14,6 +14,11 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include <sys/resource.h>
+
 namespace anketer::testing {
 namespace {
 
@@ -152,6 +157,49 @@ TEST_F(HostileOpenTest, MillionGoodRecordsThenADamagedOneAreRefusedWhole)
     EXPECT_EQ(after.friendRows, 1'000'000);
     EXPECT_EQ(after.firstFriend, u"row"_qs);
     EXPECT_EQ(after.fileName, sound);
+}
+
+// Open under a memory limit that holds the file but not the questionnaire it
+// makes: an error box, and everything on screen stays as it was, so that the
+// next Save cannot write a half-loaded questionnaire over the current file.
+TEST_F(HostileOpenTest, RunningOutOfMemoryHalfWayChangesNothing)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a memory limit does not work under the address sanitizer";
+#else
+    QByteArray bytes = fileHeader();
+    const QByteArray row = recordBytes("lvFriends", "TListView", shortString(QByteArray(200, 'x')));
+    constexpr int Rows = 1'000'000;
+    bytes.reserve(bytes.size() + Rows * row.size());
+    for (int i = 0; i < Rows; ++i)
+        bytes += row;
+    fillIn();
+    const QString path = write(bytes);
+    EXPECT_EXIT(
+        {
+            const OnScreen before = onScreen();
+            long pages = 0;
+            if (std::FILE *statm = std::fopen("/proc/self/statm", "r")) {
+                if (std::fscanf(statm, "%ld", &pages) != 1)
+                    pages = 0;
+                std::fclose(statm);
+            }
+            rlimit saved{};
+            ::getrlimit(RLIMIT_AS, &saved);
+            rlimit tight = saved;
+            tight.rlim_cur =
+                rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + rlim_t(bytes.size()) * 3 / 2;
+            ::setrlimit(RLIMIT_AS, &tight);
+            open(path);
+            ::setrlimit(RLIMIT_AS, &saved);
+            EXPECT_EQ(dialogs.errors.size(), 1) << str(dialogs.errors.join(u'\n'));
+            // The file was read; building the questionnaire from it failed.
+            EXPECT_FALSE(dialogs.errors.value(0).contains(u"too large"_qs));
+            EXPECT_EQ(onScreen(), before);
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 } // namespace

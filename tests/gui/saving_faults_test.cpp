@@ -335,7 +335,8 @@ protected:
 };
 
 // A file size limit below the questionnaire's size makes the write fail part
-// way, as a full disk would; SIGXFSZ is ignored so that the write reports it.
+// way, as a full disk would. SIGXFSZ is ignored here as the program's main
+// ignores it; that the programs themselves do is tested on the real binaries.
 struct SizeLimit {
     rlimit saved{};
     void arm(rlim_t bytes)
@@ -374,7 +375,7 @@ TEST_F(SavingFaultTest, SaveAsANewFileBeyondTheFileSizeLimit)
 
 // The folder and its files belong to the unprivileged user, who makes the
 // folder read-only and, to clear the fault, writable again.
-TEST_F(SavingFaultTest, SaveAndSaveAsInAReadOnlyFolder)
+TEST_F(SavingFaultTest, ReadOnlyFolderTakesTheCurrentFileInPlaceButNoNewFile)
 {
     const QString folder = root.path();
     const QString other = path("другая.sha");
@@ -390,16 +391,19 @@ TEST_F(SavingFaultTest, SaveAndSaveAsInAReadOnlyFolder)
     };
     const auto makeWritable = [&] { ::chmod(nativeName(folder).constData(), 0755); };
 
+    // The current file may still be written, so Save writes it where it is.
     const Outcome save =
         inChildProcess([&] { return run(false, previous, makeReadOnly, makeWritable); });
-    expectSafe(save, cannotCreate(previous, "Permission denied"), previous, previousBytes, entries);
+    EXPECT_TRUE(save.faultErrors.isEmpty()) << save.faultErrors.join(u'\n').toStdString();
+    EXPECT_EQ(save.targetAfterFault, save.questionnaireBytes);
+    EXPECT_EQ(save.entriesAfterFault, entries);
 
-    // The child's later Save replaced the previous file; start from it again.
+    // A new file cannot be made there.
     put(previous, previousBytes);
+    const QString fresh = path("новая.sha");
     const Outcome saveAs =
-        inChildProcess([&] { return run(true, other, makeReadOnly, makeWritable); });
-    expectSafe(saveAs, cannotCreate(other, "Permission denied"), other, "another questionnaire",
-               entries);
+        inChildProcess([&] { return run(true, fresh, makeReadOnly, makeWritable); });
+    expectSafe(saveAs, cannotCreate(fresh, "Permission denied"), fresh, Missing, entries);
 }
 
 // The user chose a name in a folder that is gone when the window saves.

@@ -4,19 +4,29 @@
 // on the console without a display.
 
 #include "gui/caption_label.h"
+#include "model/file_name.h"
 #include "gui/list_view.h"
 #include "gui/start_up.h"
 #include "store/text_codec.h"
 #include "tests/gui/window_fixture.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace anketer::testing {
 namespace {
@@ -84,6 +94,33 @@ TEST_F(StartUpTest, TheFileGivenIsShownAndBecomesTheCurrentFileName)
     EXPECT_EQ(window->currentFileName(), file);
     EXPECT_EQ(window->openDialog().fileName(), file) << "the next Open starts at the file";
     expectTheStartPageWithTheFocusInTheSurname();
+}
+
+// A name in Windows-1251 bytes, as the command line hands it over: opened and
+// saved again under its very bytes.
+TEST_F(StartUpTest, AFileNameThatIsNoUtf8IsOpenedAndSavedUnderItsBytes)
+{
+    const QByteArray native = QFile::encodeName(folder.path()) + "/\xe0\xed\xea\xe5\xf2\xe0.sha";
+    {
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        const QByteArray bytes = filledIn();
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    }
+    EXPECT_TRUE(openAtStart(*window, fileNameFromNative(native)));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+    EXPECT_EQ(get<QLineEdit>("lbedSurname")->text(), u"Сидоров"_qs);
+
+    get<QLineEdit>("lbedSurname")->setFocus();
+    QTest::keyClicks(get<QLineEdit>("lbedSurname"), u"x"_qs);
+    get<QAction>("miSave")->trigger();
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+    struct stat info {};
+    ASSERT_EQ(::stat(native.constData(), &info), 0);
+    EXPECT_EQ(qint64(info.st_size), qint64(window->questionnaire().saveBytes().size()));
+    EXPECT_NE(window->questionnaire().saveBytes(), filledIn());
+    ::unlink(native.constData()); // Qt could not remove it with the folder
 }
 
 TEST_F(StartUpTest, ARelativeNameIsTakenFromTheFolderStartedIn)
@@ -229,6 +266,32 @@ TEST(StartUpCommandLine, AWrongCommandLineIsReportedOnStandardErrorWithStatusTwo
         EXPECT_EQ(console.exitCode, 2);
         EXPECT_EQ(console.out, QString());
         EXPECT_EQ(console.err, u"anketer: "_qs + c.problem + hint);
+    }
+}
+
+// A file size limit, with the signal's default action, fails the write that
+// passes it: both programs report the lost output with status 1 instead of
+// being ended by the signal.
+TEST(StartUpCommandLine, AFileSizeLimitFailsTheWriteNotTheProgram)
+{
+    if (QStringLiteral(ANKETER_GUI).isEmpty() || QStringLiteral(ANKETER_CLI).isEmpty())
+        GTEST_SKIP() << "the programs were not built";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const QString &program : {QStringLiteral(ANKETER_GUI), QStringLiteral(ANKETER_CLI)}) {
+        SCOPED_TRACE(str(program));
+        QProcess process;
+        process.setStandardOutputFile(folder.filePath(u"help.txt"_qs));
+        process.setChildProcessModifier([] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit small{10, 10};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        });
+        process.start(program, {u"--help"_qs});
+        ASSERT_TRUE(process.waitForStarted(-1) && process.waitForFinished(-1));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_EQ(QFileInfo(folder.filePath(u"help.txt"_qs)).size(), 10);
     }
 }
 

@@ -94,7 +94,8 @@ protected:
 
     QTemporaryDir dir;
     QString path;
-    const QByteArray old = QByteArray("old questionnaire\r\n\0\xff", 21);
+    // A questionnaire's header, then bytes of any kind.
+    const QByteArray old = QByteArray("DCDSv1.0_<N:C=D>\r\nold questionnaire\r\n\0\xff", 39);
 };
 
 TEST_F(DocumentFileTest, WrittenQuestionnaireReadsBackAndReplacesTheOldFile)
@@ -134,7 +135,29 @@ TEST_F(DocumentFileTest, LargeFileIsReadWhole)
     for (qsizetype i = 0; i < bytes.size(); ++i)
         bytes[i] = char(i * 7 + i / 251);
     put(path, bytes);
+    EXPECT_EQ(readWholeFile(path), bytes);
+    bytes.replace(0, old.size(), old);
+    put(path, bytes);
     EXPECT_EQ(readQuestionnaireFile(path), bytes);
+}
+
+// A file is read no further than its header when that is wrong, so a huge
+// file of another kind is refused at once; shorter files are read whole.
+TEST_F(DocumentFileTest, WrongHeaderIsReadNoFurther)
+{
+    const struct {
+        QByteArray bytes;
+        QByteArray read;
+    } cases[] = {
+        {QByteArray(), QByteArray()},
+        {"DCDSv1.0_", "DCDSv1.0_"},
+        {"dcdsv1.0_<N:C=D>\r\n<rest", "dcdsv1.0_<N:C=D>\r\n"},
+        {QByteArray(1 << 20, 'x'), QByteArray(18, 'x')},
+    };
+    for (const auto &c : cases) {
+        put(path, c.bytes);
+        EXPECT_EQ(readQuestionnaireFile(path), c.read);
+    }
 }
 
 TEST_F(DocumentFileTest, FilesThatCannotBeOpenedNameThePathAndTheReason)
@@ -213,6 +236,8 @@ TEST_F(DocumentFileTest, ReadOnlyFolderAndFileAreLeftAsTheyWere)
     const QString readOnlyFile = dir.filePath(QStringLiteral("read-only.sha"));
     put(readOnlyFile, old);
     ASSERT_EQ(::chmod(QFile::encodeName(readOnlyFile).constData(), 0444), 0);
+    // A file the user may write is written in place even here; this one may not be.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
 
     runUnprivileged([&] {

@@ -603,6 +603,13 @@ TEST_F(EntryListsTest, CopyBackErrorsStopAtTheirColumn)
         {{"Иванов", "01.02.2003", "Анна", "abc", "Да"}, isA<EConvertError>,
          "'abc' is not a valid integer value",
          {"Иванов", "2003-02-01", "Анна", "7", "checked"}},
+        // Control characters of a cell from a file are shown as escapes.
+        {{"Иванов", "01\x1b[2J.02", "Анна", "2", "Да"}, isA<EConvertError>,
+         "'01\\x1b[2J.02' is not a valid date",
+         {"Иванов", "1999-09-09", "Прежний", "7", "checked"}},
+        {{"Иванов", "01.02.2003", "Анна", "4\r", "Да"}, isA<EConvertError>,
+         "'4\\x0d' is not a valid integer value",
+         {"Иванов", "2003-02-01", "Анна", "7", "checked"}},
         {{"Иванов", "01.02.2003", "Анна", "5", ""}, isA<ERangeError>, "Range check error",
          {"Иванов", "2003-02-01", "Анна", "5", "checked"}},
         {{"Иванов", "01.02.2003", "Анна", "5", ""}, isA<ERangeError>, "Range check error",

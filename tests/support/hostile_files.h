@@ -132,6 +132,11 @@ inline QList<HostileFile> hostileFiles()
          {}},
         {"non-ASCII name", header + recordBytes("\xcf\xf0\xe8", "TLabeledEdit", shortString("x")),
          QStringLiteral("Компонент При:TLabeledEdit не наден.")},
+        // Bytes that would retitle or clear a terminal are shown as escapes.
+        {"control bytes in the name and class",
+         header + recordBytes("lbed\x1b]0;x\x07\rName", QByteArray("T\x7f") + "Edit\\",
+                              shortString("x")),
+         QStringLiteral("Компонент lbed\\x1b]0;x\\x07\\x0dName:T\\x7fEdit\\\\ не наден.")},
         {"non-ASCII class", header + recordBytes("lbedSurname", "T\xc5\xe4it", shortString("x")),
          QStringLiteral("Несоответсвие типов компонента lbedSurname.\r\nОжидался T") +
              QChar(0x0415) + QChar(0x0434) + QStringLiteral("it, а обнаружен TLabeledEdit.")},

@@ -1,0 +1,67 @@
+// File names as bytes: every name comes back to its own bytes, undecodable
+// bytes are shown as escapes, and a name a file dialog mangled is refused.
+
+#include "model/document_file.h"
+#include "store/errors.h"
+#include "model/file_name.h"
+#include "store/visible_text.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace anketer;
+
+namespace {
+
+TEST(FileName, EveryNameComesBackToItsBytesAndShowsReadably)
+{
+    const struct {
+        QByteArray bytes;
+        QString shown;
+    } cases[] = {
+        {"plain.sha", QStringLiteral("plain.sha")},
+        {"\xd0\xb0\xd0\xbd\xd0\xba\xd0\xb5\xd1\x82\xd0\xb0.sha", QStringLiteral("анкета.sha")},
+        {"\xe0\xed\xea\xe5\xf2\xe0.sha", QStringLiteral("\\xe0\\xed\\xea\\xe5\\xf2\\xe0.sha")},
+        {"cut \xd0", QStringLiteral("cut \\xd0")},
+        {"overlong \xc0\xaf", QStringLiteral("overlong \\xc0\\xaf")},
+        {"surrogate \xed\xa0\x80", QStringLiteral("surrogate \\xed\\xa0\\x80")},
+        {"emoji \xf0\x9f\x98\x80", QStringLiteral("emoji \U0001F600")},
+        {"tab\there\\", QStringLiteral("tab\\x09here\\\\")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        const QString name = fileNameFromNative(c.bytes);
+        EXPECT_EQ(nativeFileName(name), c.bytes);
+        EXPECT_EQ(visibleText(name), c.shown);
+    }
+}
+
+TEST(FileName, ANameWithAReplacementCharacterIsNeverMadeAFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString mangled = dir.filePath(QStringLiteral("\uFFFD\uFFFD.sha"));
+    try {
+        writeQuestionnaireFile(mangled, "DCDSv1.0_<N:C=D>\r\n");
+        ADD_FAILURE() << "written";
+    } catch (const EFCreateError &error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Cannot create file \"%1\". Its name holds bytes that the file "
+                                 "dialog cannot show")
+                      .arg(mangled));
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    try {
+        readQuestionnaireFile(mangled);
+        ADD_FAILURE() << "read";
+    } catch (const EFOpenError &error) {
+        EXPECT_TRUE(error.message().endsWith(u"that the file dialog cannot show"))
+            << error.message().toStdString();
+    }
+}
+
+} // namespace
