@@ -183,6 +183,30 @@ void BM_WindowFirstShowingOfPage(benchmark::State &state)
     }
 }
 
+// One turn of the event loop's idle-time building after the first paint:
+// step 1 to 7 build pages 2 to 8, step 8 completes the window. Input waits for
+// at most one step.
+void BM_WindowIdleBuildingStep(benchmark::State &state)
+{
+    const int step = int(state.range(0));
+    for (auto _ : state) {
+        YesDialogs dialogs;
+        TfmSchengenAgreement fresh(dialogs);
+        fresh.showCentred();
+        runUntilIdle();
+        for (int before = 1; before < step; ++before)
+            fresh.buildNextPage();
+        const auto start = Clock::now();
+        fresh.buildNextPage();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+
+BENCHMARK(BM_WindowIdleBuildingStep)
+    ->DenseRange(1, 8)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowFirstShowingOfPage)
     ->DenseRange(1, 7)
     ->Iterations(5)
