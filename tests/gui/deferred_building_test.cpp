@@ -6,15 +6,18 @@
 #include "gui/deferred_pages.h"
 #include "gui/first_paint.h"
 #include "gui/list_view.h"
+#include "gui/page_control.h"
 #include "gui/start_up.h"
 #include "store/text_codec.h"
 #include "tests/gui/window_fixture.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 namespace anketer::testing {
 namespace {
@@ -138,6 +141,15 @@ TEST_F(DeferredBuildingTest, AKeyBeforeThePagesAreBuiltDoesWhatItDoesInAComplete
              key(QTest::Release, Qt::Key_Tab);
          },
          {1, u"lbedHomeIndex"_qs, {}, 0, {}}},
+        {"Shift+Tab in page 1's first field, round the Tab cycle",
+         [&] {
+             key(QTest::Press, Qt::Key_Backtab, Qt::ShiftModifier);
+             key(QTest::Release, Qt::Key_Backtab, Qt::ShiftModifier);
+         },
+         {0, u"cbxFamilyStatus"_qs, {}, 0, {}}},
+        {"a click on page 6's tab",
+         [&] { QTest::mouseClick(window->pages().tabButton(5), Qt::LeftButton); },
+         {5, u"lbedFatherName"_qs, {}, 0, {}}},
         {"Ctrl+Tab, the page step",
          [&] {
              key(QTest::Press, Qt::Key_Tab, Qt::ControlModifier);
@@ -192,6 +204,31 @@ TEST_F(DeferredBuildingTest, IdleTimeAfterTheFirstPaintCompletesTheWindow)
     ASSERT_TRUE(QTest::qWaitFor([this] { return window->isComplete() && about->isBuilt(); }));
     EXPECT_TRUE(painted);
     EXPECT_NE(window->component("lvCountries"), nullptr);
+}
+
+// The names of the objects in the accessibility tree below interface.
+void collectNames(QAccessibleInterface *interface, QStringList &names)
+{
+    if (!interface)
+        return;
+    if (interface->object())
+        names.append(interface->object()->objectName());
+    for (int i = 0; i < interface->childCount(); ++i)
+        collectNames(interface->child(i), names);
+}
+
+TEST_F(DeferredBuildingTest, AScreenReaderStartingFindsEveryPagesControls)
+{
+    showWindow(false);
+    QAccessible::setActive(true);
+    const bool complete = window->isComplete();
+    QStringList names;
+    collectNames(QAccessible::queryAccessibleInterface(window.get()), names);
+    QAccessible::setActive(false);
+
+    EXPECT_TRUE(complete);
+    for (const char *control : {"lbedHomeIndex", "lvChildren", "chbxMotherWithYou", "cbxCountry"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(control))) << control;
 }
 
 TEST_F(DeferredBuildingTest, TheAboutWindowIsBuiltOnceTheWindowIsPainted)
