@@ -1,5 +1,6 @@
 #include "gui/window_metrics.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -38,15 +39,16 @@ namespace {
 const QString &layoutFace()
 {
     static const QString face = [] {
-        QFont font;
         // The faces after the first two come near its widths at these heights;
         // DejaVu Sans, the widest, is the last resort.
-        font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                          QStringLiteral("DejaVu Sans Condensed"),
-                          QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                          QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+        for (const char *candidate :
+             {"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans Condensed", "Liberation Sans",
+              "Arimo", "Arial", "DejaVu Sans"})
+            if (QFontDatabase::hasFamily(QString::fromLatin1(candidate)))
+                return QString::fromLatin1(candidate);
+        // None of them: the desktop's own sans-serif face.
+        QFont font;
         font.setStyleHint(QFont::SansSerif);
-        font.setPixelSize(scaled(11));
         return QFontInfo(font).family();
     }();
     return face;
