@@ -1,14 +1,15 @@
 #include "cli/commands.h"
 
 #include "cli/console.h"
-#include "model/document_file.h"
+#include "cli/json_apply.h"
+#include "cli/json_view.h"
+#include "cli/record_listing.h"
 #include "export/export_document.h"
 #include "export/export_html.h"
 #include "export/export_pdf.h"
-#include "cli/json_apply.h"
-#include "cli/json_view.h"
+#include "export/transliteration.h"
+#include "model/document_file.h"
 #include "model/questionnaire.h"
-#include "cli/record_listing.h"
 #include "store/visible_text.h"
 
 namespace anketer {
@@ -57,8 +58,12 @@ void runRecords(const QStringList &arguments)
 
 // The copy is made in memory and then written as the file is saved: a failed
 // export leaves no half-written copy, nor a previous one damaged.
-void runExport(const QStringList &arguments)
+void runExport(const QStringList &given)
 {
+    QStringList arguments = given;
+    const bool latin = arguments.removeAll(QStringLiteral("--no-latin")) == 0;
+    if (arguments.size() != 2)
+        throw UsageError(QStringLiteral("export takes [--no-latin] FILE OUT"));
     const QString &out = arguments[1];
     const bool html = out.endsWith(u".html", Qt::CaseInsensitive);
     if (!html && !out.endsWith(u".pdf", Qt::CaseInsensitive))
@@ -66,8 +71,15 @@ void runExport(const QStringList &arguments)
             QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"").arg(visibleText(out)));
     Questionnaire questionnaire;
     questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
-    const ExportDocument document = exportDocument(questionnaire);
+    const ExportDocument document = exportDocument(questionnaire, {.latin = latin});
     writeQuestionnaireFile(out, html ? exportHtml(document) : exportPdf(document));
+}
+
+// The texts in Latin letters as the printable copy writes them, joined by
+// blanks on one line, in the case they are given in.
+void runLatin(const QStringList &arguments)
+{
+    writeStandardOutput(toLatin(arguments.join(u' ')).toUtf8() + '\n');
 }
 
 constexpr Command Commands[] = {
@@ -76,7 +88,10 @@ constexpr Command Commands[] = {
     {"new", "OUT", 1, "write a fresh questionnaire, as saved right after start", runNew},
     {"build", "JSON OUT", 2, "write to OUT the questionnaire that JSON describes", runBuild},
     {"records", "FILE", 1, "list FILE's records one a line, without applying them", runRecords},
-    {"export", "FILE OUT", 2, "write a printable copy of FILE to OUT (.html or .pdf)", runExport},
+    {"export", "[--no-latin] FILE OUT", 2, "write a printable copy of FILE to OUT (.html or .pdf)",
+     runExport, 1},
+    {"latin", "TEXT...", 1, "print TEXT in Latin letters, as the printable copy does", runLatin,
+     -1},
 };
 
 } // namespace

@@ -20,6 +20,9 @@ struct Command {
     int argumentCount;
     const char *summary;
     void (*run)(const QStringList &arguments);
+    // How many arguments it takes beyond argumentCount (options, further
+    // texts); -1 for any number.
+    int extraArguments = 0;
 };
 
 // Thrown by a command whose arguments are of the right number but of a wrong

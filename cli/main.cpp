@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -41,12 +42,16 @@ QByteArray help()
                       "(.sha) with the same rules as the program.\n\n";
     text += synopsis();
     text += "\nCommands:\n";
-    for (const Command &command : commands()) {
-        QByteArray head = QByteArray("  ") + command.name + ' ' + command.arguments;
-        text += head.leftJustified(20, ' ') + ' ' + command.summary + '\n';
-    }
-    text += QByteArray("  --help").leftJustified(20, ' ') + " print this help\n";
-    text += QByteArray("  --version").leftJustified(20, ' ') + " print the version\n";
+    const auto head = [](const Command &command) {
+        return QByteArray("  ") + command.name + ' ' + command.arguments;
+    };
+    qsizetype width = 20;
+    for (const Command &command : commands())
+        width = std::max(width, head(command).size());
+    for (const Command &command : commands())
+        text += head(command).leftJustified(width, ' ') + ' ' + command.summary + '\n';
+    text += QByteArray("  --help").leftJustified(width, ' ') + " print this help\n";
+    text += QByteArray("  --version").leftJustified(width, ' ') + " print the version\n";
     text += "\nExit status: 0 success; 1 failure, with the message on standard error;\n"
             "2 wrong command line. See anketer-cli(1).\n";
     return text;
@@ -97,7 +102,9 @@ int run(const QStringList &arguments)
             return usageError(QStringLiteral("unknown option \"%1\"").arg(visibleText(name)));
         return usageError(QStringLiteral("unknown command \"%1\"").arg(visibleText(name)));
     }
-    if (rest.size() != command->argumentCount)
+    const bool tooMany = command->extraArguments >= 0 &&
+                         rest.size() > command->argumentCount + command->extraArguments;
+    if (rest.size() < command->argumentCount || tooMany)
         return usageError(
             QStringLiteral("%1 takes %2")
                 .arg(QLatin1StringView(command->name), QLatin1StringView(command->arguments)));

@@ -1,10 +1,12 @@
 #include "export/export_document.h"
 
+#include "export/latin_fields.h"
+
 #include "model/catalogue.h"
-#include "store/component.h"
-#include "store/date_text.h"
 #include "model/field.h"
 #include "model/questionnaire.h"
+#include "store/component.h"
+#include "store/date_text.h"
 #include "store/text_codec.h"
 
 #include <algorithm>
@@ -15,6 +17,10 @@ namespace anketer {
 
 const QString NotFilledNote = QStringLiteral("(не заполняется)");
 const QString NoRowsNote = QStringLiteral("(нет записей)");
+const QString LatinNote =
+    QStringLiteral("Строки латиницей под значениями записаны по правилам транслитерации "
+                   "загранпаспорта (ICAO Doc 9303). Где написание в вашем паспорте отличается, "
+                   "верно написание паспорта.");
 
 namespace {
 
@@ -86,7 +92,7 @@ QString valueOf(const Field &field)
 
 // The list as the window shows it: the layout's columns, cells that a
 // hand-made row lacks left empty, sub-items beyond the layout not shown.
-ExportTable tableOf(const Field &list)
+ExportTable tableOf(const Field &list, bool latin)
 {
     ExportTable table;
     for (const ListColumn &column : listColumns(list.entry().name)) {
@@ -103,6 +109,18 @@ ExportTable tableOf(const Field &list)
         for (qsizetype i = 0; i + 1 < columnCount; ++i)
             cells.append(i < row.subItems.size() ? printableText(fromWindows1251(row.subItems[i]))
                                                  : QString());
+        if (latin) {
+            QStringList latinCells;
+            latinCells.reserve(columnCount);
+            for (qsizetype i = 0; i < columnCount; ++i) {
+                const std::optional<LatinCase> letterCase =
+                    latinCaseOfColumn(list.entry().name, int(i));
+                latinCells.append(letterCase && hasCyrillic(cells[i])
+                                      ? toLatin(cells[i], *letterCase)
+                                      : QString());
+            }
+            table.latinRows.append(latinCells);
+        }
         table.rows.append(cells);
     }
     return table;
@@ -121,7 +139,16 @@ struct PlacedField {
     }
 };
 
-ExportPage pageFor(const Questionnaire &questionnaire, const CatalogueEntry &page)
+// The Latin line of a typed text with Russian letters; empty for any other value.
+QString latinOf(const Field &field, const QString &value)
+{
+    const bool typed = field.kind() == Kind::Edit || field.kind() == Kind::LabeledEdit;
+    return typed && hasCyrillic(value) ? toLatin(value, latinCaseOfField(field.entry().name))
+                                       : QString();
+}
+
+ExportPage pageFor(const Questionnaire &questionnaire, const CatalogueEntry &page,
+                   const ExportOptions &options)
 {
     ExportPage result;
     result.title = captionOf(page);
@@ -145,10 +172,12 @@ ExportPage pageFor(const Questionnaire &questionnaire, const CatalogueEntry &pag
         QString caption = placed.group != nullptr ? captionOf(*placed.group) : QString();
 
         if (field.kind() == Kind::ListView) {
-            result.blocks.append({caption, {}, tableOf(field)});
+            result.blocks.append({caption, {}, tableOf(field, options.latin)});
             continue;
         }
-        ExportField item{labelOf(*placed.entry), valueOf(field), !field.enabled()};
+        const QString value = valueOf(field);
+        ExportField item{labelOf(*placed.entry), value,
+                         options.latin ? latinOf(field, value) : QString(), !field.enabled()};
         // A group whose only field is labelled by the group's caption needs no
         // heading of its own.
         const auto inGroup = [&](const PlacedField &other) { return other.group == placed.group; };
@@ -192,17 +221,19 @@ QString printableText(const QString &text)
     return out;
 }
 
-ExportDocument exportDocument(const Questionnaire &questionnaire)
+ExportDocument exportDocument(const Questionnaire &questionnaire, ExportOptions options)
 {
     ExportDocument document;
     document.title = applicationTitle();
+    if (options.latin)
+        document.latinNote = LatinNote;
     for (const CatalogueEntry &entry : catalogue()) {
         if (entry.tag == DocumentTag && pageOf(entry) == nullptr) {
             const Field &field = questionnaire.field(QByteArrayView(entry.name));
-            document.date = {labelOf(entry), valueOf(field), !field.enabled()};
+            document.date = {labelOf(entry), valueOf(field), QString(), !field.enabled()};
         }
         if (isClass(entry, "TTabSheet"))
-            document.pages.append(pageFor(questionnaire, entry));
+            document.pages.append(pageFor(questionnaire, entry, options));
     }
     return document;
 }

@@ -5,7 +5,8 @@
 // window with its document fields as label and value, and the entry lists as
 // tables. Every text is ready to show: dates as date texts, check boxes as
 // "Да" or "Нет", the family status by its item's text, control characters of
-// hand-made files replaced by visible stand-ins.
+// hand-made files replaced by visible stand-ins. A typed text with Russian
+// letters carries its Latin line (export/transliteration.h).
 
 #include <QList>
 #include <QString>
@@ -20,6 +21,7 @@ class Questionnaire;
 struct ExportField {
     QString label;
     QString value;
+    QString latin; // the value in Latin letters; empty where it has none
     // Switched off by its check box: shown, but marked as not to be filled in.
     bool disabled = false;
 };
@@ -29,6 +31,9 @@ struct ExportTable {
     QList<int> widths;       // the columns' widths in the window, in pixels
     QList<bool> centred;     // per column: centred rather than left-aligned
     QList<QStringList> rows; // every row has exactly columns.size() cells
+    // Beside each row, the Latin lines of its cells (empty where a cell has
+    // none); empty when the copy has no Latin lines.
+    QList<QStringList> latinRows;
 };
 
 // A run of fields, or one entry list, under the caption of the group box that
@@ -48,15 +53,23 @@ struct ExportPage {
 struct ExportDocument {
     QString title;    // the application title
     ExportField date; // the date of filling
+    // Said once near the top when the copy has Latin lines; empty otherwise.
+    QString latinNote;
     QList<ExportPage> pages;
+};
+
+struct ExportOptions {
+    bool latin = true; // each text with Russian letters followed by its Latin line
 };
 
 // Fields follow the window's Tab order within each page, so that a value sits
 // beside those it is entered with (the file order differs on pages 3 and 6).
-ExportDocument exportDocument(const Questionnaire &questionnaire);
+ExportDocument exportDocument(const Questionnaire &questionnaire, ExportOptions options = {});
 
 // The note beside a field that its check box switches off.
 extern const QString NotFilledNote;
+// What the copy says of its Latin lines.
+extern const QString LatinNote;
 // What an entry list without rows shows in place of its rows.
 extern const QString NoRowsNote;
 

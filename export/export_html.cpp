@@ -35,11 +35,20 @@ table.list td { white-space: pre-wrap; }
 .centre { text-align: center; }
 tr.disabled th, tr.disabled td { color: #888; }
 span.note, td.none { font-style: italic; color: #666; }
+.latin { display: block; color: #333; font-size: 9pt; }
+p.latin-note { margin: 0 0 5mm; font-size: 9pt; color: #444; }
 )";
 
 QString escaped(const QString &text)
 {
     return text.toHtmlEscaped();
+}
+
+// A value's Latin line, on its own line below the value.
+void appendLatin(QString &out, const QString &latin)
+{
+    if (!latin.isEmpty())
+        out += "<span class=\"latin\" lang=\"ru-Latn\">" + escaped(latin) + "</span>";
 }
 
 void appendFields(QString &out, const QList<ExportField> &fields)
@@ -50,6 +59,7 @@ void appendFields(QString &out, const QList<ExportField> &fields)
         out += "<th scope=\"row\">" + escaped(field.label) + "</th><td>" + escaped(field.value);
         if (field.disabled)
             out += " <span class=\"note\">" + escaped(NotFilledNote) + "</span>";
+        appendLatin(out, field.latin);
         out += "</td></tr>\n";
     }
     out += "</tbody>\n</table>\n";
@@ -79,10 +89,15 @@ void appendTable(QString &out, const ExportTable &table)
         out += QStringLiteral("<tr><td class=\"none\" colspan=\"%1\">%2</td></tr>\n")
                    .arg(table.columns.size())
                    .arg(escaped(NoRowsNote));
-    for (const QStringList &row : table.rows) {
+    for (qsizetype index = 0; index < table.rows.size(); ++index) {
+        const QStringList &row = table.rows[index];
+        const QStringList latin = table.latinRows.value(index);
         out += "<tr>";
-        for (qsizetype column = 0; column < row.size(); ++column)
-            out += cellStart("td", column) + escaped(row[column]) + "</td>";
+        for (qsizetype column = 0; column < row.size(); ++column) {
+            out += cellStart("td", column) + escaped(row[column]);
+            appendLatin(out, latin.value(column));
+            out += "</td>";
+        }
         out += "</tr>\n";
     }
     out += "</tbody>\n</table>\n";
@@ -100,7 +115,10 @@ QByteArray exportHtml(const ExportDocument &document)
 
     out += "<header>\n<h1>" + escaped(document.title) + "</h1>\n";
     out += "<p class=\"filled\">" + escaped(document.date.label) + ": <strong>" +
-           escaped(document.date.value) + "</strong></p>\n</header>\n";
+           escaped(document.date.value) + "</strong></p>\n";
+    if (!document.latinNote.isEmpty())
+        out += "<p class=\"latin-note\">" + escaped(document.latinNote) + "</p>\n";
+    out += "</header>\n";
 
     for (const ExportPage &page : document.pages) {
         out += "<section>\n<h2>" + escaped(page.title) + "</h2>\n";

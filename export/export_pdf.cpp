@@ -1,7 +1,7 @@
 #include "export/export_pdf.h"
 
-#include "store/errors.h"
 #include "export/export_document.h"
+#include "store/errors.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -178,15 +178,45 @@ private:
     QList<QTextTable *> m_lists;
 };
 
-void setCell(QTextTable &table, int row, int column, const QString &text,
-             const QTextCharFormat &chars, Qt::Alignment alignment = Qt::AlignLeft)
-{
-    QTextCursor cursor = table.cellAt(row, column).firstCursorPosition();
-    QTextBlockFormat block = cursor.blockFormat();
-    block.setAlignment(alignment);
-    cursor.setBlockFormat(block);
-    cursor.insertText(text, chars);
-}
+// Fills a table's cells in reading order. A new table's cells hold one
+// separator each, so the next cell starts right after the text of the one
+// just written; the writer keeps that position. Asking the table for a cell,
+// or stepping to the next cell, after text went in makes the table count its
+// cells again, which over a long list takes time in the square of its rows.
+class CellWriter {
+public:
+    explicit CellWriter(QTextTable &table)
+        : m_cursor(table.document()), m_next(table.cellAt(0, 0).firstPosition())
+    {
+    }
+
+    // The current cell's text, a note after it in grey italics and its Latin
+    // line below it; then on to the next cell.
+    void cell(const QString &text, const QTextCharFormat &chars,
+              Qt::Alignment alignment = Qt::AlignLeft, const QString &latin = QString(),
+              const QString &note = QString())
+    {
+        m_cursor.setPosition(m_next);
+        QTextBlockFormat block = m_cursor.blockFormat();
+        block.setAlignment(alignment);
+        m_cursor.setBlockFormat(block);
+        m_cursor.insertText(text, chars);
+        if (!note.isEmpty())
+            m_cursor.insertText(text.isEmpty() ? note : u' ' + note,
+                                charFormat(BodyPoints, false, Grey, true));
+        if (!latin.isEmpty()) {
+            m_cursor.insertBlock(block, latinFormat());
+            m_cursor.insertText(latin, latinFormat());
+        }
+        m_next = m_cursor.position() + 1;
+    }
+
+    static QTextCharFormat latinFormat() { return charFormat(BodyPoints - 0.5, false, DarkGrey); }
+
+private:
+    QTextCursor m_cursor;
+    int m_next; // where the next cell's text goes
+};
 
 void writeFields(Writer &writer, const QList<ExportField> &fields)
 {
@@ -201,16 +231,11 @@ void writeFields(Writer &writer, const QList<ExportField> &fields)
     format.setBottomMargin(4);
     QTextTable *table = writer.table(int(fields.size()), 2, format);
     writer.contentStarts(table->cellAt(0, 0).firstPosition());
-    for (int row = 0; row < int(fields.size()); ++row) {
-        const ExportField &field = fields[row];
-        setCell(*table, row, 0, field.label,
-                charFormat(BodyPoints, false, field.disabled ? Grey : DarkGrey));
-        setCell(*table, row, 1, field.value,
-                charFormat(BodyPoints, false, field.disabled ? Grey : Qt::black));
-        if (field.disabled)
-            table->cellAt(row, 1).lastCursorPosition().insertText(
-                field.value.isEmpty() ? NotFilledNote : u' ' + NotFilledNote,
-                charFormat(BodyPoints, false, Grey, true));
+    CellWriter cells(*table);
+    for (const ExportField &field : fields) {
+        cells.cell(field.label, charFormat(BodyPoints, false, field.disabled ? Grey : DarkGrey));
+        cells.cell(field.value, charFormat(BodyPoints, false, field.disabled ? Grey : Qt::black),
+                   Qt::AlignLeft, field.latin, field.disabled ? NotFilledNote : QString());
     }
 }
 
@@ -236,6 +261,8 @@ QList<QTextLength> listColumnWidths(const Writer &writer, const ExportTable &lis
     for (qsizetype column = 0; column < columns; ++column) {
         qreal widest = widestWord(list.columns[column], headerMetrics);
         for (const QStringList &row : list.rows)
+            widest = std::max(widest, widestWord(row.value(column), bodyMetrics));
+        for (const QStringList &row : list.latinRows)
             widest = std::max(widest, widestWord(row.value(column), bodyMetrics));
         need[column] = std::min(std::ceil(widest + extra), total / 2);
     }
@@ -282,11 +309,58 @@ QList<QTextLength> listColumnWidths(const Writer &writer, const ExportTable &lis
     return widths;
 }
 
-void writeList(Writer &writer, const ExportTable &list)
+// One table of a list: its header row and rows rows from first, or the note
+// of a list without rows.
+void writeListPart(Writer &writer, const ExportTable &list, const QTextTableFormat &format,
+                   int first, int rows)
 {
     const int columns = int(list.columns.size());
-    const int rows = int(list.rows.size());
 
+    QTextTable *table = writer.table(1 + std::max(rows, 1), columns, format);
+    if (first == 0)
+        writer.contentStarts(table->cellAt(1, 0).firstPosition());
+    writer.listWritten(table);
+    const auto alignment = [&](int column) {
+        return list.centred.value(column) ? Qt::AlignHCenter : Qt::AlignLeft;
+    };
+    const QTextTableCellFormat headerCell = listCellFormat(true);
+    const QTextTableCellFormat bodyCell = listCellFormat(false);
+    // The cells' formats first, while the table holds no text yet: that
+    // keeps the table's count of its cells valid.
+    for (int column = 0; column < columns; ++column)
+        table->cellAt(0, column).setFormat(headerCell);
+    if (rows == 0)
+        table->mergeCells(1, 0, 1, columns);
+    for (int row = 1; row <= std::max(rows, 1); ++row)
+        for (int column = 0; column < (rows == 0 ? 1 : columns); ++column)
+            table->cellAt(row, column).setFormat(bodyCell);
+
+    CellWriter cells(*table);
+    const QTextCharFormat header = charFormat(BodyPoints, true);
+    for (int column = 0; column < columns; ++column)
+        cells.cell(list.columns[column], header, alignment(column));
+    if (rows == 0) {
+        cells.cell(NoRowsNote, charFormat(BodyPoints, false, Grey, true));
+        return;
+    }
+    const QTextCharFormat body = charFormat(BodyPoints);
+    for (int row = first; row < first + rows; ++row) {
+        const QStringList &values = list.rows[row];
+        const QStringList latin = list.latinRows.value(row);
+        for (int column = 0; column < columns; ++column)
+            cells.cell(values.value(column), body, alignment(column), latin.value(column));
+    }
+}
+
+// The layout of one table takes time in the square of the pages it spans, so
+// a long list is written as tables of RowsPerPart rows, one after the other,
+// each with its header row, which also comes back on every page the table
+// reaches.
+constexpr int RowsPerPart = 150;
+
+void writeList(Writer &writer, const ExportTable &list)
+{
+    const int rows = int(list.rows.size());
     QTextTableFormat format;
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     format.setBorderBrush(RuleColour);
@@ -299,31 +373,14 @@ void writeList(Writer &writer, const ExportTable &list)
     format.setHeaderRowCount(1); // repeated at the top of every page the table reaches
     format.setBottomMargin(6);
 
-    QTextTable *table = writer.table(1 + std::max(rows, 1), columns, format);
-    writer.contentStarts(table->cellAt(1, 0).firstPosition());
-    writer.listWritten(table);
-    const auto alignment = [&](int column) {
-        return list.centred.value(column) ? Qt::AlignHCenter : Qt::AlignLeft;
-    };
-    const QTextTableCellFormat headerCell = listCellFormat(true);
-    const QTextTableCellFormat bodyCell = listCellFormat(false);
-    const QTextCharFormat header = charFormat(BodyPoints, true);
-    for (int column = 0; column < columns; ++column) {
-        table->cellAt(0, column).setFormat(headerCell);
-        setCell(*table, 0, column, list.columns[column], header, alignment(column));
+    for (int first = 0; first == 0 || first < rows; first += RowsPerPart) {
+        const int count = std::min(rows - first, RowsPerPart);
+        QTextTableFormat part = format;
+        // The parts follow without a gap, but for the last.
+        if (first + count < rows)
+            part.setBottomMargin(0);
+        writeListPart(writer, list, part, first, count);
     }
-    if (rows == 0) {
-        table->mergeCells(1, 0, 1, columns);
-        table->cellAt(1, 0).setFormat(bodyCell);
-        setCell(*table, 1, 0, NoRowsNote, charFormat(BodyPoints, false, Grey, true));
-        return;
-    }
-    const QTextCharFormat body = charFormat(BodyPoints);
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column) {
-            table->cellAt(row + 1, column).setFormat(bodyCell);
-            setCell(*table, row + 1, column, list.rows[row].value(column), body, alignment(column));
-        }
 }
 
 void fill(Writer &writer, const ExportDocument &document)
@@ -332,6 +389,9 @@ void fill(Writer &writer, const ExportDocument &document)
     writer.paragraph(blockFormat(0, 10), charFormat(BodyPoints + 0.5),
                      document.date.label + QStringLiteral(": "));
     writer.append(document.date.value, charFormat(BodyPoints + 0.5, true));
+    if (!document.latinNote.isEmpty())
+        writer.paragraph(blockFormat(0, 10), charFormat(BodyPoints - 0.5, false, DarkGrey),
+                         document.latinNote);
 
     for (const ExportPage &page : document.pages) {
         writer.headingStarts(
@@ -435,14 +495,20 @@ QByteArray exportPdf(const ExportDocument &document)
     pdf.setResolution(Resolution);
     pdf.setTitle(document.title);
     pdf.setCreator(QStringLiteral("anketer-cli (Anketer) " ANKETER_VERSION));
+    paintExport(document, pdf);
+    return buffer.data();
+}
 
+void paintExport(const ExportDocument &document, QPagedPaintDevice &device)
+{
     // The footer with the page number takes the bottom of each page's
     // printable area; the text is laid out in pages of what remains.
-    const QRectF printable = pdf.pageLayout().paintRectPixels(pdf.resolution());
-    const qreal footerHeight = 8.0 / 25.4 * pdf.resolution(); // 8 mm
+    const int resolution = device.logicalDpiY();
+    const QRectF printable = device.pageLayout().paintRectPixels(resolution);
+    const qreal footerHeight = 8.0 / 25.4 * resolution; // 8 mm
 
     QTextDocument text;
-    text.documentLayout()->setPaintDevice(&pdf);
+    text.documentLayout()->setPaintDevice(&device);
     text.setDocumentMargin(0);
     text.setDefaultFont(baseFont(BodyPoints));
     text.setPageSize(QSizeF(printable.width(), printable.height() - footerHeight));
@@ -460,13 +526,13 @@ QByteArray exportPdf(const ExportDocument &document)
     const QList<TableFoot> feet = tableFeet(text, writer.lists());
 
     QPainter painter;
-    if (!painter.begin(&pdf))
+    if (!painter.begin(&device))
         throw EWriteError(QStringLiteral("Stream write error"));
     const qreal pageHeight = text.pageSize().height();
     const int pages = text.pageCount();
     for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            pdf.newPage();
+        if (page > 0 && !device.newPage())
+            throw EWriteError(QStringLiteral("Stream write error"));
         painter.save();
         painter.translate(0, -page * pageHeight);
         // The layout starts a page's first line exactly at the page's top,
@@ -484,7 +550,7 @@ QByteArray exportPdf(const ExportDocument &document)
             if (foot.page != page)
                 continue;
             painter.fillRect(foot.blank, Qt::white);
-            painter.setPen(QPen(RuleColour, RuleWidth * pdf.logicalDpiY() / 96.0));
+            painter.setPen(QPen(RuleColour, RuleWidth * resolution / 96.0));
             painter.drawLine(foot.rule);
         }
         painter.restore();
@@ -497,7 +563,6 @@ QByteArray exportPdf(const ExportDocument &document)
     }
     if (!painter.end())
         throw EWriteError(QStringLiteral("Stream write error"));
-    return buffer.data();
 }
 
 } // namespace anketer

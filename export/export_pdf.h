@@ -6,10 +6,17 @@
 
 #include <QByteArray>
 
+class QPagedPaintDevice;
+
 namespace anketer {
 
 struct ExportDocument;
 
 QByteArray exportPdf(const ExportDocument &document);
+
+// Lays the copy out on the pages of device (a PDF writer, a printer), within
+// its page layout, and paints it there. Throws EWriteError when the device
+// cannot be painted on. Needs a QGuiApplication.
+void paintExport(const ExportDocument &document, QPagedPaintDevice &device);
 
 } // namespace anketer

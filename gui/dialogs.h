@@ -58,6 +58,8 @@ private:
     QString m_fileName;
 };
 
+class PrintJob;
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -69,6 +71,15 @@ public:
     virtual bool askYesNo(const QString &text, const QString &caption, QWidget *parent) = 0;
     // The error box: stop icon, one OK button.
     virtual void showError(const QString &text, const QString &caption, QWidget *parent) = 0;
+    // The print preview of job, from which the user prints; true when printed,
+    // false when cancelled. A failure to print is thrown. Prints nothing
+    // unless a dialog answers.
+    virtual bool printPreview(PrintJob &job, QWidget *parent)
+    {
+        (void)job;
+        (void)parent;
+        return false;
+    }
 };
 
 // Runs the file dialog; on confirmation its file name becomes the completed

@@ -8,6 +8,7 @@
 #include "gui/field_binding.h"
 #include "gui/keyboard.h"
 #include "gui/page_control.h"
+#include "gui/print_command.h"
 #include "resources/pictures.h"
 #include "gui/widget_factory.h"
 #include "gui/window_metrics.h"
@@ -77,6 +78,7 @@ TfmSchengenAgreement::TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent)
     m_binding = std::make_unique<FieldBinding>(*this);
     m_binding->showAll();
     connectCommands();
+    addPrintCommand(*this, m_dialogs);
     m_keys = std::make_unique<KeyDispatcher>(*this);
     completeBeforeInput();
 

@@ -43,6 +43,13 @@ public:
     {
         return qobject_cast<T *>(component(name));
     }
+    // A component of the window as built so far, nullptr while its page is
+    // not built yet; nothing is built by asking.
+    QObject *builtComponent(const char *name) const;
+    template <typename T> T *builtComponent(const char *name) const
+    {
+        return qobject_cast<T *>(builtComponent(name));
+    }
     // The widget showing field; nullptr while its page is not built yet.
     QWidget *widgetOf(const Field &field) const;
 
@@ -117,12 +124,6 @@ protected:
 private:
     class WindowUserInterface;
 
-    // A component of the window as built so far; nothing is built by asking.
-    QObject *builtComponent(const char *name) const;
-    template <typename T> T *builtComponent(const char *name) const
-    {
-        return qobject_cast<T *>(builtComponent(name));
-    }
     // Builds the contents of the pages for which wanted(page) holds.
     void buildPages(const std::function<bool(int)> &wanted);
 

@@ -13,6 +13,8 @@ public:
     std::optional<QString> chooseFile(const FileDialog &dialog, QWidget *parent) override;
     bool askYesNo(const QString &text, const QString &caption, QWidget *parent) override;
     void showError(const QString &text, const QString &caption, QWidget *parent) override;
+    // Qt's print preview, with a check box for the Latin lines in its tool bar.
+    bool printPreview(PrintJob &job, QWidget *parent) override; // print_preview.cpp
 };
 
 // Gives a Qt file dialog the title, filter, default extension, options and

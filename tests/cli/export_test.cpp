@@ -53,6 +53,15 @@ QByteArray exported(const QString &file, const QString &out)
     return readBytes(out);
 }
 
+QByteArray exportedWith(const QStringList &options, const QString &file, const QString &out)
+{
+    const CliRun run =
+        runCli(QStringList{QStringLiteral("export")} + options + QStringList{file, out});
+    EXPECT_EQ(run.exitCode, 0) << run;
+    EXPECT_TRUE(run.err.isEmpty()) << run;
+    return readBytes(out);
+}
+
 // ---- Reading the HTML back --------------------------------------------------
 
 QString unescaped(QString text)
@@ -69,7 +78,8 @@ QString unescaped(QString text)
 
 struct HtmlRow {
     QString rowClass;
-    QStringList cells; // the text of each th or td, unescaped
+    QStringList cells; // the text of each th or td, unescaped, without its Latin line
+    QStringList latin; // each cell's Latin line, empty where it has none
 };
 
 struct HtmlTable {
@@ -85,13 +95,20 @@ std::vector<HtmlTable> tablesOf(const QString &html)
                                         QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression cell(QStringLiteral("<t[hd][^>]*>(.*?)</t[hd]>"),
                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression latin(
+        QStringLiteral("<span class=\"latin\"[^>]*>(.*?)</span>"));
     std::vector<HtmlTable> tables;
     for (const auto &t : table.globalMatch(html)) {
         HtmlTable parsed{t.captured(1), {}};
         for (const auto &r : row.globalMatch(t.captured(2))) {
-            HtmlRow cells{r.captured(1), {}};
-            for (const auto &c : cell.globalMatch(r.captured(2)))
-                cells.cells.append(unescaped(c.captured(1)));
+            HtmlRow cells{r.captured(1), {}, {}};
+            for (const auto &c : cell.globalMatch(r.captured(2))) {
+                QString text = c.captured(1);
+                const QRegularExpressionMatch line = latin.match(text);
+                cells.latin.append(line.hasMatch() ? unescaped(line.captured(1)) : QString());
+                text.remove(latin);
+                cells.cells.append(unescaped(text));
+            }
             parsed.rows.push_back(cells);
         }
         tables.push_back(parsed);
@@ -630,17 +647,113 @@ TEST(CliExport, AnOutputOfAnotherKindIsAWrongCommandLine)
                     .arg(out)
                     .toUtf8()))
                 << run;
-            EXPECT_TRUE(run.err.contains("  anketer-cli export FILE OUT\n")) << run;
+            EXPECT_TRUE(run.err.contains("  anketer-cli export [--no-latin] FILE OUT\n")) << run;
             EXPECT_FALSE(QFileInfo::exists(out));
         }
     }
     const CliRun tooFew = runCli({QStringLiteral("export"), file});
     EXPECT_EQ(tooFew.exitCode, 2) << tooFew;
-    EXPECT_TRUE(tooFew.err.startsWith("anketer-cli: export takes FILE OUT\n")) << tooFew;
+    EXPECT_TRUE(tooFew.err.startsWith("anketer-cli: export takes [--no-latin] FILE OUT\n"))
+        << tooFew;
 
     // The suffix is read without regard to case.
     const QString upper = scratch.path(QStringLiteral("COPY.PDF"));
     EXPECT_TRUE(exported(file, upper).startsWith("%PDF-"));
+}
+
+// ---- Latin lines ----------------------------------------------------------
+
+TEST(CliExportLatin, TextsWithRussianLettersCarryTheirLatinLine)
+{
+    Scratch scratch;
+    const QString file = questionnaireFile(scratch, sampleFields());
+    const QString html = QString::fromUtf8(exported(file, scratch.path(QStringLiteral("c.html"))));
+    EXPECT_EQ(html.count(QStringLiteral("ICAO Doc 9303")), 1) << "the note, once";
+    EXPECT_LT(html.indexOf(QStringLiteral("ICAO")), html.indexOf(QStringLiteral("<section>")));
+
+    std::vector<std::pair<QString, QString>> latin; // value and Latin line
+    for (const HtmlTable &table : tablesOf(html))
+        for (const HtmlRow &row : table.rows)
+            for (qsizetype i = 0; i < row.cells.size(); ++i)
+                if (!row.latin.value(i).isEmpty())
+                    latin.emplace_back(row.cells[i], row.latin[i]);
+    const auto latinOf = [&](const char *value) {
+        for (const auto &[shown, line] : latin)
+            if (shown == QString::fromUtf8(value))
+                return line;
+        return QStringLiteral("(none)");
+    };
+    EXPECT_EQ(latinOf("Иванова"), u"IVANOVA");
+    EXPECT_EQ(latinOf("Мария"), u"MARIIA");
+    EXPECT_EQ(latinOf("г. Москва, СССР"), u"G. MOSKVA, SSSR");
+    EXPECT_EQ(latinOf("ул. Ленина, д. 5, кв. 12"), u"ul. Lenina, d. 5, kv. 12");
+    EXPECT_EQ(latinOf("Инженер-конструктор"), u"Inzhener-konstruktor");
+    EXPECT_EQ(latinOf("123456"), u"(none)") << "nothing to transliterate";
+    EXPECT_EQ(latinOf("Да"), u"(none)") << "a check box is no typed text";
+
+    const QString without = QString::fromUtf8(
+        exportedWith({QStringLiteral("--no-latin")}, file, scratch.path(QStringLiteral("n.html"))));
+    EXPECT_FALSE(without.contains(QStringLiteral("ICAO")));
+    EXPECT_FALSE(without.contains(QStringLiteral("class=\"latin\"")));
+    EXPECT_EQ(fieldRowsOf(without), fieldRowsOf(html));
+
+    // The PDF: each Latin line right after its value.
+    if (popplerTool("pdftotext").isEmpty())
+        GTEST_SKIP() << "poppler-utils (pdftotext) is not installed";
+    const QString pdf = scratch.path(QStringLiteral("c.pdf"));
+    exported(file, pdf);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Иванова IVANOVA"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Инженер-конструктор Inzhener-konstruktor")));
+    EXPECT_EQ(text.count(QStringLiteral("ICAO Doc 9303")), 1);
+    const QString bare = scratch.path(QStringLiteral("n.pdf"));
+    exportedWith({QStringLiteral("--no-latin")}, file, bare);
+    EXPECT_FALSE(pdfText(bare).contains(QStringLiteral("IVANOVA")));
+    EXPECT_FALSE(pdfText(bare).contains(QStringLiteral("ICAO")));
+}
+
+TEST(CliLatin, PrintsItsArgumentsInLatinLetters)
+{
+    const struct {
+        QStringList arguments;
+        const char *out;
+    } cases[] = {
+        {{QStringLiteral("Иванова"), QStringLiteral("Мария")}, "Ivanova Mariia\n"},
+        {{QStringLiteral("ЩУКИН ЮРИЙ")}, "SHCHUKIN IURII\n"},
+        {{QStringLiteral("ул. Жуковского, 5")}, "ul. Zhukovskogo, 5\n"},
+        {{QStringLiteral("--no-latin")}, "--no-latin\n"},
+    };
+    for (const auto &c : cases) {
+        QStringList arguments{QStringLiteral("latin")};
+        arguments += c.arguments;
+        const CliRun run = runCli(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run;
+        EXPECT_EQ(run.out, QByteArray(c.out)) << run;
+        EXPECT_TRUE(run.err.isEmpty()) << run;
+    }
+    const CliRun none = runCli({QStringLiteral("latin")});
+    EXPECT_EQ(none.exitCode, 2) << none;
+    EXPECT_TRUE(none.err.startsWith("anketer-cli: latin takes TEXT...\n")) << none;
+}
+
+TEST(CliExportLatin, TheOptionIsTakenOnceAndOnlyByExport)
+{
+    Scratch scratch;
+    const QString file = questionnaireFile(scratch, sampleFields());
+    const QString out = scratch.path(QStringLiteral("c.html"));
+    const CliRun extra = runCli(
+        {QStringLiteral("export"), QStringLiteral("--no-latin"), file, out, QStringLiteral("x")});
+    EXPECT_EQ(extra.exitCode, 2) << extra;
+    const CliRun missing = runCli({QStringLiteral("export"), QStringLiteral("--no-latin"), file});
+    EXPECT_EQ(missing.exitCode, 2) << missing;
+    EXPECT_TRUE(missing.err.startsWith("anketer-cli: export takes [--no-latin] FILE OUT\n"))
+        << missing;
+    EXPECT_FALSE(QFileInfo::exists(out));
+    // After the names as well as before them.
+    const CliRun after =
+        runCli({QStringLiteral("export"), file, out, QStringLiteral("--no-latin")});
+    EXPECT_EQ(after.exitCode, 0) << after;
+    EXPECT_FALSE(readBytes(out).contains("class=\"latin\""));
 }
 
 } // namespace

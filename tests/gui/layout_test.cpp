@@ -298,7 +298,8 @@ TEST_F(LayoutTest, MenusShowTheirShortcutsAndActionsCarryTheirs)
         EXPECT_TRUE(action->icon().isNull()) << item.name;
     }
     EXPECT_TRUE(get<QAction>("N1")->isSeparator());
-    EXPECT_EQ(get<QAction>("miFile")->menu()->actions().size(), 6);
+    // The six of the window and "&Печать..." after them.
+    EXPECT_EQ(get<QAction>("miFile")->menu()->actions().size(), 7);
     EXPECT_EQ(str(get<QAction>("actNextPage")->toolTip()), "Вперед");
     EXPECT_EQ(str(get<QAction>("actPrevPage")->toolTip()), "Назад");
 }

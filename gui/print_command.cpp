@@ -1,0 +1,59 @@
+#include "gui/print_command.h"
+
+#include "export/export_document.h"
+#include "export/export_pdf.h"
+#include "gui/dialogs.h"
+#include "gui/main_window.h"
+#include "store/errors.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPrinter>
+
+namespace anketer {
+
+namespace {
+
+class QuestionnairePrintJob final : public PrintJob {
+public:
+    explicit QuestionnairePrintJob(const Questionnaire &questionnaire)
+        : m_questionnaire(questionnaire)
+    {
+    }
+
+    void print(QPrinter &printer) const override
+    {
+        printer.setDocName(applicationTitle());
+        printer.setCreator(QStringLiteral("Anketer " ANKETER_VERSION));
+        paintExport(exportDocument(m_questionnaire, {.latin = latin()}), printer);
+        // A printer that failed while it was given the pages says so only here.
+        if (printer.printerState() == QPrinter::Error)
+            throw EWriteError(QStringLiteral("Printing failed"));
+    }
+
+private:
+    const Questionnaire &m_questionnaire;
+};
+
+} // namespace
+
+QAction *addPrintCommand(TfmSchengenAgreement &window, Dialogs &dialogs)
+{
+    auto *file = window.builtComponent<QAction>("miFile");
+    auto *separator = window.builtComponent<QAction>("N1");
+    auto *print = new QAction(QStringLiteral("&Печать..."), &window);
+    print->setObjectName(QStringLiteral("miPrint"));
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    file->menu()->insertAction(separator, print);
+    // The shortcut works wherever the focus is in the window, the menu closed.
+    window.addAction(print);
+    QObject::connect(print, &QAction::triggered, &window, [&window, &dialogs] {
+        window.guarded([&window, &dialogs] {
+            QuestionnairePrintJob job(window.questionnaire());
+            dialogs.printPreview(job, &window);
+        });
+    });
+    return print;
+}
+
+} // namespace anketer

@@ -1,0 +1,37 @@
+#pragma once
+// File → "&Печать..." (Ctrl+P): the print preview of the printable copy of
+// what the window shows now, saved or not, from which the user prints to a
+// printer of the system or to a PDF file. The menu item comes after the
+// window's own components, between "Сохранить &как..." and the separator.
+
+#include <QObject>
+
+class QAction;
+class QPrinter;
+
+namespace anketer {
+
+class Dialogs;
+class TfmSchengenAgreement;
+
+// What the preview shows and prints: the printable copy of the questionnaire,
+// with its Latin lines unless they are switched off.
+class PrintJob {
+public:
+    virtual ~PrintJob() = default;
+
+    bool latin() const { return m_latin; }
+    void setLatin(bool latin) { m_latin = latin; }
+
+    // Lays the copy out on printer's pages and prints it. Throws on failure.
+    virtual void print(QPrinter &printer) const = 0;
+
+private:
+    bool m_latin = true;
+};
+
+// Adds the menu item and its shortcut to the window's File menu; its command
+// runs inside the window's error guard. Returns the action.
+QAction *addPrintCommand(TfmSchengenAgreement &window, Dialogs &dialogs);
+
+} // namespace anketer
