@@ -98,6 +98,8 @@ TfmSchengenAgreement::~TfmSchengenAgreement()
     delete centralWidget();
 }
 
+// Building the pages still missing changes nothing a caller sees but that
+// their components now exist, as they would have from the start.
 const std::vector<QObject *> &TfmSchengenAgreement::components() const
 {
     const_cast<TfmSchengenAgreement *>(this)->completeBuilding();
