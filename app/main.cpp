@@ -6,36 +6,41 @@
 // The command line is read before the application object exists, so the help
 // and the version need no display. Exit status 2 is a wrong command line.
 
-#include "gui/about_window.h"
 #include "app/command_line.h"
+#include "gui/about_window.h"
 #include "gui/deferred_pages.h"
 #include "gui/first_paint.h"
-#include "model/file_name.h"
 #include "gui/main_window.h"
 #include "gui/program_style.h"
-#include "resources/pictures.h"
 #include "gui/qt_dialogs.h"
 #include "gui/start_up.h"
+#include "model/file_name.h"
+#include "resources/pictures.h"
+#include "store/console.h"
+#include "store/errors.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 #include <csignal>
-#include <cstdio>
 
 namespace {
 
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
-// Writes text to stream; false when it could not be written (a full disk, a closed pipe).
-bool print(std::FILE *stream, const QString &text)
+// Prints text on standard output; false when it could not be written (a full
+// disk, a closed pipe).
+bool print(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream) ==
-                         std::size_t(bytes.size());
-    return std::fflush(stream) == 0 && written;
+    try {
+        anketer::standardOutput().write(text.toUtf8());
+        anketer::standardOutput().finish();
+    } catch (const anketer::Exception &) {
+        return false;
+    }
+    return true;
 }
 
 QStringList argumentsOf(int argc, char *argv[])
@@ -56,12 +61,13 @@ int main(int argc, char *argv[])
     const anketer::CommandLine commandLine = anketer::readCommandLine(argumentsOf(argc, argv));
     switch (commandLine.action) {
     case anketer::CommandLine::Action::Help:
-        return print(stdout, anketer::helpText()) ? 0 : ExitFailure;
+        return print(anketer::helpText()) ? 0 : ExitFailure;
     case anketer::CommandLine::Action::Version:
-        return print(stdout, anketer::versionText()) ? 0 : ExitFailure;
+        return print(anketer::versionText()) ? 0 : ExitFailure;
     case anketer::CommandLine::Action::Error:
-        print(stderr,
-              QStringLiteral("anketer: %1\nTry \"anketer --help\".\n").arg(commandLine.problem));
+        anketer::standardError().write(QStringLiteral("anketer: %1\nTry \"anketer --help\".\n")
+                                           .arg(commandLine.problem)
+                                           .toUtf8());
         return ExitUsage;
     case anketer::CommandLine::Action::Run:
         break;

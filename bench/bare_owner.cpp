@@ -12,16 +12,14 @@ BareComponent::BareComponent(QByteArray name, QByteArray className, qint32 tag)
 
 BareOwner::BareOwner()
 {
-    for (const CatalogueEntry &entry : catalogue()) {
+    for (const CatalogueEntry &entry : catalogue())
         m_components.push_back(
-            std::make_unique<BareComponent>(entry.name, entry.className, entry.tag));
-        m_byName.insert(m_components.back()->name(), int(m_components.size()) - 1);
-    }
+            std::make_unique<BareComponent>(entry.name, className(entry.kind), entry.tag));
 }
 
 Component *BareOwner::findComponent(QByteArrayView name)
 {
-    const int index = m_byName.find(name);
+    const int index = indexOf(name);
     return index < 0 ? nullptr : m_components[size_t(index)].get();
 }
 

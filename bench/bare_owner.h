@@ -3,9 +3,8 @@
 // catalogue's components with their names, classes and tags, each holding its
 // value plainly, with no limits, no events and no observers.
 
-#include "store/component.h"
 #include "model/list_rows.h"
-#include "model/name_index.h"
+#include "store/component.h"
 
 #include <memory>
 #include <vector>
@@ -62,7 +61,6 @@ public:
 
 private:
     std::vector<std::unique_ptr<BareComponent>> m_components;
-    NameIndex m_byName;
 };
 
 } // namespace anketer::bench

@@ -36,10 +36,10 @@ void fillIn(Questionnaire &q)
     const char *lists[] = {"lvChildren", "lvBrothers", "lvFriends", "lvCountries"};
     for (const char *name : lists) {
         Field &list = q.field(name);
-        const int columns = int(listColumns(name).size());
+        const int columnCount = int(columns(list.index()).size());
         for (int row = 0; row < 3; ++row) {
             list.appendRow(toWindows1251(QStringLiteral("Запись %1").arg(row), u"bench"));
-            for (int column = 1; column < columns; ++column)
+            for (int column = 1; column < columnCount; ++column)
                 list.appendSubItem("01.02.19" + QByteArray::number(70 + row));
         }
     }

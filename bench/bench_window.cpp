@@ -85,8 +85,8 @@ const QString &fileWithRows(qsizetype rows)
     auto it = files.find(rows);
     if (it == files.end()) {
         const QString path = QDir(folder.path()).filePath(QStringLiteral("rows-%1.sha").arg(rows));
-        writeQuestionnaireFile(path, rows < 0 ? bench::typicalQuestionnaire()
-                                              : bench::questionnaireWithRows(rows));
+        writeFileAtomically(path, rows < 0 ? bench::typicalQuestionnaire()
+                                           : bench::questionnaireWithRows(rows));
         it = files.insert(rows, path);
     }
     return *it;

@@ -1,6 +1,5 @@
 #include "cli/commands.h"
 
-#include "cli/console.h"
 #include "cli/json_apply.h"
 #include "cli/json_view.h"
 #include "cli/record_listing.h"
@@ -10,6 +9,7 @@
 #include "export/transliteration.h"
 #include "model/document_file.h"
 #include "model/questionnaire.h"
+#include "store/console.h"
 #include "store/visible_text.h"
 
 namespace anketer {
@@ -17,69 +17,69 @@ namespace anketer {
 namespace {
 
 // Open as the program does it: all or nothing, with the same checks.
-void runShow(const QStringList &arguments)
+void runShow(const QStringList &arguments, Output &out)
 {
     Questionnaire questionnaire;
     questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
-    writeStandardOutput(questionnaireJsonText(questionnaire));
+    out.write(questionnaireJsonText(questionnaire));
 }
 
-void runCheck(const QStringList &arguments)
+void runCheck(const QStringList &arguments, Output &out)
 {
     Questionnaire questionnaire;
     const qint64 records = questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
-    writeStandardOutput(QByteArray::number(records) + " records\n");
+    out.write(QByteArray::number(records) + " records\n");
 }
 
 // The program's start runs New before anything can be saved.
-void runNew(const QStringList &arguments)
+void runNew(const QStringList &arguments, Output &)
 {
     Questionnaire questionnaire;
     questionnaire.newQuestionnaire();
-    writeQuestionnaireFile(arguments[0], questionnaire.saveBytes());
+    writeFileAtomically(arguments[0], questionnaire.saveBytes());
 }
 
-void runBuild(const QStringList &arguments)
+void runBuild(const QStringList &arguments, Output &)
 {
-    const QJsonObject fields = parseQuestionnaireJson(readWholeFile(arguments[0]), arguments[0]);
+    const QJsonObject fields = parseQuestionnaireJson(readFileBytes(arguments[0]), arguments[0]);
     Questionnaire questionnaire;
     questionnaire.newQuestionnaire();
     applyQuestionnaireJson(questionnaire, fields);
-    writeQuestionnaireFile(arguments[1], questionnaire.saveBytes());
+    writeFileAtomically(arguments[1], questionnaire.saveBytes());
 }
 
-void runRecords(const QStringList &arguments)
+void runRecords(const QStringList &arguments, Output &out)
 {
-    listRecords(readQuestionnaireFile(arguments[0]), [](const QByteArray &line) {
-        writeStandardOutput(line);
-        writeStandardOutput("\n");
+    listRecords(readQuestionnaireFile(arguments[0]), [&out](const QByteArray &line) {
+        out.write(line);
+        out.write("\n");
     });
 }
 
 // The copy is made in memory and then written as the file is saved: a failed
 // export leaves no half-written copy, nor a previous one damaged.
-void runExport(const QStringList &given)
+void runExport(const QStringList &given, Output &)
 {
     QStringList arguments = given;
     const bool latin = arguments.removeAll(QStringLiteral("--no-latin")) == 0;
     if (arguments.size() != 2)
         throw UsageError(QStringLiteral("export takes [--no-latin] FILE OUT"));
-    const QString &out = arguments[1];
-    const bool html = out.endsWith(u".html", Qt::CaseInsensitive);
-    if (!html && !out.endsWith(u".pdf", Qt::CaseInsensitive))
-        throw UsageError(
-            QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"").arg(visibleText(out)));
+    const QString &target = arguments[1];
+    const bool html = target.endsWith(u".html", Qt::CaseInsensitive);
+    if (!html && !target.endsWith(u".pdf", Qt::CaseInsensitive))
+        throw UsageError(QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"")
+                             .arg(visibleText(target)));
     Questionnaire questionnaire;
     questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
     const ExportDocument document = exportDocument(questionnaire, {.latin = latin});
-    writeQuestionnaireFile(out, html ? exportHtml(document) : exportPdf(document));
+    writeFileAtomically(target, html ? exportHtml(document) : exportPdf(document));
 }
 
 // The texts in Latin letters as the printable copy writes them, joined by
 // blanks on one line, in the case they are given in.
-void runLatin(const QStringList &arguments)
+void runLatin(const QStringList &arguments, Output &out)
 {
-    writeStandardOutput(toLatin(arguments.join(u' ')).toUtf8() + '\n');
+    out.write(toLatin(arguments.join(u' ')).toUtf8() + '\n');
 }
 
 constexpr Command Commands[] = {

@@ -1,7 +1,7 @@
 #pragma once
 // The commands of anketer-cli, one table from which the dispatch, the usage
 // and the help are made. A command gets exactly its arguments, writes its
-// result to standard output and reports a failure by throwing the error whose
+// result to the output it is given and reports a failure by throwing the error whose
 // message the program's error box would show.
 
 #include <QString>
@@ -14,12 +14,14 @@
 
 namespace anketer {
 
+class Output;
+
 struct Command {
     const char *name;
     const char *arguments; // as usage shows them, e.g. "JSON OUT"
     int argumentCount;
     const char *summary;
-    void (*run)(const QStringList &arguments);
+    void (*run)(const QStringList &arguments, Output &out);
     // How many arguments it takes beyond argumentCount (options, further
     // texts); -1 for any number.
     int extraArguments = 0;

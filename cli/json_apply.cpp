@@ -7,7 +7,6 @@
 #include "store/text_codec.h"
 #include "store/visible_text.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -159,17 +158,14 @@ void applyValue(Field &field, const QJsonValue &value)
     }
 }
 
-const QHash<QString, int> &documentFieldIndexes()
+// A key names a document field when it spells the field's name exactly.
+bool isDocumentField(const QString &key)
 {
-    static const QHash<QString, int> indexes = [] {
-        QHash<QString, int> byName;
-        const auto entries = catalogue();
-        for (int i = 0; i < int(entries.size()); ++i)
-            if (entries[size_t(i)].tag == DocumentTag)
-                byName.insert(QString::fromLatin1(entries[size_t(i)].name), i);
-        return byName;
-    }();
-    return indexes;
+    const int index = indexOf(key.toLatin1());
+    if (index < 0)
+        return false;
+    const CatalogueEntry &entry = catalogue()[size_t(index)];
+    return entry.tag == DocumentTag && QLatin1StringView(entry.name) == key;
 }
 
 } // namespace
@@ -193,9 +189,8 @@ QJsonObject parseQuestionnaireJson(const QByteArray &text, const QString &source
 
 void applyQuestionnaireJson(Questionnaire &questionnaire, const QJsonObject &object)
 {
-    const QHash<QString, int> &indexes = documentFieldIndexes();
     for (auto it = object.constBegin(); it != object.constEnd(); ++it)
-        if (!indexes.contains(it.key()))
+        if (!isDocumentField(it.key()))
             throw EConvertError(
                 QStringLiteral("\"%1\" is not a document field").arg(visibleText(it.key())));
 

@@ -1,7 +1,7 @@
 #include "cli/record_listing.h"
 
-#include "store/date_text.h"
 #include "cli/json_view.h"
+#include "model/date_text.h"
 #include "store/text_codec.h"
 
 #include <QTime>

@@ -34,8 +34,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/cli/anketer-cli.1
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME anketer)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "Velira Soft")
-set(CPACK_PACKAGE_CONTACT "Velira Soft <anketer@example.org>")
+set(CPACK_PACKAGE_VENDOR "Anketer developers")
+set(CPACK_PACKAGE_CONTACT "Anketer developers <anketer@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION [[
 Anketer collects, page by page, the personal data that a visa application

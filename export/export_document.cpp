@@ -3,14 +3,14 @@
 #include "export/latin_fields.h"
 
 #include "model/catalogue.h"
+#include "model/date_text.h"
 #include "model/field.h"
 #include "model/questionnaire.h"
+#include "model/yes_no.h"
 #include "store/component.h"
-#include "store/date_text.h"
 #include "store/text_codec.h"
 
 #include <algorithm>
-#include <cstring>
 #include <tuple>
 
 namespace anketer {
@@ -24,51 +24,6 @@ const QString LatinNote =
 
 namespace {
 
-bool isClass(const CatalogueEntry &entry, const char *className)
-{
-    return std::strcmp(entry.className, className) == 0;
-}
-
-const CatalogueEntry *containerOf(const CatalogueEntry &entry)
-{
-    const int index = catalogueIndex(entry.container);
-    return index < 0 ? nullptr : &catalogue()[size_t(index)];
-}
-
-QString captionOf(const CatalogueEntry &entry)
-{
-    return withoutAccelerator(QString::fromUtf8(entry.text ? entry.text : ""));
-}
-
-// The tab sheet that holds entry, directly or through its group box.
-const CatalogueEntry *pageOf(const CatalogueEntry &entry)
-{
-    for (const CatalogueEntry *container = containerOf(entry); container != nullptr;
-         container = containerOf(*container))
-        if (isClass(*container, "TTabSheet"))
-            return container;
-    return nullptr;
-}
-
-// What the window shows as a field's label: a labelled edit's own label, a
-// check box's caption, the separate label that focuses the field, or else the
-// caption of the group box around it (the family status, and the two edits
-// whose own label is a blank).
-QString labelOf(const CatalogueEntry &entry)
-{
-    if (isClass(entry, "TLabeledEdit") || isClass(entry, "TCheckBox")) {
-        const QString own = captionOf(entry);
-        if (!own.trimmed().isEmpty())
-            return own;
-    } else {
-        for (const CatalogueEntry &label : catalogue())
-            if (label.focusTarget != nullptr && std::strcmp(label.focusTarget, entry.name) == 0)
-                return captionOf(label);
-    }
-    const CatalogueEntry *group = containerOf(entry);
-    return group != nullptr && isClass(*group, "TGroupBox") ? captionOf(*group) : QString();
-}
-
 QString valueOf(const Field &field)
 {
     switch (field.kind()) {
@@ -80,7 +35,7 @@ QString valueOf(const Field &field)
     case Kind::SpinEdit:
         return QString::number(field.spinValue());
     case Kind::CheckBox:
-        return field.checked() ? QStringLiteral("Да") : QStringLiteral("Нет");
+        return yesNoText(field.checked());
     case Kind::ComboBox:
         return field.selectedItemText();
     case Kind::ListView:
@@ -95,7 +50,7 @@ QString valueOf(const Field &field)
 ExportTable tableOf(const Field &list, bool latin)
 {
     ExportTable table;
-    for (const ListColumn &column : listColumns(list.entry().name)) {
+    for (const ListColumn &column : columns(list.index())) {
         table.columns.append(QString::fromUtf8(column.caption));
         table.widths.append(column.width);
         table.centred.append(column.alignment == ColumnAlignment::Centre);
@@ -128,13 +83,14 @@ ExportTable tableOf(const Field &list, bool latin)
 
 // One document field of a page with where it goes in the page's reading order.
 struct PlacedField {
-    const CatalogueEntry *entry;
-    const CatalogueEntry *group; // nullptr when on the page itself
-    int index;                   // component order, the tie-breaker
+    int index; // component order, the tie-breaker
+    int group; // -1 when on the page itself
     auto key() const
     {
-        const int outer = group != nullptr ? group->tabOrder : entry->tabOrder;
-        const int inner = group != nullptr ? entry->tabOrder : -1;
+        const auto entries = catalogue();
+        const int tabOrder = entries[size_t(index)].tabOrder;
+        const int outer = group >= 0 ? entries[size_t(group)].tabOrder : tabOrder;
+        const int inner = group >= 0 ? tabOrder : -1;
         return std::tuple(outer, inner, index);
     }
 };
@@ -147,8 +103,7 @@ QString latinOf(const Field &field, const QString &value)
                                        : QString();
 }
 
-ExportPage pageFor(const Questionnaire &questionnaire, const CatalogueEntry &page,
-                   const ExportOptions &options)
+ExportPage pageFor(const Questionnaire &questionnaire, int page, const ExportOptions &options)
 {
     ExportPage result;
     result.title = captionOf(page);
@@ -157,31 +112,31 @@ ExportPage pageFor(const Questionnaire &questionnaire, const CatalogueEntry &pag
     const auto entries = catalogue();
     for (int i = 0; i < int(entries.size()); ++i) {
         const CatalogueEntry &entry = entries[size_t(i)];
-        if (isClass(entry, "TStaticText") && containerOf(entry) == &page)
-            result.subtitle = captionOf(entry);
-        if (entry.tag != DocumentTag || pageOf(entry) != &page)
+        if (entry.kind == ComponentKind::StaticText && containerOf(i) == page)
+            result.subtitle = captionOf(i);
+        if (entry.tag != DocumentTag || pageOf(i) != page)
             continue;
-        const CatalogueEntry *container = containerOf(entry);
-        fields.append({&entry, container == &page ? nullptr : container, i});
+        const int container = containerOf(i);
+        fields.append({i, container == page ? -1 : container});
     }
     std::sort(fields.begin(), fields.end(),
               [](const PlacedField &a, const PlacedField &b) { return a.key() < b.key(); });
 
     for (const PlacedField &placed : fields) {
-        const Field &field = questionnaire.field(QByteArrayView(placed.entry->name));
-        QString caption = placed.group != nullptr ? captionOf(*placed.group) : QString();
+        const Field &field = questionnaire.component(placed.index);
+        QString caption = placed.group >= 0 ? captionOf(placed.group) : QString();
 
         if (field.kind() == Kind::ListView) {
             result.blocks.append({caption, {}, tableOf(field, options.latin)});
             continue;
         }
         const QString value = valueOf(field);
-        ExportField item{labelOf(*placed.entry), value,
+        ExportField item{labelOf(placed.index), value,
                          options.latin ? latinOf(field, value) : QString(), !field.enabled()};
         // A group whose only field is labelled by the group's caption needs no
         // heading of its own.
         const auto inGroup = [&](const PlacedField &other) { return other.group == placed.group; };
-        if (placed.group != nullptr && item.label == caption &&
+        if (placed.group >= 0 && item.label == caption &&
             std::count_if(fields.cbegin(), fields.cend(), inGroup) == 1)
             caption.clear();
         if (result.blocks.isEmpty() || result.blocks.back().table ||
@@ -193,18 +148,6 @@ ExportPage pageFor(const Questionnaire &questionnaire, const CatalogueEntry &pag
 }
 
 } // namespace
-
-QString withoutAccelerator(const QString &caption)
-{
-    QString text;
-    text.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size())
-            ++i;
-        text.append(caption[i]);
-    }
-    return text;
-}
 
 QString printableText(const QString &text)
 {
@@ -227,13 +170,15 @@ ExportDocument exportDocument(const Questionnaire &questionnaire, ExportOptions 
     document.title = applicationTitle();
     if (options.latin)
         document.latinNote = LatinNote;
-    for (const CatalogueEntry &entry : catalogue()) {
-        if (entry.tag == DocumentTag && pageOf(entry) == nullptr) {
-            const Field &field = questionnaire.field(QByteArrayView(entry.name));
-            document.date = {labelOf(entry), valueOf(field), QString(), !field.enabled()};
+    const auto entries = catalogue();
+    for (int i = 0; i < int(entries.size()); ++i) {
+        const CatalogueEntry &entry = entries[size_t(i)];
+        if (entry.tag == DocumentTag && pageOf(i) < 0) {
+            const Field &field = questionnaire.component(i);
+            document.date = {labelOf(i), valueOf(field), QString(), !field.enabled()};
         }
-        if (isClass(entry, "TTabSheet"))
-            document.pages.append(pageFor(questionnaire, entry, options));
+        if (entry.kind == ComponentKind::TabSheet)
+            document.pages.append(pageFor(questionnaire, i, options));
     }
     return document;
 }

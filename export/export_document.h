@@ -73,9 +73,6 @@ extern const QString LatinNote;
 // What an entry list without rows shows in place of its rows.
 extern const QString NoRowsNote;
 
-// A caption without its accelerator marks: "&x" shows "x", "&&" shows "&".
-QString withoutAccelerator(const QString &caption);
-
 // Text with every control character replaced: C0 controls and DEL by their
 // Unicode control pictures (U+2400...), C1 controls by U+FFFD. Neither HTML
 // nor a printed page has a place for them.

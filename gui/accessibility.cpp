@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QToolButton>
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -18,15 +19,24 @@ namespace anketer {
 
 namespace {
 
-const CatalogueEntry *entryNamed(const char *name)
+const CatalogueEntry *entryAt(int index)
 {
-    const int index = name ? catalogueIndex(name) : -1;
     return index < 0 ? nullptr : &catalogue()[std::size_t(index)];
 }
 
-bool isKind(const CatalogueEntry *entry, std::string_view kind)
+int indexOfEntry(const CatalogueEntry &entry)
 {
-    return entry && kind == entry->className;
+    return int(&entry - catalogue().data());
+}
+
+const CatalogueEntry *containerEntry(const CatalogueEntry &entry)
+{
+    return entryAt(containerOf(indexOfEntry(entry)));
+}
+
+bool isKind(const CatalogueEntry *entry, ComponentKind kind)
+{
+    return entry && entry->kind == kind;
 }
 
 QString textOf(const CatalogueEntry *entry)
@@ -34,41 +44,16 @@ QString textOf(const CatalogueEntry *entry)
     return entry && entry->text ? QString::fromUtf8(entry->text) : QString();
 }
 
-// The caption a sighted user reads for a field, with its accelerator mark: a
-// labelled edit's own label, the label that focuses a date, number or country
-// field, a check box's caption; the group's caption where the field's own
-// label is blank or missing. The one place that reads labels from the table,
-// so that a label query of the catalogue can take its place.
-QString captionOf(const CatalogueEntry &field)
-{
-    const std::string_view kind(field.className);
-    if (kind == "TLabeledEdit" || kind == "TCheckBox") {
-        if (const QString own = textOf(&field); !own.trimmed().isEmpty())
-            return own;
-    } else {
-        for (const CatalogueEntry &label : catalogue())
-            if (isKind(&label, "TLabel") && label.focusTarget &&
-                std::string_view(label.focusTarget) == field.name)
-                return textOf(&label);
-    }
-    const CatalogueEntry *container = entryNamed(field.container);
-    return isKind(container, "TGroupBox") ? textOf(container) : QString();
-}
-
 // The page holding a component, numbered from 0; -1 for one outside the pages.
-int pageOf(const CatalogueEntry &entry)
+int pageNumberOf(const CatalogueEntry &entry)
 {
-    for (const CatalogueEntry *at = &entry; at; at = entryNamed(at->container)) {
-        if (!isKind(at, "TTabSheet"))
-            continue;
-        int page = 0;
-        for (const CatalogueEntry &other : catalogue()) {
-            if (&other == at)
-                return page;
-            page += isKind(&other, "TTabSheet");
-        }
-    }
-    return -1;
+    const int page = pageOf(indexOfEntry(entry));
+    if (page < 0)
+        return -1;
+    const auto entries = catalogue();
+    return int(std::count_if(entries.begin(), entries.begin() + page, [](const CatalogueEntry &e) {
+        return e.kind == ComponentKind::TabSheet;
+    }));
 }
 
 // Where a label repeats on one page, the person it belongs to tells the
@@ -86,8 +71,9 @@ QString qualifierOf(const CatalogueEntry &field)
     for (const auto &person : Persons)
         if (std::string_view(field.name).find(person.namePart) != std::string_view::npos)
             return QString::fromUtf8(person.person);
-    const CatalogueEntry *container = entryNamed(field.container);
-    return isKind(container, "TGroupBox") ? withoutAcceleratorMarks(textOf(container)) : QString();
+    const CatalogueEntry *container = containerEntry(field);
+    return isKind(container, ComponentKind::GroupBox) ? withoutAccelerator(textOf(container))
+                                                      : QString();
 }
 
 // The commands of a list's Add, Delete and Edit buttons name the list they
@@ -122,20 +108,27 @@ QString buttonName(const CatalogueEntry &button)
 // sits on the page itself.
 QString listName(const CatalogueEntry &list)
 {
-    const CatalogueEntry *container = entryNamed(list.container);
-    if (isKind(container, "TGroupBox"))
-        return withoutAcceleratorMarks(textOf(container));
+    const CatalogueEntry *container = containerEntry(list);
+    if (isKind(container, ComponentKind::GroupBox))
+        return withoutAccelerator(textOf(container));
     for (const CatalogueEntry &title : catalogue())
-        if (isKind(&title, "TStaticText") && title.container == std::string_view(list.container))
+        if (isKind(&title, ComponentKind::StaticText) && containerEntry(title) == container)
             return textOf(&title);
     return {};
 }
 
 bool isLabelled(const CatalogueEntry &entry)
 {
-    const std::string_view kind(entry.className);
-    return kind == "TLabeledEdit" || kind == "TDateTimePicker" || kind == "TSpinEdit" ||
-           kind == "TComboBox" || kind == "TCheckBox";
+    switch (entry.kind) {
+    case ComponentKind::LabeledEdit:
+    case ComponentKind::DateTimePicker:
+    case ComponentKind::SpinEdit:
+    case ComponentKind::ComboBox:
+    case ComponentKind::CheckBox:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString lowerFirst(QString text)
@@ -157,15 +150,14 @@ std::vector<QString> accessibleNames()
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!isLabelled(entries[i]))
             continue;
-        labels[i] = {pageOf(entries[i]), withoutAcceleratorMarks(captionOf(entries[i]))};
+        labels[i] = {pageNumberOf(entries[i]), labelOf(int(i))};
         ++uses[labels[i]];
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const CatalogueEntry &entry = entries[i];
-        const std::string_view kind(entry.className);
-        if (kind == "TBitBtn")
+        if (entry.kind == ComponentKind::BitBtn)
             names[i] = buttonName(entry);
-        else if (kind == "TListView")
+        else if (entry.kind == ComponentKind::ListView)
             names[i] = listName(entry);
         else if (isLabelled(entry))
             names[i] = uses.value(labels[i]) > 1 ? qualifierOf(entry) + QStringLiteral(": ") +

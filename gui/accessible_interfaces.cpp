@@ -64,11 +64,11 @@ private:
         for (auto *edit : container->findChildren<LabeledEdit *>(Qt::FindDirectChildrenOnly))
             if (edit->editLabel() == label())
                 return edit;
-        const int index = catalogueIndex(label()->objectName().toLatin1().constData());
-        if (index < 0 || !catalogue()[std::size_t(index)].focusTarget)
+        const int target = focusTargetOf(indexOf(label()->objectName().toLatin1()));
+        if (target < 0)
             return nullptr;
         return label()->window()->findChild<QWidget *>(
-            QString::fromLatin1(catalogue()[std::size_t(index)].focusTarget));
+            QString::fromLatin1(catalogue()[std::size_t(target)].name));
     }
 };
 
@@ -112,7 +112,7 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name && tab()->accessibleName().isEmpty())
-            return withoutAcceleratorMarks(tab()->text());
+            return withoutAccelerator(tab()->text());
         return QAccessibleWidget::text(kind);
     }
     QAccessible::State state() const override

@@ -22,18 +22,6 @@ QChar acceleratorOf(const QString &caption)
     return {};
 }
 
-QString withoutAcceleratorMarks(const QString &caption)
-{
-    QString text;
-    text.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption.at(i) == u'&' && i + 1 < caption.size())
-            ++i;
-        text.append(caption.at(i));
-    }
-    return text;
-}
-
 CaptionLabel::CaptionLabel(const QString &caption, QWidget *parent)
     : QWidget(parent), m_caption(caption)
 {
@@ -70,7 +58,7 @@ QChar CaptionLabel::accelerator() const
 
 QString CaptionLabel::shownText() const
 {
-    return m_showAccelerator ? withoutAcceleratorMarks(m_caption) : m_caption;
+    return m_showAccelerator ? withoutAccelerator(m_caption) : m_caption;
 }
 
 int CaptionLabel::textFlags() const

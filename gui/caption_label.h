@@ -3,6 +3,8 @@
 // but registers no shortcut of its own: the window decides which control an
 // Alt+letter press reaches. It greys out with its enabled state.
 
+#include "model/catalogue.h"
+
 #include <QChar>
 #include <QString>
 #include <QWidget>
@@ -14,8 +16,7 @@ namespace anketer {
 // The letter that "&" marks in a caption, upper-cased; a null QChar when none
 // is marked ("&&" is a literal ampersand).
 QChar acceleratorOf(const QString &caption);
-// The caption as shown: without its accelerator marks ("&&" shows as "&").
-QString withoutAcceleratorMarks(const QString &caption);
+// The caption as shown is withoutAccelerator(caption), in model/catalogue.h.
 
 class CaptionLabel final : public QWidget {
     Q_OBJECT

@@ -48,7 +48,7 @@ void TfmSchengenAgreement::miSaveClick(QObject *)
         return;
     }
     // The old file is replaced only by a complete new one.
-    writeQuestionnaireFile(path, m_questionnaire.saveBytes());
+    writeFileAtomically(path, m_questionnaire.saveBytes());
 }
 
 void TfmSchengenAgreement::miSaveAsClick(QObject *)

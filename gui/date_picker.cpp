@@ -1,6 +1,6 @@
 #include "gui/field_widgets.h"
 
-#include "store/date_text.h"
+#include "model/date_text.h"
 #include "store/errors.h"
 
 #include <QApplication>

@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <string_view>
 #include <vector>
 
 namespace anketer {
@@ -30,13 +29,11 @@ std::vector<int> pagesHolding()
     int pages = 0;
     // A container comes before its contents in component order.
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (std::string_view(entries[i].className) == "TTabSheet") {
+        if (entries[i].kind == ComponentKind::TabSheet) {
             isPage[i] = true;
             pageOf[i] = pages++;
-        } else if (entries[i].container) {
-            const int container = catalogueIndex(entries[i].container);
-            if (container >= 0)
-                pageOf[i] = pageOf[std::size_t(container)];
+        } else if (const int container = containerOf(int(i)); container >= 0) {
+            pageOf[i] = pageOf[std::size_t(container)];
         }
     }
     for (std::size_t i = 0; i < entries.size(); ++i)

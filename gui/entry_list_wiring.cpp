@@ -1,9 +1,11 @@
-// The entry lists' buttons and keys, bound to the handlers of the model's
-// entry lists.
+// The entry lists' buttons and keys, bound to the model's entry lists by
+// walking the catalogue: a button with a list command runs it on the list view
+// beside it; a key on a list view goes to its list.
 
-#include "model/entry_lists.h"
 #include "gui/list_view.h"
 #include "gui/main_window.h"
+#include "model/catalogue.h"
+#include "model/entry_lists.h"
 
 #include <QAbstractButton>
 
@@ -12,47 +14,22 @@ namespace anketer {
 void TfmSchengenAgreement::connectEntryLists()
 {
     EntryLists *lists = &m_questionnaire.entryLists();
-    using Click = void (EntryLists::*)();
-    const struct {
-        const char *button;
-        Click click;
-    } buttons[] = {
-        {"bbChildAdd", &EntryLists::bbChildAddClick},
-        {"bbChildDelete", &EntryLists::bbChildDeleteClick},
-        {"bbChildEdit", &EntryLists::bbChildEditClick},
-        {"bbBrotherAdd", &EntryLists::bbBrotherAddClick},
-        {"bbBrotherDelete", &EntryLists::bbBrotherDeleteClick},
-        {"bbBrotherEdit", &EntryLists::bbBrotherEditClick},
-        {"bbFriendAdd", &EntryLists::bbFriendAddClick},
-        {"bbFriendDelete", &EntryLists::bbFriendDeleteClick},
-        {"bbFriendEdit", &EntryLists::bbFriendEditClick},
-        {"bbCountryAdd", &EntryLists::bbCountryAddClick},
-        {"bbCountryDelete", &EntryLists::bbCountryDeleteClick},
-        {"bbCountryEdit", &EntryLists::bbCountryEditClick},
-    };
-    for (const auto &binding : buttons) {
-        const Click click = binding.click;
-        connect(component<QAbstractButton>(binding.button), &QAbstractButton::clicked, this,
-                [this, lists, click] { guarded([lists, click] { (lists->*click)(); }); });
-    }
-
-    using KeyDown = void (EntryLists::*)(int, Qt::KeyboardModifiers);
-    const struct {
-        const char *list;
-        KeyDown keyDown;
-    } keys[] = {
-        {"lvChildren", &EntryLists::lvChildrenKeyDown},
-        {"lvBrothers", &EntryLists::lvBrothersKeyDown},
-        {"lvFriends", &EntryLists::lvFriendsKeyDown},
-        {"lvCountries", &EntryLists::lvCountriesKeyDown},
-    };
-    for (const auto &binding : keys) {
-        const KeyDown keyDown = binding.keyDown;
-        connect(component<ReportListView>(binding.list), &ReportListView::keyDown, this,
-                [this, lists, keyDown](int key, Qt::KeyboardModifiers modifiers) {
-                    guarded(
-                        [lists, keyDown, key, modifiers] { (lists->*keyDown)(key, modifiers); });
-                });
+    const auto entries = catalogue();
+    for (int i = 0; i < int(entries.size()); ++i) {
+        const CatalogueEntry &entry = entries[std::size_t(i)];
+        QObject *object = m_components[std::size_t(i)];
+        if (const int list = listOfCommand(i); list >= 0) {
+            const ListCommand command = entry.command;
+            connect(qobject_cast<QAbstractButton *>(object), &QAbstractButton::clicked, this,
+                    [this, lists, list, command] {
+                        guarded([lists, list, command] { lists->run(list, command); });
+                    });
+        } else if (entry.kind == ComponentKind::ListView) {
+            connect(qobject_cast<ReportListView *>(object), &ReportListView::keyDown, this,
+                    [this, lists, i](int key, Qt::KeyboardModifiers) {
+                        guarded([lists, i, key] { lists->keyDown(i, key); });
+                    });
+        }
     }
 }
 

@@ -4,7 +4,6 @@
 #include "store/errors.h"
 
 #include <exception>
-#include <new>
 
 namespace anketer {
 
@@ -14,14 +13,8 @@ void ErrorGuard::run(const std::function<void()> &handler) noexcept
         return;
     try {
         handler();
-    } catch (const Exception &error) {
-        report(error.message());
-    } catch (const std::bad_alloc &) {
-        report(QStringLiteral("Out of memory."));
-    } catch (const std::exception &error) {
-        report(QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        report(QStringLiteral("Unknown error"));
+        report(messageOf(std::current_exception()));
     }
 }
 

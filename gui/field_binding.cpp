@@ -4,7 +4,6 @@
 #include "gui/field_widgets.h"
 #include "gui/list_model.h"
 #include "gui/list_view.h"
-#include "gui/main_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +25,7 @@ private:
 
 namespace {
 
-EntryListModel *modelOf(const TfmSchengenAgreement &window, const Field &list)
+EntryListModel *modelOf(const FieldWidgets &window, const Field &list)
 {
     auto *view = qobject_cast<ReportListView *>(window.widgetOf(list));
     return view ? view->entryModel() : nullptr;
@@ -34,8 +33,8 @@ EntryListModel *modelOf(const TfmSchengenAgreement &window, const Field &list)
 
 } // namespace
 
-FieldBinding::FieldBinding(TfmSchengenAgreement &window)
-    : m_window(window), m_questionnaire(window.questionnaire())
+FieldBinding::FieldBinding(FieldWidgets &window, Questionnaire &questionnaire)
+    : m_window(window), m_questionnaire(questionnaire)
 {
     for (int i = 0; i < m_questionnaire.componentCount(); ++i)
         connectEditor(m_questionnaire.component(i));

@@ -6,15 +6,28 @@
 
 #include "model/questionnaire.h"
 
+#include <functional>
 #include <vector>
+
+class QWidget;
 
 namespace anketer {
 
-class TfmSchengenAgreement;
+// What the binding sees of the window: the widget that shows each field and
+// the error guard that the user's edits run in.
+class FieldWidgets {
+public:
+    // The widget of a field; nullptr for a component without one.
+    virtual QWidget *widgetOf(const Field &field) const = 0;
+    virtual void guarded(const std::function<void()> &handler) = 0;
+
+protected:
+    ~FieldWidgets() = default;
+};
 
 class FieldBinding final : public FieldObserver {
 public:
-    explicit FieldBinding(TfmSchengenAgreement &window);
+    FieldBinding(FieldWidgets &window, Questionnaire &questionnaire);
     ~FieldBinding() override;
     FieldBinding(const FieldBinding &) = delete;
     FieldBinding &operator=(const FieldBinding &) = delete;
@@ -50,7 +63,7 @@ private:
     void showValue(Field &field);
     void showSelection(Field &list);
 
-    TfmSchengenAgreement &m_window;
+    FieldWidgets &m_window;
     Questionnaire &m_questionnaire;
     int m_showing = 0;
 };

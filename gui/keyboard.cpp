@@ -63,20 +63,16 @@ void KeyDispatcher::collectAccelerators()
     m_menuBar.clear();
     m_pageItems.assign(std::size_t(pages.count()), {});
 
-    // The page each component lies on, through its containers; -1 off the pages.
+    // The page number each component lies on; -1 off the pages.
     std::vector<int> pageOf(entries.size(), -1);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const int page = pages.indexOf(qobject_cast<QWidget *>(m_window.components()[i]));
-        if (page >= 0)
-            pageOf[i] = page;
-        else if (entries[i].container)
-            pageOf[i] = pageOf[std::size_t(catalogueIndex(entries[i].container))];
-    }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (const int page = anketer::pageOf(int(i)); page >= 0)
+            pageOf[i] = pages.indexOf(qobject_cast<QWidget *>(m_window.components()[size_t(page)]));
 
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const CatalogueEntry &entry = entries[i];
         QObject *object = m_window.components()[i];
-        const std::string_view kind(entry.className);
+        const ComponentKind kind = entry.kind;
         // The menu items come before the actions in component order, as in the dispatch.
         if (entry.shortcut)
             if (auto *action = qobject_cast<QAction *>(object))
@@ -84,24 +80,26 @@ void KeyDispatcher::collectAccelerators()
         const QChar letter = acceleratorOf(QString::fromUtf8(entry.text ? entry.text : ""));
         if (letter.isNull())
             continue;
-        if (kind == "TTabSheet") {
+        if (kind == ComponentKind::TabSheet) {
             m_tabs.push_back(
                 {letter, Kind::ShowPage, nullptr, pages.indexOf(qobject_cast<QWidget *>(object))});
-        } else if (kind == "TMenuItem" && std::string_view(entry.container) == "MainMenu1") {
+        } else if (const int parent = containerOf(int(i));
+                   kind == ComponentKind::MenuItem && parent >= 0 &&
+                   entries[size_t(parent)].kind == ComponentKind::MainMenu) {
             m_menuBar.push_back({letter, Kind::OpenMenu, object});
         } else if (pageOf[i] < 0) {
-            if (kind == "TLabel" && entry.focusTarget)
+            if (kind == ComponentKind::Label && entry.focusTarget)
                 m_bottomBar.push_back(
                     {letter, Kind::FocusField, m_window.component(entry.focusTarget)});
         } else {
             std::vector<Accelerator> &items = m_pageItems[std::size_t(pageOf[i])];
-            if (kind == "TLabel" && entry.focusTarget)
+            if (kind == ComponentKind::Label && entry.focusTarget)
                 items.push_back({letter, Kind::FocusField, m_window.component(entry.focusTarget)});
-            else if (kind == "TLabeledEdit")
+            else if (kind == ComponentKind::LabeledEdit)
                 items.push_back({letter, Kind::FocusField, object});
-            else if (kind == "TGroupBox")
+            else if (kind == ComponentKind::GroupBox)
                 items.push_back({letter, Kind::FocusGroup, object});
-            else if (kind == "TCheckBox")
+            else if (kind == ComponentKind::CheckBox)
                 items.push_back({letter, Kind::ToggleCheckBox, object});
         }
     }

@@ -16,7 +16,7 @@ Qt::Alignment alignmentOf(ColumnAlignment alignment)
 } // namespace
 
 EntryListModel::EntryListModel(const Field &list, QObject *parent)
-    : QAbstractTableModel(parent), m_list(list), m_columns(listColumns(list.entry().name))
+    : QAbstractTableModel(parent), m_list(list), m_columns(anketer::columns(list.index()))
 {
 }
 

@@ -2,16 +2,16 @@
 
 #include "gui/accessibility.h"
 #include "gui/accessible_interfaces.h"
-#include "model/catalogue.h"
 #include "gui/deferred_pages.h"
 #include "gui/dialogs.h"
 #include "gui/field_binding.h"
 #include "gui/keyboard.h"
 #include "gui/page_control.h"
 #include "gui/print_command.h"
-#include "resources/pictures.h"
 #include "gui/widget_factory.h"
 #include "gui/window_metrics.h"
+#include "model/catalogue.h"
+#include "resources/pictures.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -75,7 +75,7 @@ TfmSchengenAgreement::TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent)
 
     buildTabStops();
     m_questionnaire.setUserInterface(m_userInterface.get());
-    m_binding = std::make_unique<FieldBinding>(*this);
+    m_binding = std::make_unique<FieldBinding>(*this, m_questionnaire);
     m_binding->showAll();
     connectCommands();
     addPrintCommand(*this, m_dialogs);
@@ -114,7 +114,7 @@ QObject *TfmSchengenAgreement::component(const char *name) const
 
 QObject *TfmSchengenAgreement::builtComponent(const char *name) const
 {
-    const int index = catalogueIndex(name);
+    const int index = indexOf(name);
     return index < 0 ? nullptr : m_components[std::size_t(index)];
 }
 

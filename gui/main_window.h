@@ -6,6 +6,7 @@
 // guard; what only a window can do (pages, focus, keys, dialogs) is here.
 
 #include "gui/error_guard.h"
+#include "gui/field_binding.h"
 #include "model/questionnaire.h"
 
 #include <QMainWindow>
@@ -25,7 +26,7 @@ class FileDialog;
 class KeyDispatcher;
 class PageControl;
 
-class TfmSchengenAgreement final : public QMainWindow {
+class TfmSchengenAgreement final : public QMainWindow, public FieldWidgets {
     Q_OBJECT
 public:
     // Builds the window from the catalogue and runs FormCreate. The dialogs
@@ -51,7 +52,7 @@ public:
         return qobject_cast<T *>(builtComponent(name));
     }
     // The widget showing field; nullptr while its page is not built yet.
-    QWidget *widgetOf(const Field &field) const;
+    QWidget *widgetOf(const Field &field) const override;
 
     // The window is built with page 1 and everything around the pages; pages
     // 2 to 8 follow in idle time (buildNextPage) or all at once when anything
@@ -63,6 +64,7 @@ public:
     // Builds the next page not built yet, or when none is left, completes the
     // window; false once the window is complete.
     bool buildNextPage();
+
     // Everything below the menu bar, 772 x 446 at 96 dpi.
     QWidget *clientArea() const { return m_client; }
 
@@ -79,7 +81,6 @@ public:
 
     // Event handlers. The sender is the menu item, action or button that fired
     // the event, nullptr when another handler calls.
-    void FormCreate();
     void miNewClick(QObject *sender);
     void miOpenClick(QObject *sender);
     // What Open does with the file chosen: loads path all or nothing, shows
@@ -87,17 +88,12 @@ public:
     void openFile(const QString &path);
     void miSaveClick(QObject *sender);
     void miSaveAsClick(QObject *sender);
-    void miExitClick(QObject *sender);
-    void miAboutClick(QObject *sender);
-    void actNextPageExecute(QObject *sender);
-    void actPrevPageExecute(QObject *sender);
 
     // The Tab page advance. Leaving a page's last field arms the mark (the tag
     // of Timer1) and starts the timer; its first tick disarms; a Tab released
     // in a page's first field while armed stops the timer and shows the next
     // page, the mark staying set. key is a Qt key code; shift is not looked at.
     void cbxFamilyStatusExit(QObject *sender);
-    void Timer1Timer(QObject *sender);
     void lbedSurnameKeyUp(QObject *sender, int key, Qt::KeyboardModifiers shift);
     QTimer &timer1() const;
 
@@ -115,7 +111,7 @@ public:
     QWidget *firstField(int page) const;
 
     // Runs handler inside the error guard.
-    void guarded(const std::function<void()> &handler) { m_guard.run(handler); }
+    void guarded(const std::function<void()> &handler) override { m_guard.run(handler); }
 
 protected:
     // Tab and Shift+Tab: the Tab sequence of the page shown, in a cycle.
@@ -124,11 +120,20 @@ protected:
 private:
     class WindowUserInterface;
 
+    // Handlers that only the window's own commands, actions and timer call.
+    void FormCreate();
+    void miExitClick(QObject *sender);
+    void miAboutClick(QObject *sender);
+    void actNextPageExecute(QObject *sender);
+    void actPrevPageExecute(QObject *sender);
+    void Timer1Timer(QObject *sender);
+
     // Builds the contents of the pages for which wanted(page) holds.
     void buildPages(const std::function<bool(int)> &wanted);
 
     // Input to the window, or a screen reader, completes the window first.
     void completeBeforeInput();
+
     void buildTabStops();
     void connectCommands();
     void connectEntryLists();

@@ -16,8 +16,7 @@ namespace {
 
 bool isContainer(const CatalogueEntry &entry)
 {
-    const std::string_view kind(entry.className);
-    return kind == "TGroupBox" || kind == "TTabSheet";
+    return entry.kind == ComponentKind::GroupBox || entry.kind == ComponentKind::TabSheet;
 }
 
 } // namespace
@@ -26,24 +25,13 @@ void TfmSchengenAgreement::buildTabStops()
 {
     const auto entries = catalogue();
     m_tabStops.clear();
-    // Each container's children with a place in the Tab order, in that order.
-    std::unordered_map<std::string_view, std::vector<int>> children;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].container && entries[i].tabOrder >= 0)
-            children[entries[i].container].push_back(int(i));
-    for (auto &[container, list] : children)
-        std::stable_sort(list.begin(), list.end(), [&](int a, int b) {
-            return entries[std::size_t(a)].tabOrder < entries[std::size_t(b)].tabOrder;
-        });
-
     // A group box takes its place with its own fields in their order.
-    const std::function<void(std::string_view, std::vector<QWidget *> &)> collect =
-        [&](std::string_view container, std::vector<QWidget *> &stops) {
-            for (const int i : children[container]) {
-                const CatalogueEntry &entry = entries[std::size_t(i)];
+    const std::function<void(int, std::vector<QWidget *> &)> collect =
+        [&](int container, std::vector<QWidget *> &stops) {
+            for (const int i : anketer::children(container)) {
                 auto *widget = qobject_cast<QWidget *>(m_components[std::size_t(i)]);
-                if (isContainer(entry))
-                    collect(entry.name, stops);
+                if (isContainer(entries[std::size_t(i)]))
+                    collect(i, stops);
                 else if (widget && (widget->focusPolicy() & Qt::TabFocus))
                     stops.push_back(widget);
             }
@@ -52,7 +40,7 @@ void TfmSchengenAgreement::buildTabStops()
         if (!isContainer(entries[i]) || !m_components[i])
             continue;
         std::vector<QWidget *> stops;
-        collect(entries[i].name, stops);
+        collect(int(i), stops);
         m_tabStops.emplace(qobject_cast<QWidget *>(m_components[i]), std::move(stops));
     }
 }

@@ -68,10 +68,15 @@ public:
     QObject *create(const CatalogueEntry &entry, int index);
 
 private:
+    // The container's widget, made before its contents; the client area for the window.
+    QObject *containerObject(const CatalogueEntry &entry) const
+    {
+        const int container = containerOf(int(&entry - catalogue().data()));
+        return container >= 0 ? m_objects[std::size_t(container)] : nullptr;
+    }
     QWidget *parentWidget(const CatalogueEntry &entry) const
     {
-        return entry.container ? qobject_cast<QWidget *>(m_byName.value(entry.container))
-                               : &m_client;
+        return entry.container ? qobject_cast<QWidget *>(containerObject(entry)) : &m_client;
     }
     void place(QWidget *widget, const CatalogueEntry &entry) const;
 
@@ -84,12 +89,12 @@ private:
     QMainWindow &m_window;
     QWidget &m_client;
     Questionnaire &m_questionnaire;
-    QHash<QByteArray, QObject *> m_byName;
+    std::vector<QObject *> m_objects; // those made so far, in component order
     QMenuBar *m_menuBar = nullptr;
-    QHash<QByteArray, QMenu *> m_menus;
+    QHash<QObject *, QMenu *> m_menus; // by the menu's own action
 
 public:
-    void remember(const char *name, QObject *object) { m_byName.insert(name, object); }
+    void remember(QObject *object) { m_objects.push_back(object); }
 };
 
 void Factory::place(QWidget *widget, const CatalogueEntry &entry) const
@@ -154,13 +159,13 @@ QWidget *Factory::listView(const CatalogueEntry &entry, int index)
 QObject *Factory::menuItem(const CatalogueEntry &entry)
 {
     const QString text = textOf(entry);
-    const std::string_view container(entry.container);
-    if (container == "MainMenu1") {
+    QObject *container = containerObject(entry);
+    if (container == m_menuBar) {
         QMenu *menu = m_menuBar->addMenu(text);
-        m_menus.insert(entry.name, menu);
+        m_menus.insert(menu->menuAction(), menu);
         return menu->menuAction();
     }
-    QMenu *menu = m_menus.value(entry.container);
+    QMenu *menu = m_menus.value(container);
     QAction *action = text == u"-" ? menu->addSeparator() : menu->addAction(text);
     if (entry.shortcut)
         action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
@@ -169,87 +174,118 @@ QObject *Factory::menuItem(const CatalogueEntry &entry)
 
 QObject *Factory::create(const CatalogueEntry &entry, int index)
 {
-    const std::string_view kind(entry.className);
     QObject *object = nullptr;
     QWidget *widget = nullptr;
-    if (kind == "TStatusBar") {
+    switch (entry.kind) {
+    case ComponentKind::StatusBar: {
         auto *bar = new QStatusBar(&m_client);
         bar->setSizeGripEnabled(false);
         widget = bar;
-    } else if (kind == "TPanel") {
+        break;
+    }
+    case ComponentKind::Panel: {
         auto *panel = new QFrame(&m_client);
         // Only the toolbar has an edge.
         if (std::string_view(entry.name) == "pnTop")
             panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
         widget = panel;
-    } else if (kind == "TBitBtn") {
+        break;
+    }
+    case ComponentKind::BitBtn:
         widget = bitButton(entry);
-    } else if (kind == "TLabel") {
+        break;
+    case ComponentKind::Label:
         widget = label(entry);
-    } else if (kind == "TBevel") {
+        break;
+    case ComponentKind::Bevel:
         widget = new Bevel(parentWidget(entry));
-    } else if (kind == "TDateTimePicker") {
+        break;
+    case ComponentKind::DateTimePicker:
         widget = new DatePicker(parentWidget(entry));
-    } else if (kind == "TPageControl") {
+        break;
+    case ComponentKind::PageControl:
         widget = new PageControl(&m_client);
-    } else if (kind == "TTabSheet") {
+        break;
+    case ComponentKind::TabSheet: {
         auto *pages = qobject_cast<PageControl *>(parentWidget(entry));
         widget = new QWidget(pages);
         pages->addPage(widget, textOf(entry));
-    } else if (kind == "TStaticText") {
+        break;
+    }
+    case ComponentKind::StaticText:
         widget = new TitleStrip(textOf(entry), parentWidget(entry));
-    } else if (kind == "TGroupBox") {
+        break;
+    case ComponentKind::GroupBox:
         widget = new GroupBox(textOf(entry), parentWidget(entry));
-    } else if (kind == "TLabeledEdit") {
+        break;
+    case ComponentKind::LabeledEdit:
         widget = labeledEdit(entry, index);
-    } else if (kind == "TCheckBox") {
+        break;
+    case ComponentKind::CheckBox: {
         auto *box = new QCheckBox(textOf(entry), parentWidget(entry));
         dropMnemonicShortcut(box);
         widget = box;
-    } else if (kind == "TComboBox") {
+        break;
+    }
+    case ComponentKind::ComboBox: {
         auto *combo = new DropDownList(parentWidget(entry));
         auto *style = new DropDownListStyle;
         style->setParent(combo);
         combo->setStyle(style);
         combo->addItems(m_questionnaire.component(index).items());
         widget = combo;
-    } else if (kind == "TSpinEdit") {
+        break;
+    }
+    case ComponentKind::SpinEdit: {
         auto *spin = new SpinEdit(parentWidget(entry));
         const Field &field = m_questionnaire.component(index);
         spin->setRange(field.minValue(), field.maxValue());
         widget = spin;
-    } else if (kind == "TListView") {
+        break;
+    }
+    case ComponentKind::ListView:
         widget = listView(entry, index);
-    } else if (kind == "TMainMenu") {
+        break;
+    case ComponentKind::MainMenu:
         m_menuBar = new QMenuBar(&m_window);
         m_window.setMenuBar(m_menuBar);
         object = m_menuBar;
-    } else if (kind == "TMenuItem") {
+        break;
+    case ComponentKind::MenuItem:
         object = menuItem(entry);
-    } else if (kind == "TAction") {
-        auto *action = new QAction(m_byName.value(entry.container));
+        break;
+    case ComponentKind::Action: {
+        auto *action = new QAction(containerObject(entry));
         action->setToolTip(QString::fromUtf8(entry.hint));
         action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
         object = action;
-    } else if (kind == "TOpenDialog") {
+        break;
+    }
+    case ComponentKind::OpenDialog:
         object =
             new FileDialog(FileDialog::Mode::Open, textOf(entry),
                            FileDialog::Option::HideReadOnly | FileDialog::Option::PathMustExist |
                                FileDialog::Option::FileMustExist | FileDialog::Option::EnableSizing,
                            &m_window);
-    } else if (kind == "TSaveDialog") {
+        break;
+    case ComponentKind::SaveDialog:
         object =
             new FileDialog(FileDialog::Mode::Save, textOf(entry),
                            FileDialog::Option::OverwritePrompt | FileDialog::Option::HideReadOnly |
                                FileDialog::Option::EnableSizing,
                            &m_window);
-    } else if (kind == "TTimer") {
+        break;
+    case ComponentKind::Timer: {
         auto *timer = new QTimer(&m_window);
         timer->setInterval(TimerInterval);
         object = timer;
-    } else {
+        break;
+    }
+    case ComponentKind::XPManifest:
+    case ComponentKind::ActionList:
         // The visual-styles component and the action list hold nothing of their own.
         object = new QObject(&m_window);
+        break;
     }
     if (widget) {
         place(widget, entry);
@@ -294,8 +330,8 @@ void buildComponents(QMainWindow &window, QWidget &client, Questionnaire &questi
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!objects[i] && wanted(int(i)))
             objects[i] = factory.create(entries[i], int(i));
-        if (objects[i])
-            factory.remember(entries[i].name, objects[i]);
+        // Unbuilt ones too, as nullptr: the factory finds containers by index.
+        factory.remember(objects[i]);
     }
 }
 

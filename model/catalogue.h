@@ -3,6 +3,7 @@
 // which the questionnaire model, the window's layout, its Tab order and the
 // record order of every file are built.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -13,9 +14,60 @@ namespace anketer {
 enum class LabelPosition { None, Left, Above };
 enum class ColumnAlignment { Left, Centre };
 
+// What a component is. Files spell it as a class name (className below).
+enum class ComponentKind {
+    StatusBar,
+    Panel,
+    BitBtn,
+    Label,
+    Bevel,
+    DateTimePicker,
+    PageControl,
+    TabSheet,
+    StaticText,
+    GroupBox,
+    LabeledEdit,
+    CheckBox,
+    ComboBox,
+    SpinEdit,
+    ListView,
+    MainMenu,
+    MenuItem,
+    Action,
+    ActionList,
+    OpenDialog,
+    SaveDialog,
+    Timer,
+    XPManifest,
+};
+
+// The class name a file records for a component of this kind, e.g. "TLabeledEdit".
+const char *className(ComponentKind kind);
+
+// How a list column's text is made from its editor and read back into it.
+enum class ColumnEncoding {
+    TrimmedText, // codes 0 to 32 removed at both ends when written, as stored when read
+    Text,        // as typed
+    DateText,    // the picker's day in the current short date pattern
+    Count,       // the spin value in decimal
+    YesNo,       // "Да" / "Нет"; read by the first character only
+    CountryText, // the selected item's text, empty for none
+};
+
+struct ListColumn {
+    const char *caption;
+    int width;
+    ColumnAlignment alignment;
+    const char *editor; // the entry editor whose value fills the column on Add and Edit
+    ColumnEncoding encoding;
+};
+
+// What an entry list's button does to the list view beside it.
+enum class ListCommand { None, Add, Delete, Edit };
+
 struct CatalogueEntry {
     const char *name = nullptr;
-    const char *className = nullptr;
+    ComponentKind kind{};
     qint32 tag = 0;
     // The container's name; nullptr for a component placed on the window itself
     // (or owned by it without a place, like the menu, dialogs and the timer).
@@ -33,6 +85,9 @@ struct CatalogueEntry {
     const char *shortcut = nullptr;    // menu items and actions, e.g. "Ctrl+N"
     int fontPixels = 0;                // 0: the window font (11 pixels)
     bool bold = false;
+    std::span<const ListColumn> columns{};   // TListView: its columns
+    std::span<const char *const> items{};    // TComboBox: its choices (UTF-8), in file order
+    ListCommand command = ListCommand::None; // an entry list's button: its command
 };
 
 // The application title: the main window's caption, every error box's caption
@@ -41,20 +96,37 @@ const QString &applicationTitle();
 
 std::span<const CatalogueEntry> catalogue();
 
-// The index of a component in component order, or -1.
-int catalogueIndex(const char *name);
+// The index of the component of that name, ASCII letter case ignored as a
+// file's names are; -1 for none and for the empty name.
+int indexOf(QByteArrayView name);
 
-struct ListColumn {
-    const char *caption;
-    int width;
-    ColumnAlignment alignment;
-};
+// The queries below take an index in component order and answer -1 or an
+// empty list for -1.
 
-// The columns of the four list views (lvChildren, lvBrothers, lvFriends, lvCountries).
-std::span<const ListColumn> listColumns(const char *listName);
+// The container of a component; -1 for one on the window itself.
+int containerOf(int index);
+// The tab sheet that holds a component, directly or through a group box; -1 off the pages.
+int pageOf(int index);
+// The children of a container that Tab reaches, in Tab order.
+std::span<const int> children(int index);
+// The list view in the container of an entry list's button; -1 for another component.
+int listOfCommand(int index);
+// The component a label's accelerator focuses; -1 for none.
+int focusTargetOf(int index);
+// The caption a user reads next to a field, accelerator marks removed: a
+// labelled edit's or check box's own caption, the separate label that focuses
+// the field, or else the caption of the group box around it (the family
+// status, and the two edits whose own label is a blank).
+QString labelOf(int index);
+// A component's own text (caption, label, title) with the accelerator marks removed.
+QString captionOf(int index);
+// The columns of a list view.
+std::span<const ListColumn> columns(int index);
+// The choices of a drop-down list, UTF-8.
+std::span<const char *const> comboItems(int index);
 
-// The choices of the two drop-down lists (cbxFamilyStatus, cbxCountry), UTF-8.
-std::span<const char *const> comboItems(const char *comboName);
+// A caption without its accelerator marks: "&&" stays "&", a lone "&" goes.
+QString withoutAccelerator(const QString &caption);
 
 // The trips notice of Label3 (long text kept apart from the table).
 extern const char *const TripsNotice;

@@ -316,12 +316,12 @@ QByteArray readQuestionnaireFile(const QString &path)
     return readFile(path, true);
 }
 
-QByteArray readWholeFile(const QString &path)
+QByteArray readFileBytes(const QString &path)
 {
     return readFile(path, false);
 }
 
-void writeQuestionnaireFile(const QString &path, const QByteArray &bytes)
+void writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
     const QByteArray nativePath = nativeFileName(path);
 

@@ -1,8 +1,9 @@
 #pragma once
-// Reading and writing questionnaire files. While a command holds a file it
-// holds an exclusive advisory lock on it, so a second running copy can neither
-// read it nor save over it meanwhile. Saving replaces the old file only when
-// the new one is complete.
+// Reading files and writing them atomically: questionnaires, the JSON that
+// build reads, the printed copies. While a command holds a file it holds an
+// exclusive advisory lock on it, so a second running copy can neither read it
+// nor save over it meanwhile. Writing replaces the old file only when the new
+// one is complete.
 
 #include <QByteArray>
 #include <QString>
@@ -15,14 +16,14 @@ namespace anketer {
 // A file that does not begin with the questionnaire header is read no further
 // than that, which is enough for the loader to refuse it.
 QByteArray readQuestionnaireFile(const QString &path);
-// The same for any other file the tool reads whole (the JSON of build).
-QByteArray readWholeFile(const QString &path);
+// The same for any other file read whole (the JSON of build), whatever it begins with.
+QByteArray readFileBytes(const QString &path);
 
 // Writes bytes as the file at path. EFCreateError "Cannot create file "<path>".
 // <reason>" when the file cannot be created or is locked; EWriteError "Stream
 // write error" when writing fails part-way. The previous file stays as it was
 // on every failure.
-void writeQuestionnaireFile(const QString &path, const QByteArray &bytes);
+void writeFileAtomically(const QString &path, const QByteArray &bytes);
 
 // The operating system's description of an errno value, without trailing
 // blanks and full stops.

@@ -1,8 +1,9 @@
 #include "model/entry_lists.h"
 
-#include "store/date_text.h"
-#include "store/errors.h"
+#include "model/date_text.h"
 #include "model/questionnaire.h"
+#include "model/yes_no.h"
+#include "store/errors.h"
 #include "store/text_codec.h"
 #include "store/visible_text.h"
 
@@ -14,44 +15,13 @@ namespace anketer {
 
 namespace {
 
-// How one column's text is made from its editor and read back into it.
-enum class Encoding {
-    TrimmedText, // codes 0 to 32 removed at both ends when written, as stored when read
-    Text,        // as typed
-    DateText,    // the picker's day in the current short date pattern
-    Count,       // the spin value in decimal
-    YesNo,       // "Да" / "Нет"; read by the first character only
-    CountryText, // the selected item's text, empty for none
-};
-
-struct ColumnLayout {
-    const char *editor;
-    Encoding encoding;
-};
-
-constexpr ColumnLayout childColumns[] = {
-    {"lbedChildName", Encoding::TrimmedText}, {"dtpChildBirthday", Encoding::DateText},
-    {"lbedChildPartner", Encoding::Text},     {"seChildChildrenCount", Encoding::Count},
-    {"chbxChildWithYou", Encoding::YesNo},
-};
-constexpr ColumnLayout brotherColumns[] = {
-    {"lbedBrotherName", Encoding::TrimmedText}, {"dtpBrotherBirthday", Encoding::DateText},
-    {"lbedBrotherPartner", Encoding::Text},     {"seBrotherChildrenCount", Encoding::Count},
-    {"chbxBrotherWithYou", Encoding::YesNo},
-};
-constexpr ColumnLayout friendColumns[] = {
-    {"lbedFriendName", Encoding::TrimmedText},
-    {"dtpFriendBirthday", Encoding::DateText},
-};
-constexpr ColumnLayout countryColumns[] = {
-    {"dtpVisaStart", Encoding::DateText},  {"dtpVisaEnd", Encoding::DateText},
-    {"cbxCountry", Encoding::CountryText}, {"dtpVisaDate", Encoding::DateText},
-    {"lbedVisaType", Encoding::Text},      {"lbedCountryWhere", Encoding::Text},
-};
-
-const QByteArray YesText = QByteArrayLiteral("\xC4\xE0");    // "Да"
-const QByteArray NoText = QByteArrayLiteral("\xCD\xE5\xF2"); // "Нет"
-constexpr char YesFirstByte = '\xC4';                        // "Д"
+// A check box's column in Windows-1251: "Да" / "Нет".
+const QByteArray &yesNoBytes(bool yes)
+{
+    static const QByteArray words[] = {toWindows1251(yesNoText(false), u""),
+                                       toWindows1251(yesNoText(true), u"")};
+    return words[yes ? 1 : 0];
+}
 
 QByteArray trimmedName(const QByteArray &text)
 {
@@ -96,37 +66,23 @@ QByteArray storable(const QString &text, const Field &field)
 
 } // namespace
 
-struct EntryLists::Layout {
-    const char *list;
-    const char *firstEditor;
-    bool nameCheck; // column 0 must hold more than blanks and control characters
-    std::span<const ColumnLayout> columns;
-};
-
 EntryLists::EntryLists(Questionnaire &questionnaire) : m_questionnaire(questionnaire)
 {
-    static const Layout layouts[ListCount] = {
-        {"lvChildren", "lbedChildName", true, childColumns},
-        {"lvBrothers", "lbedBrotherName", true, brotherColumns},
-        {"lvFriends", "lbedFriendName", true, friendColumns},
-        {"lvCountries", "dtpVisaStart", false, countryColumns},
-    };
-    for (int id = 0; id < ListCount; ++id) {
-        const Layout &layout = layouts[id];
-        BoundList &bound = m_lists[id];
-        bound.layout = &layout;
-        bound.list = &questionnaire.field(layout.list);
-        bound.firstEditor = &questionnaire.field(layout.firstEditor);
-        for (std::size_t column = 0; column < layout.columns.size(); ++column)
-            bound.editors[column] = &questionnaire.field(layout.columns[column].editor);
+    // The list views in component order: children, brothers and sisters, friends, trips.
+    const auto entries = catalogue();
+    std::size_t id = 0;
+    for (int i = 0; i < int(entries.size()); ++i) {
+        if (entries[size_t(i)].kind != ComponentKind::ListView)
+            continue;
+        BoundList &bound = m_lists.at(id++);
+        bound.columns = entries[size_t(i)].columns;
+        bound.list = &questionnaire.component(i);
+        for (std::size_t column = 0; column < bound.columns.size(); ++column)
+            bound.editors.at(column) = &questionnaire.field(bound.columns[column].editor);
+        bound.firstEditor = bound.editors[0];
+        // The three lists of people want a name in their first column.
+        bound.nameCheck = bound.columns[0].encoding == ColumnEncoding::TrimmedText;
     }
-    m_questionnaire.setListChangeHandler(
-        [this](Field &list, qsizetype row, ItemChange change) { listChanged(list, row, change); });
-}
-
-EntryLists::~EntryLists()
-{
-    m_questionnaire.setListChangeHandler({});
 }
 
 void EntryLists::listChanged(Field &list, qsizetype row, ItemChange change)
@@ -140,18 +96,18 @@ void EntryLists::listChanged(Field &list, qsizetype row, ItemChange change)
 QByteArray EntryLists::columnText(const BoundList &bound, int column) const
 {
     const Field &editor = *bound.editors[column];
-    switch (bound.layout->columns[column].encoding) {
-    case Encoding::TrimmedText:
+    switch (bound.columns[column].encoding) {
+    case ColumnEncoding::TrimmedText:
         return trimmedName(editor.textBytes());
-    case Encoding::Text:
+    case ColumnEncoding::Text:
         return editor.textBytes();
-    case Encoding::DateText:
+    case ColumnEncoding::DateText:
         return storable(dateText(editor.date()), editor);
-    case Encoding::Count:
+    case ColumnEncoding::Count:
         return QByteArray::number(editor.spinValue());
-    case Encoding::YesNo:
-        return editor.checked() ? YesText : NoText;
-    case Encoding::CountryText:
+    case ColumnEncoding::YesNo:
+        return yesNoBytes(editor.checked());
+    case ColumnEncoding::CountryText:
         return storable(editor.selectedItemText(), editor);
     }
     return {};
@@ -162,9 +118,9 @@ QByteArray EntryLists::columnText(const BoundList &bound, int column) const
 std::optional<ListRow> EntryLists::rowFromEditors(const BoundList &bound) const
 {
     ListRow row{columnText(bound, 0), {}};
-    if (bound.layout->nameCheck && row.caption.isEmpty())
+    if (bound.nameCheck && row.caption.isEmpty())
         return std::nullopt;
-    for (int column = 1; column < int(bound.layout->columns.size()); ++column)
+    for (int column = 1; column < int(bound.columns.size()); ++column)
         row.subItems.append(columnText(bound, column));
     return row;
 }
@@ -173,24 +129,24 @@ std::optional<ListRow> EntryLists::rowFromEditors(const BoundList &bound) const
 void EntryLists::applyColumn(const BoundList &bound, int column, const QByteArray &text)
 {
     Field &editor = *bound.editors[column];
-    switch (bound.layout->columns[column].encoding) {
-    case Encoding::TrimmedText:
-    case Encoding::Text:
+    switch (bound.columns[column].encoding) {
+    case ColumnEncoding::TrimmedText:
+    case ColumnEncoding::Text:
         editor.setTextBytes(text);
         return;
-    case Encoding::DateText:
+    case ColumnEncoding::DateText:
         editor.setDate(parseDateText(fromWindows1251(text)));
         return;
-    case Encoding::Count:
+    case ColumnEncoding::Count:
         editor.setSpinValue(parseInteger(text)); // the spin edit clamps into its range
         return;
-    case Encoding::YesNo:
+    case ColumnEncoding::YesNo:
         // The first character of an empty text lies outside it.
         if (text.isEmpty())
             throw ERangeError(QStringLiteral("Range check error"));
-        editor.setChecked(text.at(0) == YesFirstByte);
+        editor.setChecked(text.at(0) == yesNoBytes(true).at(0));
         return;
-    case Encoding::CountryText: {
+    case ColumnEncoding::CountryText: {
         // Only a hand-made file carries a country outside the list; the selector
         // then shows none rather than keeping a country the row does not name.
         const qsizetype index = text.isEmpty() ? -1 : editor.items().indexOf(fromWindows1251(text));
@@ -258,92 +214,36 @@ void EntryLists::copyBack(const BoundList &bound, Field &list, qsizetype row, It
         return;
     // Column by column, each at once: a failing column leaves the earlier ones applied.
     applyColumn(bound, 0, list.cell(row, 0).toByteArray());
-    for (int column = 1; column < int(bound.layout->columns.size()); ++column)
+    for (int column = 1; column < int(bound.columns.size()); ++column)
         applyColumn(bound, column, list.rowSubItem(row, column - 1));
 }
 
-void EntryLists::bbChildAddClick()
+EntryLists::BoundList &EntryLists::boundList(int list)
 {
-    add(m_lists[Children]);
-}
-void EntryLists::bbChildDeleteClick()
-{
-    remove(m_lists[Children]);
-}
-void EntryLists::bbChildEditClick()
-{
-    edit(m_lists[Children]);
-}
-void EntryLists::lvChildrenKeyDown(int key, Qt::KeyboardModifiers)
-{
-    keyDown(m_lists[Children], key);
-}
-void EntryLists::lvChildrenChange(Field &list, qsizetype row, ItemChange change)
-{
-    copyBack(m_lists[Children], list, row, change);
+    for (BoundList &bound : m_lists)
+        if (bound.list->index() == list)
+            return bound;
+    throw EComponentError(QStringLiteral("Компонент %1 не является списком").arg(list));
 }
 
-void EntryLists::bbBrotherAddClick()
+void EntryLists::run(int list, ListCommand command)
 {
-    add(m_lists[Brothers]);
-}
-void EntryLists::bbBrotherDeleteClick()
-{
-    remove(m_lists[Brothers]);
-}
-void EntryLists::bbBrotherEditClick()
-{
-    edit(m_lists[Brothers]);
-}
-void EntryLists::lvBrothersKeyDown(int key, Qt::KeyboardModifiers)
-{
-    keyDown(m_lists[Brothers], key);
-}
-void EntryLists::lvBrothersChange(Field &list, qsizetype row, ItemChange change)
-{
-    copyBack(m_lists[Brothers], list, row, change);
+    BoundList &bound = boundList(list);
+    switch (command) {
+    case ListCommand::Add:
+        return add(bound);
+    case ListCommand::Delete:
+        return remove(bound);
+    case ListCommand::Edit:
+        return edit(bound);
+    case ListCommand::None:
+        return;
+    }
 }
 
-void EntryLists::bbFriendAddClick()
+void EntryLists::keyDown(int list, int key, Qt::KeyboardModifiers)
 {
-    add(m_lists[Friends]);
-}
-void EntryLists::bbFriendDeleteClick()
-{
-    remove(m_lists[Friends]);
-}
-void EntryLists::bbFriendEditClick()
-{
-    edit(m_lists[Friends]);
-}
-void EntryLists::lvFriendsKeyDown(int key, Qt::KeyboardModifiers)
-{
-    keyDown(m_lists[Friends], key);
-}
-void EntryLists::lvFriendsChange(Field &list, qsizetype row, ItemChange change)
-{
-    copyBack(m_lists[Friends], list, row, change);
-}
-
-void EntryLists::bbCountryAddClick()
-{
-    add(m_lists[Countries]);
-}
-void EntryLists::bbCountryDeleteClick()
-{
-    remove(m_lists[Countries]);
-}
-void EntryLists::bbCountryEditClick()
-{
-    edit(m_lists[Countries]);
-}
-void EntryLists::lvCountriesKeyDown(int key, Qt::KeyboardModifiers)
-{
-    keyDown(m_lists[Countries], key);
-}
-void EntryLists::lvCountriesChange(Field &list, qsizetype row, ItemChange change)
-{
-    copyBack(m_lists[Countries], list, row, change);
+    keyDown(boundList(list), key);
 }
 
 } // namespace anketer

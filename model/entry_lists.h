@@ -2,8 +2,8 @@
 // The four entry lists (children, brothers and sisters, friends, earlier
 // trips): Add, Edit and Delete from their entry editors, the Delete key, and
 // the copy-back of a row into the editors when its selection state changes.
-// The four behave alike, so one description table drives them all and the
-// window's named handlers are one-line forwards.
+// The four behave alike: the catalogue's list columns drive them all, and the
+// window reaches them by the list view's catalogue index.
 //
 // Rows hold Windows-1251 text only: dates as date texts in the current short
 // date pattern, counts in decimal, check boxes as "Да"/"Нет". Copy-back parses
@@ -16,6 +16,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 namespace anketer {
 
@@ -23,10 +24,9 @@ class Questionnaire;
 
 class EntryLists final {
 public:
-    // Looks up the lists and their editors and installs itself as the
-    // questionnaire's list change handler; one EntryLists per questionnaire.
+    // Looks up the lists and their editors; one EntryLists per questionnaire,
+    // which calls listChanged on each change of a list's row.
     explicit EntryLists(Questionnaire &questionnaire);
-    ~EntryLists(); // removes the handler again
     EntryLists(const EntryLists &) = delete;
     EntryLists &operator=(const EntryLists &) = delete;
 
@@ -34,45 +34,29 @@ public:
     // deletes; the modifiers are not looked at.
     static bool isDeleteKey(int key) { return key == Qt::Key_Delete; }
 
-    void bbChildAddClick();
-    void bbChildDeleteClick();
-    void bbChildEditClick();
-    void lvChildrenKeyDown(int key, Qt::KeyboardModifiers shift = {});
-    void lvChildrenChange(Field &list, qsizetype row, ItemChange change);
+    // A button's command (Add, Delete, Edit) and a key on the list view at
+    // that catalogue index.
+    void run(int list, ListCommand command);
+    void keyDown(int list, int key, Qt::KeyboardModifiers shift = {});
 
-    void bbBrotherAddClick();
-    void bbBrotherDeleteClick();
-    void bbBrotherEditClick();
-    void lvBrothersKeyDown(int key, Qt::KeyboardModifiers shift = {});
-    void lvBrothersChange(Field &list, qsizetype row, ItemChange change);
-
-    void bbFriendAddClick();
-    void bbFriendDeleteClick();
-    void bbFriendEditClick();
-    void lvFriendsKeyDown(int key, Qt::KeyboardModifiers shift = {});
-    void lvFriendsChange(Field &list, qsizetype row, ItemChange change);
-
-    void bbCountryAddClick();
-    void bbCountryDeleteClick();
-    void bbCountryEditClick();
-    void lvCountriesKeyDown(int key, Qt::KeyboardModifiers shift = {});
-    void lvCountriesChange(Field &list, qsizetype row, ItemChange change);
-
-    // The installed handler: the change handler of whichever list raised it.
+    // The change handler of whichever list raised it: a row whose state changed
+    // is copied back into the list's editors.
     void listChanged(Field &list, qsizetype row, ItemChange change);
 
 private:
-    enum ListId { Children, Brothers, Friends, Countries, ListCount };
+    static constexpr int ListCount = 4; // children, brothers and sisters, friends, trips
     static constexpr int MaxColumns = 6;
 
-    struct Layout;
-    // A list with its components resolved from the layout table.
+    // A list with its columns and components, resolved from the catalogue.
     struct BoundList {
-        const Layout *layout = nullptr;
+        std::span<const ListColumn> columns;
+        bool nameCheck = false; // column 0 must hold more than blanks and control characters
         Field *list = nullptr;
         Field *firstEditor = nullptr;
         std::array<Field *, MaxColumns> editors{}; // by column; column 0 is the caption
     };
+
+    BoundList &boundList(int list);
 
     void add(const BoundList &bound);
     void edit(const BoundList &bound);

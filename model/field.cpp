@@ -1,8 +1,8 @@
 #include "model/field.h"
 
-#include "store/date_text.h"
-#include "store/errors.h"
+#include "model/date_text.h"
 #include "model/questionnaire.h"
+#include "store/errors.h"
 #include "store/text_codec.h"
 
 #include <algorithm>
@@ -41,25 +41,47 @@ double pickedDate(double current, double value)
     return result;
 }
 
-QStringList itemsOf(const char *comboName)
+// The kind of value the store reads and writes for a component of this kind.
+Kind valueKindOf(ComponentKind kind)
+{
+    switch (kind) {
+    case ComponentKind::LabeledEdit:
+        return Kind::LabeledEdit;
+    case ComponentKind::DateTimePicker:
+        return Kind::DateTimePicker;
+    case ComponentKind::SpinEdit:
+        return Kind::SpinEdit;
+    case ComponentKind::CheckBox:
+        return Kind::CheckBox;
+    case ComponentKind::ComboBox:
+        return Kind::ComboBox;
+    case ComponentKind::ListView:
+        return Kind::ListView;
+    default:
+        return Kind::Other;
+    }
+}
+
+QStringList itemsOf(int combo)
 {
     QStringList items;
-    for (const char *item : comboItems(comboName))
+    for (const char *item : comboItems(combo))
         items.append(QString::fromUtf8(item));
     return items;
 }
 
 } // namespace
 
-Field::Field(Questionnaire &owner, const CatalogueEntry &entry, int index)
-    : m_owner(owner), m_entry(entry), m_index(index), m_kind(kindOfClass(entry.className)),
-      m_name(entry.name), m_className(entry.className), m_tag(entry.tag),
+Field::Field(FieldEvents &owner, const CatalogueEntry &entry, int index)
+    : m_owner(owner), m_entry(entry), m_index(index),
+      m_kind(valueKindOf(entry.kind)), m_name(entry.name),
+      m_className(anketer::className(entry.kind)), m_tag(entry.tag),
       m_enabled(!entry.startsDisabled)
 {
     if (m_kind == Kind::DateTimePicker)
         m_date = std::trunc(nowSerial()) + InitialTimeOfDay;
     if (m_kind == Kind::ComboBox)
-        m_items = itemsOf(entry.name);
+        m_items = itemsOf(index);
     if (entry.text)
         m_caption = QString::fromUtf8(entry.text);
 }

@@ -14,21 +14,48 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace anketer {
 
-class Questionnaire;
+class Field;
+class FieldObserver;
 
 // The change kinds a list view reports for a row.
 enum class ItemChange { Text = 0, Image = 1, State = 2 };
 
+// What a field reports to the questionnaire that holds it; the questionnaire
+// implements it privately, so that only its fields raise its events.
+class FieldEvents {
+public:
+    virtual void fieldTextChanged(Field &field) = 0;
+    virtual void fieldClicked(Field &field) = 0;
+    virtual void fieldValueChanged(Field &field) = 0; // date, spin value, combo index
+    virtual void listItemChanged(Field &list, qsizetype row, ItemChange change) = 0;
+
+    // While a bulk update runs, list row notifications are collected and sent
+    // as one reset per list at the end.
+    virtual bool inBulkUpdate() const = 0;
+    virtual void markRowsDirty(Field &list) = 0;
+
+    virtual const std::vector<FieldObserver *> &observers() const = 0;
+    template <typename F> void notify(F &&f)
+    {
+        for (FieldObserver *o : observers())
+            f(*o);
+    }
+
+protected:
+    ~FieldEvents() = default;
+};
+
 class Field final : public Component {
 public:
-    Field(Questionnaire &owner, const CatalogueEntry &entry, int index);
+    Field(FieldEvents &owner, const CatalogueEntry &entry, int index);
 
     const CatalogueEntry &entry() const { return m_entry; }
     int index() const { return m_index; }
     Kind kind() const override { return m_kind; }
-    Questionnaire &owner() const { return m_owner; }
 
     QByteArray name() const override { return m_name; }
     QByteArray className() const override { return m_className; }
@@ -109,7 +136,7 @@ public:
     void showChangesFrom(const Field &other);
 
 private:
-    Questionnaire &m_owner;
+    FieldEvents &m_owner;
     const CatalogueEntry &m_entry;
     int m_index;
     Kind m_kind;

@@ -20,12 +20,12 @@ public:
 
 // The components whose events the model handles, by their place in component order.
 struct EventSources {
-    int army = catalogueIndex("chbxArmy");
-    int fatherDead = catalogueIndex("chbxFatherDead");
-    int motherDead = catalogueIndex("chbxMotherDead");
-    int surname = catalogueIndex("lbedSurname");
-    int name = catalogueIndex("lbedName");
-    int patronymic = catalogueIndex("lbedPatronymic");
+    int army = indexOf("chbxArmy");
+    int fatherDead = indexOf("chbxFatherDead");
+    int motherDead = indexOf("chbxMotherDead");
+    int surname = indexOf("lbedSurname");
+    int name = indexOf("lbedName");
+    int patronymic = indexOf("lbedPatronymic");
 };
 
 const EventSources &eventSources()
@@ -40,10 +40,9 @@ Questionnaire::Questionnaire() : m_headlessUi(std::make_unique<HeadlessUserInter
 {
     const auto entries = catalogue();
     m_fields.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        m_fields.push_back(std::make_unique<Field>(*this, entries[i], int(i)));
-        m_byName.insert(m_fields.back()->name(), int(i));
-    }
+    FieldEvents &events = *this;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        m_fields.push_back(std::make_unique<Field>(events, entries[i], int(i)));
     m_entryLists = std::make_unique<EntryLists>(*this);
     newQuestionnaire();
 }
@@ -63,9 +62,14 @@ Field &Questionnaire::component(int index)
     return *m_fields.at(std::size_t(index));
 }
 
+const Field &Questionnaire::component(int index) const
+{
+    return *m_fields.at(std::size_t(index));
+}
+
 Field *Questionnaire::findComponent(QByteArrayView name)
 {
-    const int index = m_byName.find(name);
+    const int index = indexOf(name);
     return index < 0 ? nullptr : m_fields[std::size_t(index)].get();
 }
 
@@ -76,7 +80,7 @@ Field &Questionnaire::field(QByteArrayView name)
 
 const Field &Questionnaire::field(QByteArrayView name) const
 {
-    const int index = m_byName.find(name);
+    const int index = indexOf(name);
     if (index < 0)
         throw EComponentError(QStringLiteral("Компонент %1 не найден")
                                   .arg(QString::fromLatin1(name.data(), name.size())));
@@ -234,8 +238,10 @@ void Questionnaire::fieldValueChanged(Field &field)
 
 void Questionnaire::listItemChanged(Field &list, qsizetype row, ItemChange change)
 {
-    if (m_listChange)
-        m_listChange(list, row, change);
+    if (m_listChangeHook)
+        m_listChangeHook(list, row, change);
+    else if (m_entryLists)
+        m_entryLists->listChanged(list, row, change);
 }
 
 void Questionnaire::addDirtyList(Field &list)

@@ -4,9 +4,8 @@
 // the name header, the entry lists). The window, the command-line tool, the
 // tests and the fuzzer all work on this one model.
 
-#include "store/component.h"
 #include "model/field.h"
-#include "model/name_index.h"
+#include "store/component.h"
 
 #include <QByteArray>
 
@@ -48,7 +47,7 @@ public:
 };
 
 // A questionnaire starts as the program does: New has run without a question.
-class Questionnaire final : public ComponentOwner {
+class Questionnaire final : public ComponentOwner, private FieldEvents {
 public:
     Questionnaire();
     ~Questionnaire() override;
@@ -58,6 +57,7 @@ public:
     // ComponentOwner
     int componentCount() const override;
     Field &component(int index) override;
+    const Field &component(int index) const;
     Field *findComponent(QByteArrayView name) override;
 
     // A component that the program knows by name; throws EComponentError if absent.
@@ -83,7 +83,7 @@ public:
     // The bytes Save writes.
     QByteArray saveBytes();
 
-    // The four entry lists of this questionnaire, installed as its list change handler.
+    // The four entry lists of this questionnaire; their handlers run on each list's changes.
     EntryLists &entryLists() { return *m_entryLists; }
 
     // Handlers that need no window.
@@ -92,28 +92,23 @@ public:
     void chbxMotherDeadClick();
     void lbedSurnameChange();
 
-    // Raised by fields; dispatches to the handlers bound to the event and to observers.
-    void fieldTextChanged(Field &field);
-    void fieldClicked(Field &field);
-    void fieldValueChanged(Field &field);
-    void listItemChanged(Field &list, qsizetype row, ItemChange change);
+private:
+    friend class QuestionnaireTestAccess;
 
-    // Observer fan-out used by Field.
-    template <typename F> void notify(F &&f)
-    {
-        for (FieldObserver *o : m_observers)
-            f(*o);
-    }
-
-    // While a bulk update runs, list row notifications are collected and sent as
-    // one reset per list at the end.
-    bool inBulkUpdate() const { return m_bulkDepth > 0; }
-    void markRowsDirty(Field &list)
+    // FieldEvents: dispatches to the handlers bound to the event and to observers.
+    void fieldTextChanged(Field &field) override;
+    void fieldClicked(Field &field) override;
+    void fieldValueChanged(Field &field) override;
+    void listItemChanged(Field &list, qsizetype row, ItemChange change) override;
+    bool inBulkUpdate() const override { return m_bulkDepth > 0; }
+    void markRowsDirty(Field &list) override
     {
         // Rows come in runs of one list, so most calls name the list marked last.
         if (&list != m_lastMarked)
             addDirtyList(list);
     }
+    const std::vector<FieldObserver *> &observers() const override { return m_observers; }
+
     class BulkUpdate {
     public:
         explicit BulkUpdate(Questionnaire &q);
@@ -125,12 +120,9 @@ public:
         Questionnaire &m_q;
     };
 
-    // Extension point for the entry lists: a handler for a list's change event.
-    using ListChangeHandler = std::function<void(Field &list, qsizetype row, ItemChange change)>;
-    void setListChangeHandler(ListChangeHandler handler) { m_listChange = std::move(handler); }
-    const ListChangeHandler &listChangeHandler() const { return m_listChange; }
+    // Tests put their own handler of list changes in place of the entry lists'.
+    using ListChangeHook = std::function<void(Field &list, qsizetype row, ItemChange change)>;
 
-private:
     void takeContentOf(Questionnaire &loaded);
     void swapContent(Questionnaire &other) noexcept;
     void showChangesFrom(const Questionnaire &other);
@@ -138,14 +130,13 @@ private:
     void endBulkUpdate();
 
     std::vector<std::unique_ptr<Field>> m_fields;
-    NameIndex m_byName;
     std::vector<FieldObserver *> m_observers;
     UserInterface *m_ui = nullptr;
     std::unique_ptr<UserInterface> m_headlessUi;
     int m_bulkDepth = 0;
     std::vector<Field *> m_dirtyLists;
     Field *m_lastMarked = nullptr;
-    ListChangeHandler m_listChange;
+    ListChangeHook m_listChangeHook;
     std::unique_ptr<EntryLists> m_entryLists;
 };
 

@@ -1,5 +1,5 @@
 #include "store/component_store.h"
-#include "store/date_text.h"
+#include "store/date_serial.h"
 #include "store/errors.h"
 #include "store/raw_record.h"
 #include "store/text_codec.h"

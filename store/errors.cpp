@@ -1,5 +1,7 @@
 #include "store/errors.h"
 
+#include <new>
+
 namespace anketer {
 
 Exception::Exception(QString message)
@@ -12,6 +14,21 @@ QString errorBoxText(const QString &message)
     if (!message.isEmpty() && message.back().unicode() > u'.')
         return message + u'.';
     return message;
+}
+
+QString messageOf(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception &exception) {
+        return exception.message();
+    } catch (const std::bad_alloc &) {
+        return QStringLiteral("Out of memory");
+    } catch (const std::exception &exception) {
+        return QString::fromUtf8(exception.what());
+    } catch (...) {
+    }
+    return QStringLiteral("Unknown error");
 }
 
 void raiseFormatError(int code)

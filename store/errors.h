@@ -44,6 +44,11 @@ ANKETER_EXCEPTION(EEncodingError, Exception);   // a character Windows-1251 cann
 // when the message is not empty and its last character's code is above '.'.
 QString errorBoxText(const QString &message);
 
+// The message the user sees for a failure: an Exception's own message, "Out
+// of memory" for a failed allocation, another standard exception's text, or
+// "Unknown error". Both the window's error box and anketer-cli show it.
+QString messageOf(const std::exception_ptr &error);
+
 // The format error with the given code, "Ошибка в формате входного файла (доп. код #00N)".
 [[noreturn]] void raiseFormatError(int code);
 

@@ -1,5 +1,12 @@
 #pragma once
-// Runs the built anketer-cli as a separate process and collects what it says.
+// Runs anketer-cli and collects what it says: in this process through the
+// library's entry (most cases), or the built program as a separate process
+// (its exit codes and its real streams).
+
+#include "cli/run.h"
+#include "store/console.h"
+#include "store/errors.h"
+#include "tests/support/scratch.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -28,13 +35,33 @@ inline std::ostream &operator<<(std::ostream &os, const CliRun &run)
               << run.err.toStdString() << "]";
 }
 
-// The sample questionnaire, as build reads it, that tests make files from.
-inline const QString SamplePath = QStringLiteral(ANKETER_TEST_DATA "/sample-questionnaire.json");
+// An output kept in memory.
+class MemoryOutput final : public Output {
+public:
+    void write(QByteArrayView bytes) override { m_bytes.append(bytes); }
+    void finish() override {}
+    const QByteArray &bytes() const { return m_bytes; }
 
-// Runs the tool with arguments in the C locale, so that date texts in messages
-// use the day.month.year pattern. With stdoutFile set, standard output goes
-// there instead of being collected.
-inline CliRun runCli(const QStringList &arguments, const QString &stdoutFile = QString())
+private:
+    QByteArray m_bytes;
+};
+
+// Runs the tool's command line in this process. The suite runs in the C
+// locale, so that date texts in messages use the day.month.year pattern.
+inline CliRun runCli(const QStringList &arguments)
+{
+    MemoryOutput out;
+    MemoryOutput err;
+    CliRun run;
+    run.exitCode = runCommandLine(arguments, out, err);
+    run.out = out.bytes();
+    run.err = err.bytes();
+    return run;
+}
+
+// Runs the built tool with arguments in the C locale. With stdoutFile set,
+// standard output goes there instead of being collected.
+inline CliRun runCliProcess(const QStringList &arguments, const QString &stdoutFile = QString())
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -54,40 +81,6 @@ inline CliRun runCli(const QStringList &arguments, const QString &stdoutFile = Q
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
-}
-
-// A folder for one test's files, removed afterwards.
-class Scratch {
-public:
-    Scratch() { EXPECT_TRUE(m_dir.isValid()); }
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-
-    QString write(const QString &name, const QByteArray &bytes) const
-    {
-        const QString file = path(name);
-        QFile out(file);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        EXPECT_EQ(out.write(bytes), bytes.size());
-        return file;
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
-
-inline QByteArray readBytes(const QString &file)
-{
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read " << file.toStdString();
-        return {};
-    }
-    return in.readAll();
-}
-
-inline bool exists(const QString &file)
-{
-    return QFile::exists(file);
 }
 
 // The text of an error as the tool prints it: a line on standard error.

@@ -208,7 +208,7 @@ TEST(CliWriteErrors, LostStandardOutputIsAFailure)
         GTEST_SKIP() << "no /dev/full";
     Scratch scratch;
     const QString file = scratch.write(QStringLiteral("empty.sha"), fileHeader());
-    const CliRun run = runCli({QStringLiteral("show"), file}, QStringLiteral("/dev/full"));
+    const CliRun run = runCliProcess({QStringLiteral("show"), file}, QStringLiteral("/dev/full"));
     EXPECT_EQ(run.exitCode, 1) << run;
     EXPECT_EQ(run.err, errorLine(QStringLiteral("Stream write error."))) << run;
 }
@@ -233,7 +233,7 @@ TEST(CliUsage, AWrongCommandLineGivesTheUsageAndExit2)
     };
     for (const BadCommandLine &c : cases) {
         SCOPED_TRACE(c.label);
-        const CliRun run = runCli(c.arguments);
+        const CliRun run = runCliProcess(c.arguments);
         EXPECT_EQ(run.exitCode, 2) << run;
         EXPECT_TRUE(run.out.isEmpty()) << run;
         EXPECT_TRUE(run.err.startsWith(QByteArray("anketer-cli: ") + c.problem + "\nUsage:\n"))
@@ -246,14 +246,14 @@ TEST(CliUsage, AWrongCommandLineGivesTheUsageAndExit2)
 
 TEST(CliUsage, HelpAndVersionGoToStandardOutput)
 {
-    const CliRun help = runCli({QStringLiteral("--help")});
+    const CliRun help = runCliProcess({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0) << help;
     EXPECT_TRUE(help.err.isEmpty()) << help;
     for (const char *command :
          {"show FILE", "check FILE", "new OUT", "build JSON OUT", "records FILE"})
         EXPECT_TRUE(help.out.contains(QByteArray("  ") + command + ' ')) << command;
 
-    const CliRun version = runCli({QStringLiteral("--version")});
+    const CliRun version = runCliProcess({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0) << version;
     EXPECT_EQ(version.out, "anketer-cli (Anketer) " ANKETER_VERSION "\n");
     EXPECT_TRUE(version.err.isEmpty()) << version;

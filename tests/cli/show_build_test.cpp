@@ -3,11 +3,11 @@
 #include "tests/cli/cli_process.h"
 
 #include "model/catalogue.h"
-#include "store/component.h"
-#include "store/component_store.h"
-#include "store/date_text.h"
+#include "model/date_text.h"
 #include "model/field.h"
 #include "model/questionnaire.h"
+#include "store/component.h"
+#include "store/component_store.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,11 +34,11 @@ QStringList documentFieldNames()
     return names;
 }
 
-QStringList fieldsOfClass(const char *className)
+QStringList fieldsOfKind(ComponentKind kind)
 {
     QStringList names;
     for (const CatalogueEntry &entry : catalogue())
-        if (entry.tag == DocumentTag && qstrcmp(entry.className, className) == 0)
+        if (entry.tag == DocumentTag && entry.kind == kind)
             names.append(QString::fromLatin1(entry.name));
     return names;
 }
@@ -99,7 +99,7 @@ TEST(CliNew, WritesTheFreshQuestionnaireAsSaveDoesRightAfterStart)
 
     Questionnaire expected;
     expected.newQuestionnaire();
-    for (const QString &name : fieldsOfClass("TDateTimePicker")) {
+    for (const QString &name : fieldsOfKind(ComponentKind::DateTimePicker)) {
         // Today, with the picker's own time of day.
         const double date = fields.value(name).toDouble();
         const double day = std::trunc(date);
@@ -107,11 +107,11 @@ TEST(CliNew, WritesTheFreshQuestionnaireAsSaveDoesRightAfterStart)
         EXPECT_NEAR(date - day, Field::InitialTimeOfDay, 1e-9) << name.toStdString();
         expected.field(name.toLatin1()).setDate(date);
     }
-    for (const QString &name : fieldsOfClass("TLabeledEdit"))
+    for (const QString &name : fieldsOfKind(ComponentKind::LabeledEdit))
         EXPECT_EQ(fields.value(name), QJsonValue(QString())) << name.toStdString();
-    for (const QString &name : fieldsOfClass("TCheckBox"))
+    for (const QString &name : fieldsOfKind(ComponentKind::CheckBox))
         EXPECT_EQ(fields.value(name), QJsonValue(false)) << name.toStdString();
-    for (const QString &name : fieldsOfClass("TListView"))
+    for (const QString &name : fieldsOfKind(ComponentKind::ListView))
         EXPECT_EQ(fields.value(name), QJsonValue(QJsonArray())) << name.toStdString();
     EXPECT_EQ(fields.value(QStringLiteral("cbxFamilyStatus")), QJsonValue(0));
 
@@ -143,7 +143,7 @@ TEST(CliBuild, FullSampleComesBackFromShowUnchanged)
     EXPECT_NE(withoutDates(sample).find("\"dtpDate\": D,"), std::string::npos);
     const QJsonObject shownFields = parsedObject(shown);
     const QJsonObject sampleFields = parsedObject(sample);
-    for (const QString &name : fieldsOfClass("TDateTimePicker")) {
+    for (const QString &name : fieldsOfKind(ComponentKind::DateTimePicker)) {
         const double date = shownFields.value(name).toDouble();
         const double given = sampleFields.value(name).toDouble();
         EXPECT_EQ(std::trunc(date), std::trunc(given)) << name.toStdString();
@@ -156,7 +156,7 @@ TEST(CliBuild, FullSampleComesBackFromShowUnchanged)
     int dates = 0;
     while (stream.position() < stream.size()) {
         const ComponentRecord record = ReadComponentRecord(stream);
-        if (record.className != "TDateTimePicker")
+        if (record.className != className(ComponentKind::DateTimePicker))
             continue;
         ++dates;
         EXPECT_EQ(shownFields.value(QString::fromLatin1(record.name)).toDouble(),

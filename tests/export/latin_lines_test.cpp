@@ -35,8 +35,7 @@ void fillEveryTextWithZhuk(Questionnaire &questionnaire)
 {
     questionnaire.newQuestionnaire();
     for (const CatalogueEntry &entry : catalogue()) {
-        const std::string_view kind(entry.className);
-        if (entry.tag == DocumentTag && (kind == "TLabeledEdit" || kind == "TEdit"))
+        if (entry.tag == DocumentTag && entry.kind == ComponentKind::LabeledEdit)
             questionnaire.field(entry.name)
                 .setText(QString::fromLatin1(entry.name) + QStringLiteral(" Жук"));
     }

@@ -25,14 +25,14 @@ protected:
     void addFriend(const QString &name)
     {
         field("lbedFriendName").setText(name);
-        lists().bbFriendAddClick();
+        lists().run(indexOf("lvFriends"), ListCommand::Add);
     }
     void addChild(const QString &name, int children, bool withYou)
     {
         field("lbedChildName").setText(name);
         field("seChildChildrenCount").setSpinValue(children);
         field("chbxChildWithYou").setChecked(withYou);
-        lists().bbChildAddClick();
+        lists().run(indexOf("lvChildren"), ListCommand::Add);
     }
     static QStringList rowOf(const ReportListView *list, int row)
     {

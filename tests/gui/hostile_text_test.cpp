@@ -33,7 +33,7 @@ std::vector<TextField> textFields()
 {
     std::vector<TextField> fields;
     for (const CatalogueEntry &entry : catalogue())
-        if (qstrcmp(entry.className, "TLabeledEdit") == 0)
+        if (entry.kind == ComponentKind::LabeledEdit)
             fields.push_back({entry.name, entry.limit});
     return fields;
 }

@@ -41,30 +41,30 @@ class LayoutTest : public WindowTest {};
 TEST_F(LayoutTest, EveryComponentExistsUnderItsNameInComponentOrder)
 {
     // The Qt class that stands for each of the layout's kinds.
-    const std::map<std::string_view, const char *> qtClass = {
-        {"TStatusBar", "QStatusBar"},
-        {"TPanel", "QFrame"},
-        {"TBitBtn", "QPushButton"},
-        {"TLabel", "anketer::CaptionLabel"},
-        {"TBevel", "anketer::Bevel"},
-        {"TDateTimePicker", "anketer::DatePicker"},
-        {"TPageControl", "anketer::PageControl"},
-        {"TTabSheet", "QWidget"},
-        {"TStaticText", "anketer::TitleStrip"},
-        {"TGroupBox", "anketer::GroupBox"},
-        {"TLabeledEdit", "anketer::LabeledEdit"},
-        {"TCheckBox", "QCheckBox"},
-        {"TComboBox", "QComboBox"},
-        {"TSpinEdit", "QSpinBox"},
-        {"TListView", "anketer::ReportListView"},
-        {"TMainMenu", "QMenuBar"},
-        {"TMenuItem", "QAction"},
-        {"TXPManifest", "QObject"},
-        {"TActionList", "QObject"},
-        {"TAction", "QAction"},
-        {"TOpenDialog", "anketer::FileDialog"},
-        {"TSaveDialog", "anketer::FileDialog"},
-        {"TTimer", "QTimer"},
+    const std::map<ComponentKind, const char *> qtClass = {
+        {ComponentKind::StatusBar, "QStatusBar"},
+        {ComponentKind::Panel, "QFrame"},
+        {ComponentKind::BitBtn, "QPushButton"},
+        {ComponentKind::Label, "anketer::CaptionLabel"},
+        {ComponentKind::Bevel, "anketer::Bevel"},
+        {ComponentKind::DateTimePicker, "anketer::DatePicker"},
+        {ComponentKind::PageControl, "anketer::PageControl"},
+        {ComponentKind::TabSheet, "QWidget"},
+        {ComponentKind::StaticText, "anketer::TitleStrip"},
+        {ComponentKind::GroupBox, "anketer::GroupBox"},
+        {ComponentKind::LabeledEdit, "anketer::LabeledEdit"},
+        {ComponentKind::CheckBox, "QCheckBox"},
+        {ComponentKind::ComboBox, "QComboBox"},
+        {ComponentKind::SpinEdit, "QSpinBox"},
+        {ComponentKind::ListView, "anketer::ReportListView"},
+        {ComponentKind::MainMenu, "QMenuBar"},
+        {ComponentKind::MenuItem, "QAction"},
+        {ComponentKind::XPManifest, "QObject"},
+        {ComponentKind::ActionList, "QObject"},
+        {ComponentKind::Action, "QAction"},
+        {ComponentKind::OpenDialog, "anketer::FileDialog"},
+        {ComponentKind::SaveDialog, "anketer::FileDialog"},
+        {ComponentKind::Timer, "QTimer"},
     };
     const auto entries = catalogue();
     ASSERT_EQ(window->components().size(), std::size_t(ComponentCount));
@@ -76,7 +76,7 @@ TEST_F(LayoutTest, EveryComponentExistsUnderItsNameInComponentOrder)
         EXPECT_EQ(str(object->objectName()), entry.name) << "position " << i;
         EXPECT_EQ(window->findChild<QObject *>(QString::fromLatin1(entry.name)), object)
             << entry.name;
-        EXPECT_TRUE(object->inherits(qtClass.at(entry.className))) << entry.name;
+        EXPECT_TRUE(object->inherits(qtClass.at(entry.kind))) << entry.name;
         EXPECT_EQ(window->questionnaire().component(int(i)).name(), QByteArray(entry.name));
 
         // Contents sit in their container: widgets as children, menu items in their menu.
@@ -122,8 +122,7 @@ TEST_F(LayoutTest, ControlsTakeTheirPlaceAndSizeInTheirContainer)
         if (!widget || entry.width < 0)
             continue;
         const QRect expected(entry.left, entry.top, entry.width, entry.height);
-        if (std::string_view(entry.className) == "TLabel" &&
-            std::string_view(entry.name) != "Label3") {
+        if (entry.kind == ComponentKind::Label && std::string_view(entry.name) != "Label3") {
             // A label grows with its text where the face is wider than the layout's.
             EXPECT_EQ(widget->pos(), expected.topLeft()) << entry.name;
             EXPECT_EQ(widget->height(), expected.height()) << entry.name;
@@ -177,20 +176,20 @@ TEST_F(LayoutTest, LabelledEditsCarryTheirLabelBesideOrAboveTheBox)
 QString shownText(TfmSchengenAgreement &window, const CatalogueEntry &entry)
 {
     QObject *object = window.component(entry.name);
-    const std::string_view kind(entry.className);
-    if (kind == "TGroupBox")
+    const ComponentKind kind = entry.kind;
+    if (kind == ComponentKind::GroupBox)
         return qobject_cast<QGroupBox *>(object)->title();
-    if (kind == "TCheckBox")
+    if (kind == ComponentKind::CheckBox)
         return qobject_cast<QCheckBox *>(object)->text();
-    if (kind == "TStaticText")
+    if (kind == ComponentKind::StaticText)
         return qobject_cast<QLabel *>(object)->text();
-    if (kind == "TLabel")
+    if (kind == ComponentKind::Label)
         return qobject_cast<CaptionLabel *>(object)->caption();
-    if (kind == "TMenuItem")
+    if (kind == ComponentKind::MenuItem)
         return qobject_cast<QAction *>(object)->isSeparator()
                    ? QStringLiteral("-")
                    : qobject_cast<QAction *>(object)->text();
-    if (kind == "TTabSheet")
+    if (kind == ComponentKind::TabSheet)
         return window.pages()
             .tabButton(window.pages().indexOf(qobject_cast<QWidget *>(object)))
             ->text();
@@ -203,7 +202,7 @@ TEST_F(LayoutTest, EveryCheckBoxCaptionFitsItsBox)
     // ("Умерла" before the date of death): the caption fits where it stands.
     int checked = 0;
     for (const CatalogueEntry &entry : catalogue()) {
-        if (std::string_view(entry.className) != "TCheckBox")
+        if (entry.kind != ComponentKind::CheckBox)
             continue;
         auto *box = get<QCheckBox>(entry.name);
         EXPECT_EQ(box->geometry(), scaledRect(entry.left, entry.top, entry.width, entry.height))
@@ -357,23 +356,23 @@ TEST_F(LayoutTest, ListsShowTheirColumns)
 TEST_F(LayoutTest, KindsCarryTheirSettings)
 {
     for (const CatalogueEntry &entry : catalogue()) {
-        const std::string_view kind(entry.className);
+        const ComponentKind kind = entry.kind;
         QObject *object = window->component(entry.name);
-        if (kind == "TDateTimePicker") {
+        if (kind == ComponentKind::DateTimePicker) {
             auto *picker = qobject_cast<DatePicker *>(object);
             EXPECT_TRUE(picker->calendarPopup()) << entry.name;
             EXPECT_EQ(picker->minimumDate(), QDate(1900, 1, 1)) << entry.name;
             EXPECT_EQ(picker->displayFormat(), currentDatePattern().qtFormat()) << entry.name;
-        } else if (kind == "TSpinEdit") {
+        } else if (kind == ComponentKind::SpinEdit) {
             auto *spin = qobject_cast<QSpinBox *>(object);
             EXPECT_EQ(spin->minimum(), 0);
             EXPECT_EQ(spin->maximum(), 16);
             EXPECT_EQ(spin->singleStep(), 1);
-        } else if (kind == "TComboBox") {
+        } else if (kind == ComponentKind::ComboBox) {
             auto *combo = qobject_cast<QComboBox *>(object);
             EXPECT_FALSE(combo->isEditable());
-            EXPECT_EQ(combo->count(), int(comboItems(entry.name).size()));
-        } else if (kind == "TBitBtn") {
+            EXPECT_EQ(combo->count(), int(comboItems(indexOf(entry.name)).size()));
+        } else if (kind == ComponentKind::BitBtn) {
             auto *button = qobject_cast<QPushButton *>(object);
             EXPECT_TRUE(button->text().isEmpty());
             EXPECT_FALSE(button->icon().isNull()) << entry.name;

@@ -64,7 +64,7 @@ TEST_F(ListsTest, PickingARowCopiesItBackAndDeleteAsksFirst)
     showPage(6);
     for (const QString &name : {u"Первый"_qs, u"Второй"_qs}) {
         field("lbedFriendName").setText(name);
-        window->questionnaire().entryLists().bbFriendAddClick();
+        window->questionnaire().entryLists().run(indexOf("lvFriends"), ListCommand::Add);
     }
     field("lbedFriendName").setText(QString());
     auto *view = get<ReportListView>("lvFriends");
@@ -90,7 +90,7 @@ TEST_F(ListsTest, OpeningAFileShowsItsRows)
     const QString file = folder.filePath(QStringLiteral("rows.sha"));
     showPage(7);
     for (int i = 0; i < 3; ++i)
-        window->questionnaire().entryLists().bbCountryAddClick();
+        window->questionnaire().entryLists().run(indexOf("lvCountries"), ListCommand::Add);
     dialogs.files = {file};
     window->miSaveAsClick(nullptr);
     window->questionnaire().newQuestionnaire();

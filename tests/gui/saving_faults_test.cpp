@@ -8,10 +8,10 @@
 // made in a child process, which runs the whole sequence and reports what it
 // saw through a pipe; the checks are made here.
 
-#include "store/date_text.h"
 #include "gui/dialogs.h"
 #include "gui/error_guard.h"
 #include "gui/main_window.h"
+#include "model/date_text.h"
 
 #include <QAction>
 #include <QDataStream>

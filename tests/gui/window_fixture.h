@@ -2,10 +2,10 @@
 // A main window for a test: shown and active on the headless platform, with
 // dialogs answered from a script and a fixed "today".
 
-#include "store/date_text.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
 #include "gui/page_control.h"
+#include "model/date_text.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,4 +1,5 @@
 #include "model/catalogue.h"
+#include "model/questionnaire.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ std::string upper(std::string_view text)
 
 const CatalogueEntry &entry(const char *name)
 {
-    const int index = catalogueIndex(name);
+    const int index = indexOf(name);
     if (index < 0)
         throw std::runtime_error(std::string("no component ") + name);
     return catalogue()[size_t(index)];
@@ -47,7 +48,7 @@ std::vector<NamedClass> withTag(qint32 tag)
     std::vector<NamedClass> result;
     for (const CatalogueEntry &e : catalogue())
         if (e.tag == tag)
-            result.push_back({e.name, e.className});
+            result.push_back({e.name, className(e.kind)});
     return result;
 }
 
@@ -70,18 +71,17 @@ TEST(Catalogue, HoldsEveryComponentOnceAndFindsItByName)
     std::set<std::string> seen;
     for (size_t i = 0; i < entries.size(); ++i) {
         ASSERT_NE(entries[i].name, nullptr) << "row " << i;
-        ASSERT_NE(entries[i].className, nullptr) << entries[i].name;
         EXPECT_TRUE(seen.insert(upper(entries[i].name)).second)
             << entries[i].name << " clashes with another name in ASCII upper case";
-        EXPECT_EQ(catalogueIndex(entries[i].name), int(i)) << entries[i].name;
+        EXPECT_EQ(indexOf(entries[i].name), int(i)) << entries[i].name;
     }
 
     EXPECT_EQ(sv(entries.front().name), "sbInfo");
     EXPECT_EQ(sv(entries.back().name), "Timer1");
-    EXPECT_EQ(catalogueIndex("noSuchControl"), -1);
-    EXPECT_EQ(catalogueIndex(""), -1);
-    EXPECT_EQ(catalogueIndex(nullptr), -1);
-    EXPECT_EQ(catalogueIndex("LBEDSURNAME"), -1); // the lookup is exact
+    EXPECT_EQ(indexOf("noSuchControl"), -1);
+    EXPECT_EQ(indexOf(""), -1);
+    EXPECT_EQ(indexOf(nullptr), -1);
+    EXPECT_EQ(indexOf("LBEDSURNAME"), indexOf("lbedSurname")); // a file's case rule
 }
 
 TEST(Catalogue, EveryContainerComesBeforeItsContents)
@@ -90,7 +90,7 @@ TEST(Catalogue, EveryContainerComesBeforeItsContents)
     for (size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i].container)
             continue;
-        const int container = catalogueIndex(entries[i].container);
+        const int container = indexOf(entries[i].container);
         ASSERT_GE(container, 0) << entries[i].name << " in unknown " << entries[i].container;
         EXPECT_LT(container, int(i)) << entries[i].name;
     }
@@ -192,13 +192,13 @@ TEST(Catalogue, EntryEditors)
 }
 
 struct ClassCount {
-    const char *className;
+    ComponentKind kind;
     int count;
 };
 
 void PrintTo(const ClassCount &count, std::ostream *out)
 {
-    *out << count.className;
+    *out << className(count.kind);
 }
 
 class CatalogueClassCount : public testing::TestWithParam<ClassCount> {};
@@ -207,23 +207,25 @@ TEST_P(CatalogueClassCount, MatchesTheLayout)
 {
     const auto entries = catalogue();
     const auto count = std::count_if(entries.begin(), entries.end(), [](const CatalogueEntry &e) {
-        return sv(e.className) == GetParam().className;
+        return e.kind == GetParam().kind;
     });
     EXPECT_EQ(count, GetParam().count);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, CatalogueClassCount,
-                         testing::Values(ClassCount{"TLabeledEdit", 37},
-                                         ClassCount{"TDateTimePicker", 13},
-                                         ClassCount{"TCheckBox", 8}, ClassCount{"TComboBox", 2},
-                                         ClassCount{"TSpinEdit", 2}, ClassCount{"TListView", 4},
-                                         ClassCount{"TStaticText", 8}, ClassCount{"TGroupBox", 12},
-                                         ClassCount{"TBitBtn", 20}, ClassCount{"TTabSheet", 8},
-                                         ClassCount{"TLabel", 20}, ClassCount{"TMenuItem", 9},
-                                         ClassCount{"TAction", 2}, ClassCount{"TPanel", 3}),
-                         [](const testing::TestParamInfo<ClassCount> &info) {
-                             return std::string(info.param.className);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, CatalogueClassCount,
+    testing::Values(ClassCount{ComponentKind::LabeledEdit, 37},
+                    ClassCount{ComponentKind::DateTimePicker, 13},
+                    ClassCount{ComponentKind::CheckBox, 8}, ClassCount{ComponentKind::ComboBox, 2},
+                    ClassCount{ComponentKind::SpinEdit, 2}, ClassCount{ComponentKind::ListView, 4},
+                    ClassCount{ComponentKind::StaticText, 8},
+                    ClassCount{ComponentKind::GroupBox, 12}, ClassCount{ComponentKind::BitBtn, 20},
+                    ClassCount{ComponentKind::TabSheet, 8}, ClassCount{ComponentKind::Label, 20},
+                    ClassCount{ComponentKind::MenuItem, 9}, ClassCount{ComponentKind::Action, 2},
+                    ClassCount{ComponentKind::Panel, 3}),
+    [](const testing::TestParamInfo<ClassCount> &info) {
+        return std::string(className(info.param.kind));
+    });
 
 // The focus order of one page as the window builds it: the page's children by
 // tab order, a group box standing for its own children in its place.
@@ -236,7 +238,7 @@ void appendTabSequence(std::string_view container, std::vector<std::string> &seq
     std::stable_sort(children.begin(), children.end(),
                      [](const auto *a, const auto *b) { return a->tabOrder < b->tabOrder; });
     for (const CatalogueEntry *child : children) {
-        if (sv(child->className) == "TGroupBox")
+        if (child->kind == ComponentKind::GroupBox)
             appendTabSequence(child->name, sequence);
         else
             sequence.emplace_back(child->name);
@@ -317,7 +319,7 @@ TEST(Catalogue, HintsOnlyOnButtonsTheSixFieldsAndTheActions)
                                       "lbedFirmPhone",   "lbedFirmName",  "lbedFirmAddress",
                                       "actNextPage",     "actPrevPage"};
     for (const CatalogueEntry &e : catalogue())
-        if (sv(e.className) == "TBitBtn")
+        if (e.kind == ComponentKind::BitBtn)
             expected.insert(e.name);
 
     std::set<std::string> actual;
@@ -345,28 +347,29 @@ TEST(Catalogue, HintsOnlyOnButtonsTheSixFieldsAndTheActions)
 
 TEST(Catalogue, LabelsFocusAFieldBesideThem)
 {
-    const std::set<std::string_view> focusable = {"TDateTimePicker", "TSpinEdit", "TComboBox"};
+    const std::set<ComponentKind> focusable = {ComponentKind::DateTimePicker,
+                                               ComponentKind::SpinEdit, ComponentKind::ComboBox};
     int labelsWithTarget = 0;
     for (const CatalogueEntry &e : catalogue()) {
         if (!e.focusTarget)
             continue;
         ++labelsWithTarget;
-        EXPECT_EQ(sv(e.className), "TLabel") << e.name;
+        EXPECT_EQ(e.kind, ComponentKind::Label) << e.name;
         const CatalogueEntry &target = entry(e.focusTarget);
         EXPECT_EQ(sv(target.container), sv(e.container)) << e.name;
-        EXPECT_TRUE(focusable.count(sv(target.className))) << e.name << " -> " << target.name;
+        EXPECT_TRUE(focusable.count(target.kind)) << e.name << " -> " << target.name;
     }
     EXPECT_EQ(labelsWithTarget, 16);
     // A label that marks an accelerator must have somewhere to send it.
     for (const CatalogueEntry &e : catalogue()) {
-        if (sv(e.className) == "TLabel" && sv(e.text).find('&') != std::string_view::npos) {
+        if (e.kind == ComponentKind::Label && sv(e.text).find('&') != std::string_view::npos) {
             EXPECT_NE(e.focusTarget, nullptr) << e.name;
         }
     }
 
     // Each picker, spin edit and the country list is reached by exactly one label.
     for (const CatalogueEntry &e : catalogue()) {
-        if (!focusable.count(sv(e.className)) || sv(e.name) == "cbxFamilyStatus")
+        if (!focusable.count(e.kind) || sv(e.name) == "cbxFamilyStatus")
             continue;
         const auto entries = catalogue();
         const auto labels = std::count_if(entries.begin(), entries.end(), [&](const auto &l) {
@@ -379,7 +382,7 @@ TEST(Catalogue, LabelsFocusAFieldBesideThem)
 TEST(Catalogue, TextFieldSettings)
 {
     for (const CatalogueEntry &e : catalogue()) {
-        const bool labelled = sv(e.className) == "TLabeledEdit";
+        const bool labelled = e.kind == ComponentKind::LabeledEdit;
         EXPECT_EQ(e.labelPosition != LabelPosition::None, labelled) << e.name;
         if (labelled) {
             ASSERT_NE(e.text, nullptr) << e.name;
@@ -389,10 +392,10 @@ TEST(Catalogue, TextFieldSettings)
             EXPECT_LE(e.limit, 80) << e.name;
             EXPECT_EQ(e.height, 21) << e.name;
         }
-        if (sv(e.className) == "TSpinEdit") {
+        if (e.kind == ComponentKind::SpinEdit) {
             EXPECT_EQ(e.limit, 16) << e.name;
         }
-        if (sv(e.className) == "TDateTimePicker") {
+        if (e.kind == ComponentKind::DateTimePicker) {
             EXPECT_EQ(e.width, 89) << e.name;
             EXPECT_EQ(e.height, 21) << e.name;
         }
@@ -440,10 +443,10 @@ TEST(Catalogue, AreasStackDownTheWholeWindow)
 
     // Every page starts with its title strip across the page's full width.
     for (const CatalogueEntry &e : catalogue()) {
-        if (sv(e.className) != "TStaticText")
+        if (e.kind != ComponentKind::StaticText)
             continue;
         const CatalogueEntry &page = entry(e.container);
-        EXPECT_EQ(sv(page.className), "TTabSheet") << e.name;
+        EXPECT_EQ(page.kind, ComponentKind::TabSheet) << e.name;
         EXPECT_EQ(e.width, page.width) << e.name;
         EXPECT_EQ(e.height, 20) << e.name;
         EXPECT_EQ(e.fontPixels, 13) << e.name;
@@ -458,7 +461,7 @@ TEST(Catalogue, PageTabsAndMenuBarHaveDistinctAccelerators)
     std::set<std::string> letters;
     int pages = 0;
     for (const CatalogueEntry &e : catalogue()) {
-        if (sv(e.className) != "TTabSheet")
+        if (e.kind != ComponentKind::TabSheet)
             continue;
         ++pages;
         EXPECT_EQ(sv(e.container), "pcPages");
@@ -494,7 +497,7 @@ class CatalogueListColumns : public testing::TestWithParam<ListShape> {};
 
 TEST_P(CatalogueListColumns, ColumnsOfEachList)
 {
-    const auto columns = listColumns(GetParam().list);
+    const auto columns = anketer::columns(indexOf(GetParam().list));
     ASSERT_EQ(int(columns.size()), GetParam().columns);
     int width = 0;
     for (const ListColumn &column : columns) {
@@ -504,7 +507,7 @@ TEST_P(CatalogueListColumns, ColumnsOfEachList)
     EXPECT_EQ(width, GetParam().totalWidth);
     // The first column shows the row caption, left-aligned in every list.
     EXPECT_EQ(columns.front().alignment, ColumnAlignment::Left);
-    EXPECT_EQ(sv(entry(GetParam().list).className), "TListView");
+    EXPECT_EQ(entry(GetParam().list).kind, ComponentKind::ListView);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -515,25 +518,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Catalogue, ListsDifferWhereTheirRowsDo)
 {
-    const auto children = listColumns("lvChildren");
-    const auto brothers = listColumns("lvBrothers");
+    const auto children = anketer::columns(indexOf("lvChildren"));
+    const auto brothers = anketer::columns(indexOf("lvBrothers"));
     EXPECT_EQ(sv(children[2].caption), "ФИО супруга(и)");
     EXPECT_EQ(children[2].alignment, ColumnAlignment::Left);
     EXPECT_EQ(sv(brothers[2].caption), "ФИО супруга");
     EXPECT_EQ(brothers[2].alignment, ColumnAlignment::Centre);
-    EXPECT_TRUE(listColumns("lbedSurname").empty());
-    EXPECT_TRUE(listColumns(nullptr).empty());
+    EXPECT_TRUE(anketer::columns(indexOf("lbedSurname")).empty());
+    EXPECT_TRUE(columns(-1).empty());
 }
 
 TEST(Catalogue, ChoiceListsAndTheTripsNotice)
 {
-    const auto family = comboItems("cbxFamilyStatus");
+    const auto family = comboItems(indexOf("cbxFamilyStatus"));
     ASSERT_EQ(family.size(), 5u);
     EXPECT_EQ(sv(family[0]), "не замужем/не женат"); // chosen by New
     EXPECT_EQ(sv(family[4]), "вдова(ец)");
 
     // The notice starts by naming the countries of the list, in the list's order.
-    const auto countries = comboItems("cbxCountry");
+    const auto countries = comboItems(indexOf("cbxCountry"));
     ASSERT_EQ(countries.size(), 15u);
     std::string named;
     for (const char *country : countries)
@@ -542,8 +545,68 @@ TEST(Catalogue, ChoiceListsAndTheTripsNotice)
     EXPECT_EQ(sv(TripsNotice).substr(0, named.size() + 1), named + ".");
     EXPECT_EQ(sv(entry("Label3").text), sv(TripsNotice));
 
-    EXPECT_TRUE(comboItems("lvCountries").empty());
-    EXPECT_TRUE(comboItems(nullptr).empty());
+    EXPECT_TRUE(comboItems(indexOf("lvCountries")).empty());
+    EXPECT_TRUE(comboItems(-1).empty());
+}
+
+} // namespace
+} // namespace anketer
+
+namespace anketer {
+namespace {
+
+TEST(Catalogue, EachListButtonWorksOnTheListBesideIt)
+{
+    const std::map<std::string_view, std::string_view> listOfGroup = {{"Child", "lvChildren"},
+                                                                      {"Brother", "lvBrothers"},
+                                                                      {"Friend", "lvFriends"},
+                                                                      {"Country", "lvCountries"}};
+    const std::map<std::string_view, ListCommand> commandOf = {
+        {"Add", ListCommand::Add}, {"Delete", ListCommand::Delete}, {"Edit", ListCommand::Edit}};
+    int buttons = 0;
+    const auto entries = catalogue();
+    for (int i = 0; i < int(entries.size()); ++i) {
+        const CatalogueEntry &e = entries[size_t(i)];
+        if (e.command == ListCommand::None) {
+            EXPECT_EQ(listOfCommand(i), -1) << e.name;
+            continue;
+        }
+        ++buttons;
+        ASSERT_EQ(e.kind, ComponentKind::BitBtn) << e.name;
+        const int list = listOfCommand(i);
+        ASSERT_GE(list, 0) << e.name;
+        bool matched = false;
+        for (const auto &[group, listName] : listOfGroup)
+            for (const auto &[suffix, command] : commandOf)
+                if (std::string("bb") + std::string(group) + std::string(suffix) == e.name) {
+                    EXPECT_EQ(sv(entries[size_t(list)].name), listName) << e.name;
+                    EXPECT_EQ(e.command, command) << e.name;
+                    matched = true;
+                }
+        EXPECT_TRUE(matched) << e.name;
+    }
+    EXPECT_EQ(buttons, 12);
+    EXPECT_EQ(listOfCommand(-1), -1);
+}
+
+} // namespace
+} // namespace anketer
+
+namespace anketer {
+namespace {
+
+// A component's kind and the class name its records carry agree with what
+// the store makes of that name.
+TEST(Catalogue, EachKindsClassNameGivesTheStoreThatKind)
+{
+    Questionnaire questionnaire;
+    const auto entries = catalogue();
+    for (int i = 0; i < int(entries.size()); ++i) {
+        const Field &field = questionnaire.component(i);
+        EXPECT_EQ(field.className(), QByteArray(className(entries[size_t(i)].kind)))
+            << entries[size_t(i)].name;
+        EXPECT_EQ(field.kind(), kindOfClass(field.className())) << entries[size_t(i)].name;
+    }
 }
 
 } // namespace

@@ -104,11 +104,11 @@ TEST_F(DocumentFileTest, WrittenQuestionnaireReadsBackAndReplacesTheOldFile)
     q.field("lbedSurname").setText(QStringLiteral("Петров"));
     const QByteArray bytes = q.saveBytes();
 
-    writeQuestionnaireFile(path, bytes);
+    writeFileAtomically(path, bytes);
     EXPECT_EQ(readQuestionnaireFile(path), bytes);
-    writeQuestionnaireFile(path, old);
+    writeFileAtomically(path, old);
     EXPECT_EQ(readQuestionnaireFile(path), old);
-    writeQuestionnaireFile(path, QByteArray());
+    writeFileAtomically(path, QByteArray());
     EXPECT_EQ(readQuestionnaireFile(path), QByteArray());
     EXPECT_EQ(entries(), QStringList{QStringLiteral("анкета.sha")}); // no temporary left
 }
@@ -117,13 +117,13 @@ TEST_F(DocumentFileTest, WrittenQuestionnaireReadsBackAndReplacesTheOldFile)
 TEST_F(DocumentFileTest, SavedFilesHaveOrdinaryPermissions)
 {
     const mode_t mask = ::umask(022);
-    writeQuestionnaireFile(path, old);
+    writeFileAtomically(path, old);
     struct stat info;
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
 
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
-    writeQuestionnaireFile(path, "new");
+    writeFileAtomically(path, "new");
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     ::umask(mask);
@@ -135,7 +135,7 @@ TEST_F(DocumentFileTest, LargeFileIsReadWhole)
     for (qsizetype i = 0; i < bytes.size(); ++i)
         bytes[i] = char(i * 7 + i / 251);
     put(path, bytes);
-    EXPECT_EQ(readWholeFile(path), bytes);
+    EXPECT_EQ(readFileBytes(path), bytes);
     bytes.replace(0, old.size(), old);
     put(path, bytes);
     EXPECT_EQ(readQuestionnaireFile(path), bytes);
@@ -190,13 +190,13 @@ TEST_F(DocumentFileTest, FileHeldByAnotherCopyIsNeitherReadNorReplaced)
             errorOf<EFOpenError>([&] { readQuestionnaireFile(path); }),
             QStringLiteral("Cannot open file \"%1\". Файл занят другой программой").arg(path));
         EXPECT_EQ(
-            errorOf<EFCreateError>([&] { writeQuestionnaireFile(path, "new"); }),
+            errorOf<EFCreateError>([&] { writeFileAtomically(path, "new"); }),
             QStringLiteral("Cannot create file \"%1\". Файл занят другой программой").arg(path));
         EXPECT_EQ(contentsOf(path), old);
     }
     // The lock goes with its holder, and a read or write leaves none behind.
     EXPECT_EQ(readQuestionnaireFile(path), old);
-    writeQuestionnaireFile(path, "new");
+    writeFileAtomically(path, "new");
     OtherHolder after(path);
     EXPECT_TRUE(after.locked());
 }
@@ -205,9 +205,9 @@ TEST_F(DocumentFileTest, MissingFolderCannotTakeAFile)
 {
     const QString inMissing = dir.filePath(QStringLiteral("gone/q.sha"));
     EXPECT_EQ(
-        errorOf<EFCreateError>([&] { writeQuestionnaireFile(inMissing, old); }),
+        errorOf<EFCreateError>([&] { writeFileAtomically(inMissing, old); }),
         QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(inMissing));
-    EXPECT_EQ(errorOf<EFCreateError>([&] { writeQuestionnaireFile(dir.path(), old); }),
+    EXPECT_EQ(errorOf<EFCreateError>([&] { writeFileAtomically(dir.path(), old); }),
               QStringLiteral("Cannot create file \"%1\". Is a directory").arg(dir.path()));
 }
 
@@ -241,16 +241,16 @@ TEST_F(DocumentFileTest, ReadOnlyFolderAndFileAreLeftAsTheyWere)
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
 
     runUnprivileged([&] {
-        EXPECT_EQ(errorOf<EFCreateError>([&] { writeQuestionnaireFile(path, "new"); }),
+        EXPECT_EQ(errorOf<EFCreateError>([&] { writeFileAtomically(path, "new"); }),
                   QStringLiteral("Cannot create file \"%1\". Permission denied").arg(path));
         const QString fresh = dir.filePath(QStringLiteral("new.sha"));
-        EXPECT_EQ(errorOf<EFCreateError>([&] { writeQuestionnaireFile(fresh, "new"); }),
+        EXPECT_EQ(errorOf<EFCreateError>([&] { writeFileAtomically(fresh, "new"); }),
                   QStringLiteral("Cannot create file \"%1\". Permission denied").arg(fresh));
         EXPECT_EQ(readQuestionnaireFile(path), old);
     });
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     runUnprivileged([&] {
-        EXPECT_EQ(errorOf<EFCreateError>([&] { writeQuestionnaireFile(readOnlyFile, "new"); }),
+        EXPECT_EQ(errorOf<EFCreateError>([&] { writeFileAtomically(readOnlyFile, "new"); }),
                   QStringLiteral("Cannot create file \"%1\". Permission denied").arg(readOnlyFile));
     });
     EXPECT_EQ(contentsOf(path), old);
@@ -274,7 +274,7 @@ TEST_F(DocumentFileTest, WriteFailingPartWayKeepsTheOldFile)
     std::vector<std::string> messages;
     for (qsizetype size : {100000, 5000})
         messages.push_back(errorOf<EWriteError>([&] {
-                               writeQuestionnaireFile(path, QByteArray(size, 'x'));
+                               writeFileAtomically(path, QByteArray(size, 'x'));
                            }).toStdString());
 
     ::setrlimit(RLIMIT_FSIZE, &saved);

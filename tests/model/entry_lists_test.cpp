@@ -2,11 +2,12 @@
 // the copy-back of a picked row, driven through the named handlers with a user
 // interface that records focus moves and answers questions from a script.
 
-#include "store/date_text.h"
+#include "model/date_text.h"
 #include "model/entry_lists.h"
-#include "store/errors.h"
 #include "model/questionnaire.h"
+#include "store/errors.h"
 #include "store/text_codec.h"
+#include "tests/support/questionnaire_access.h"
 
 #include <gtest/gtest.h>
 
@@ -149,10 +150,11 @@ protected:
     // Selects a row with no copy-back, for rows that copy-back would refuse.
     void selectQuietly(const char *list, qsizetype row)
     {
-        const Questionnaire::ListChangeHandler handler = q.listChangeHandler();
-        q.setListChangeHandler({});
+        const QuestionnaireTestAccess::ListChangeHook hook =
+            QuestionnaireTestAccess::listChangeHook(q);
+        QuestionnaireTestAccess::silenceListChanges(q);
         f(list).setSelectedIndex(row);
-        q.setListChangeHandler(handler);
+        QuestionnaireTestAccess::setListChangeHook(q, hook);
     }
 
     ScriptedUi ui;
@@ -176,11 +178,6 @@ struct ListCase {
     const char *firstEditor;
     QByteArrayList editors;       // in column order
     std::vector<QStringList> rows; // three distinct rows that copy back cleanly
-    void (EntryLists::*add)();
-    void (EntryLists::*remove)();
-    void (EntryLists::*edit)();
-    void (EntryLists::*keyDown)(int, Qt::KeyboardModifiers);
-    void (EntryLists::*change)(Field &, qsizetype, ItemChange);
 };
 
 void PrintTo(const ListCase &c, std::ostream *os)
@@ -197,35 +194,20 @@ const std::vector<ListCase> &allLists()
           "chbxChildWithYou"},
          {{"Иванов Петр", "07.05.2010", "", "0", "Нет"},
           {"Иванова Анна", "01.02.2003", "Сидоров Олег", "2", "Да"},
-          {"Иванов Илья", "30.11.2015", "", "0", "Да"}},
-         &EntryLists::bbChildAddClick,
-         &EntryLists::bbChildDeleteClick,
-         &EntryLists::bbChildEditClick,
-         &EntryLists::lvChildrenKeyDown,
-         &EntryLists::lvChildrenChange},
+          {"Иванов Илья", "30.11.2015", "", "0", "Да"}}},
         {"lvBrothers",
          "lbedBrotherName",
-         {"lbedBrotherName", "dtpBrotherBirthday", "lbedBrotherPartner",
-          "seBrotherChildrenCount", "chbxBrotherWithYou"},
+         {"lbedBrotherName", "dtpBrotherBirthday", "lbedBrotherPartner", "seBrotherChildrenCount",
+          "chbxBrotherWithYou"},
          {{"Петров Сергей", "12.12.1980", "Петрова Ольга", "1", "Нет"},
           {"Петрова Мария", "03.04.1985", "", "0", "Да"},
-          {"Петров Олег", "28.02.1990", "Кузнецова Вера", "3", "Нет"}},
-         &EntryLists::bbBrotherAddClick,
-         &EntryLists::bbBrotherDeleteClick,
-         &EntryLists::bbBrotherEditClick,
-         &EntryLists::lvBrothersKeyDown,
-         &EntryLists::lvBrothersChange},
+          {"Петров Олег", "28.02.1990", "Кузнецова Вера", "3", "Нет"}}},
         {"lvFriends",
          "lbedFriendName",
          {"lbedFriendName", "dtpFriendBirthday"},
          {{"Смирнов Андрей", "15.08.1975"},
           {"Орлова Елена", "09.09.1979"},
-          {"Волков Денис", "21.01.1982"}},
-         &EntryLists::bbFriendAddClick,
-         &EntryLists::bbFriendDeleteClick,
-         &EntryLists::bbFriendEditClick,
-         &EntryLists::lvFriendsKeyDown,
-         &EntryLists::lvFriendsChange},
+          {"Волков Денис", "21.01.1982"}}},
         {"lvCountries",
          "dtpVisaStart",
          {"dtpVisaStart", "dtpVisaEnd", "cbxCountry", "dtpVisaDate", "lbedVisaType",
@@ -233,12 +215,7 @@ const std::vector<ListCase> &allLists()
          {{"01.06.2019", "10.06.2019", "Германия", "20.05.2019", "C", "Москва"},
           {"05.01.2021", "15.01.2021", "", "10.12.2020", "", ""},
           {"11.07.2022", "25.07.2022", "Финляндия", "01.07.2022", "C, многократная",
-           "Санкт-Петербург"}},
-         &EntryLists::bbCountryAddClick,
-         &EntryLists::bbCountryDeleteClick,
-         &EntryLists::bbCountryEditClick,
-         &EntryLists::lvCountriesKeyDown,
-         &EntryLists::lvCountriesChange},
+           "Санкт-Петербург"}}},
     };
     return cases;
 }
@@ -251,14 +228,14 @@ protected:
         for (const QStringList &row : c().rows)
             putRow(c().list, row);
     }
-    void call(void (EntryLists::*handler)()) { ((*lists).*handler)(); }
+    void call(ListCommand command) { lists->run(indexOf(c().list), command); }
 };
 
 TEST_P(EveryList, DeleteWithNothingSelectedAsksNothing)
 {
     putSampleRows();
-    call(c().remove);
-    ((*lists).*c().keyDown)(Qt::Key_Delete, Qt::NoModifier);
+    call(ListCommand::Delete);
+    lists->keyDown(indexOf(c().list), Qt::Key_Delete, Qt::NoModifier);
     EXPECT_TRUE(ui.questions.isEmpty());
     EXPECT_EQ(allRows(c().list), c().rows);
 }
@@ -267,7 +244,7 @@ TEST_P(EveryList, EditWithNothingSelectedOnlyMovesTheFocus)
 {
     putSampleRows();
     const QStringList editorsBefore = snapshot(c().editors);
-    call(c().edit);
+    call(ListCommand::Edit);
     EXPECT_EQ(ui.focusMoves, QByteArrayList{c().firstEditor});
     EXPECT_EQ(allRows(c().list), c().rows);
     EXPECT_EQ(snapshot(c().editors), editorsBefore);
@@ -297,9 +274,9 @@ TEST_P(EveryList, DeleteAsksAndDeletesThePickedRowOnYes)
             ui.focusMoves.clear();
             ui.answers = {yes};
             if (trigger.key)
-                ((*lists).*c().keyDown)(Qt::Key_Delete, trigger.modifiers);
+                lists->keyDown(indexOf(c().list), Qt::Key_Delete, trigger.modifiers);
             else
-                call(c().remove);
+                call(ListCommand::Delete);
             EXPECT_EQ(ui.questions, QStringList{"Удалить эту запись? | Удаление!"});
             const std::vector<QStringList> expected =
                 yes ? std::vector<QStringList>{c().rows[0], c().rows[2]} : c().rows;
@@ -316,7 +293,7 @@ TEST_P(EveryList, OtherKeysLeaveTheListAlone)
     f(c().list).setSelectedIndex(0);
     for (const int key : {int(Qt::Key_Period), int(Qt::Key_Backspace), int(Qt::Key_Insert),
                           int(Qt::Key_D), int(Qt::Key_Return)})
-        ((*lists).*c().keyDown)(key, Qt::ControlModifier);
+        lists->keyDown(indexOf(c().list), key, Qt::ControlModifier);
     EXPECT_TRUE(ui.questions.isEmpty());
     EXPECT_EQ(allRows(c().list), c().rows);
 }
@@ -328,14 +305,14 @@ TEST_P(EveryList, CopyBackOnlyForStateChangesOfRowsWithSubItems)
     const QStringList before = snapshot(c().editors);
 
     Field &list = f(c().list);
-    ((*lists).*c().change)(list, 1, ItemChange::Text);
-    ((*lists).*c().change)(list, 1, ItemChange::Image);
+    lists->listChanged(list, 1, ItemChange::Text);
+    lists->listChanged(list, 1, ItemChange::Image);
     EXPECT_EQ(snapshot(c().editors), before);
     list.setSelectedIndex(3);
     EXPECT_EQ(snapshot(c().editors), before);
 
-    // The named handler copies back the row it is told of.
-    ((*lists).*c().change)(list, 1, ItemChange::State);
+    // The change handler copies back the row it is told of.
+    lists->listChanged(list, 1, ItemChange::State);
     EXPECT_NE(snapshot(c().editors), before);
     EXPECT_FALSE(valueOf(f(c().editors[0])).isEmpty());
     EXPECT_TRUE(ui.focusMoves.isEmpty());
@@ -347,7 +324,7 @@ TEST_P(EveryList, CopyBackThenEditRestoresTheRow)
     putSampleRows();
     for (qsizetype row = 0; row < 3; ++row) {
         f(c().list).setSelectedIndex(row);
-        call(c().edit);
+        call(ListCommand::Edit);
     }
     EXPECT_EQ(allRows(c().list), c().rows);
     EXPECT_EQ(f(c().list).selectedIndex(), 2);
@@ -368,7 +345,7 @@ TEST_P(NamedList, AddWithABlankNameAddsNothingAndFocusesTheName)
         SCOPED_TRACE(name.toHex().toStdString());
         f(c().editors[0]).setTextBytes(name);
         ui.focusMoves.clear();
-        call(c().add);
+        call(ListCommand::Add);
         EXPECT_EQ(f(c().list).rowCount(), 0);
         EXPECT_EQ(ui.focusMoves, QByteArrayList{c().firstEditor});
         EXPECT_TRUE(ui.questions.isEmpty());
@@ -382,7 +359,7 @@ TEST_P(NamedList, EditWithAClearedNameChangesNothing)
     ui.focusMoves.clear();
     f(c().editors[1]).setDay(QDate(2001, 1, 1)); // a column that Edit would rewrite
     f(c().editors[0]).setText(" \t ");
-    call(c().edit);
+    call(ListCommand::Edit);
     EXPECT_EQ(ui.focusMoves, QByteArrayList{c().firstEditor});
     EXPECT_EQ(allRows(c().list), c().rows);
     EXPECT_EQ(f(c().list).selectedIndex(), 1);
@@ -423,7 +400,7 @@ TEST_P(PersonList, AddWritesTheRowAndKeepsTheEditors)
         f(c().editors[4]).setChecked(tc.withYou);
         const QStringList editors = snapshot(c().editors);
 
-        call(c().add);
+        call(ListCommand::Add);
         ASSERT_EQ(f(c().list).rowCount(), 1);
         EXPECT_EQ(rowTexts(c().list, 0), tc.row);
         EXPECT_EQ(f(c().list).selectedIndex(), -1);
@@ -478,8 +455,8 @@ TEST_F(EntryListsTest, AddTwiceGivesTwoEqualRows)
 {
     f("lbedChildName").setText("Иванов");
     f("seChildChildrenCount").setSpinValue(1);
-    lists->bbChildAddClick();
-    lists->bbChildAddClick();
+    lists->run(indexOf("lvChildren"), ListCommand::Add);
+    lists->run(indexOf("lvChildren"), ListCommand::Add);
     ASSERT_EQ(f("lvChildren").rowCount(), 2);
     EXPECT_EQ(f("lvChildren").row(0), f("lvChildren").row(1));
     EXPECT_EQ(rowTexts("lvChildren", 1),
@@ -490,7 +467,7 @@ TEST_F(EntryListsTest, FriendAddWritesNameAndDate)
 {
     f("lbedFriendName").setText(" Смирнов ");
     f("dtpFriendBirthday").setDay(QDate(1975, 8, 15));
-    lists->bbFriendAddClick();
+    lists->run(indexOf("lvFriends"), ListCommand::Add);
     ASSERT_EQ(f("lvFriends").rowCount(), 1);
     EXPECT_EQ(rowTexts("lvFriends", 0), (QStringList{"Смирнов", "15.08.1975"}));
     EXPECT_EQ(ui.focusMoves, QByteArrayList{"lbedFriendName"});
@@ -506,7 +483,7 @@ TEST_F(EntryListsTest, EditRewritesOnlyThePickedRow)
     f("lvChildren").setSelectedIndex(1);
     f("dtpChildBirthday").setDay(QDate(2012, 11, 10));
     f("lbedChildName").setText("  Второй  ");
-    lists->bbChildEditClick();
+    lists->run(indexOf("lvChildren"), ListCommand::Edit);
 
     EXPECT_EQ(allRows("lvChildren"),
               (std::vector<QStringList>{rows[0],
@@ -546,17 +523,18 @@ TEST_F(EntryListsTest, EditOfAShortRowReplacesWhatExistsThenFails)
     struct Case {
         const char *list;
         QStringList row;
-        void (EntryLists::*edit)();
         QStringList after;
         const char *message;
     };
     const Case cases[] = {
-        {"lvChildren", {"Иванов", "01.02.2003", "Анна"}, &EntryLists::bbChildEditClick,
-         {"Петров", "05.05.2005", "Мария"}, "List index out of bounds (2)"},
-        {"lvFriends", {"Смирнов"}, &EntryLists::bbFriendEditClick, {"Орлов"},
-         "List index out of bounds (0)"},
-        {"lvCountries", {"01.06.2019", "10.06.2019", "Дания", "20.05.2019"},
-         &EntryLists::bbCountryEditClick, {"05.05.2005", "06.06.2006", "Германия", "07.07.2007"},
+        {"lvChildren",
+         {"Иванов", "01.02.2003", "Анна"},
+         {"Петров", "05.05.2005", "Мария"},
+         "List index out of bounds (2)"},
+        {"lvFriends", {"Смирнов"}, {"Орлов"}, "List index out of bounds (0)"},
+        {"lvCountries",
+         {"01.06.2019", "10.06.2019", "Дания", "20.05.2019"},
+         {"05.05.2005", "06.06.2006", "Германия", "07.07.2007"},
          "List index out of bounds (3)"},
     };
     for (const Case &tc : cases) {
@@ -573,7 +551,7 @@ TEST_F(EntryListsTest, EditOfAShortRowReplacesWhatExistsThenFails)
         putRow(tc.list, tc.row);
         selectQuietly(tc.list, 0);
         try {
-            ((*lists).*tc.edit)();
+            lists->run(indexOf(tc.list), ListCommand::Edit);
             ADD_FAILURE() << "Edit did not fail";
         } catch (const EListError &e) {
             EXPECT_EQ(e.message(), QString::fromUtf8(tc.message));
@@ -688,7 +666,7 @@ TEST_F(EntryListsTest, ExtraSubItemsSurviveEditAndSave)
     putRow("lvChildren", {"Иванов", "01.02.2003", "Анна", "2", "Да", "лишний", ""});
     f("lvChildren").setSelectedIndex(0);
     f("seChildChildrenCount").setSpinValue(5);
-    lists->bbChildEditClick();
+    lists->run(indexOf("lvChildren"), ListCommand::Edit);
     const QStringList edited{"Иванов", "01.02.2003", "Анна", "5", "Да", "лишний", ""};
     EXPECT_EQ(rowTexts("lvChildren", 0), edited);
 
@@ -703,7 +681,7 @@ TEST_F(EntryListsTest, ExtraSubItemsSurviveEditAndSave)
 
 TEST_F(EntryListsTest, FreshTripsAddGivesTodayThreeTimesAndEmptyTexts)
 {
-    lists->bbCountryAddClick();
+    lists->run(indexOf("lvCountries"), ListCommand::Add);
     ASSERT_EQ(f("lvCountries").rowCount(), 1);
     EXPECT_EQ(rowTexts("lvCountries", 0),
               (QStringList{"15.03.2024", "15.03.2024", "", "15.03.2024", "", ""}));
@@ -719,7 +697,7 @@ TEST_F(EntryListsTest, TripsAddWritesEveryEditorAsTyped)
     f("dtpVisaDate").setDay(QDate(2019, 5, 20));
     f("lbedVisaType").setText(" C ");
     f("lbedCountryWhere").setText("  ");
-    lists->bbCountryAddClick();
+    lists->run(indexOf("lvCountries"), ListCommand::Add);
     EXPECT_EQ(rowTexts("lvCountries", 0),
               (QStringList{"01.06.2019", "10.06.2019", "Германия", "20.05.2019", " C ", "  "}));
 }
@@ -775,7 +753,7 @@ TEST_F(EntryListsTest, RowsPickedUnderAnotherDatePattern)
         restart();
         f("lbedFriendName").setText("Смирнов");
         f("dtpFriendBirthday").setDay(written);
-        lists->bbFriendAddClick();
+        lists->run(indexOf("lvFriends"), ListCommand::Add);
         const QString text = rowTexts("lvFriends", 0).at(1);
         EXPECT_EQ(text, dateText(written, datePatternOf(QLocale(QString::fromLatin1(tc.writtenUnder)))));
 

@@ -2,9 +2,10 @@
 // them: the picker's own time of day and its range, the spin edit's clamping,
 // events only on a real change, the combo box's index, list rows and selection.
 
-#include "store/date_text.h"
-#include "store/errors.h"
+#include "model/date_text.h"
 #include "model/questionnaire.h"
+#include "store/errors.h"
+#include "tests/support/questionnaire_access.h"
 
 #include <gtest/gtest.h>
 
@@ -300,7 +301,8 @@ protected:
     void SetUp() override
     {
         FieldTest::SetUp();
-        q.setListChangeHandler([this](Field &list, qsizetype row, ItemChange change) {
+        QuestionnaireTestAccess::setListChangeHook(q, [this](Field &list, qsizetype row,
+                                                             ItemChange change) {
             changes.append(QStringLiteral("%1 %2 %3")
                                .arg(QString::fromLatin1(list.name()))
                                .arg(row)
@@ -440,7 +442,7 @@ TEST_F(ListFieldTest, DeletingARowKeepsTheSelectionOnItsRow)
     for (const Case &c : cases) {
         list.clearRows();
         threeRows();
-        q.setListChangeHandler({});
+        QuestionnaireTestAccess::silenceListChanges(q);
         list.setSelectedIndex(c.selected);
         log.events.clear();
         list.deleteRow(c.deleted);
@@ -470,19 +472,19 @@ TEST_F(ListFieldTest, ClearingDropsRowsAndSelectionWithoutStateChanges)
 TEST_F(ListFieldTest, BulkUpdateReportsEachChangedListOnceAtTheEnd)
 {
     {
-        Questionnaire::BulkUpdate outer(q);
+        QuestionnaireTestAccess::BulkUpdate outer(q);
         {
-            Questionnaire::BulkUpdate inner(q);
+            QuestionnaireTestAccess::BulkUpdate inner(q);
             for (int i = 0; i < 1000; ++i)
                 list.appendRow("row");
             list.appendSubItem("s");
             f("lvCountries").appendRow("trip");
             f("lvFriends").deleteRow(0);
         }
-        EXPECT_TRUE(q.inBulkUpdate());
+        EXPECT_TRUE(QuestionnaireTestAccess::inBulkUpdate(q));
         EXPECT_TRUE(log.events.isEmpty());
     }
-    EXPECT_FALSE(q.inBulkUpdate());
+    EXPECT_FALSE(QuestionnaireTestAccess::inBulkUpdate(q));
     EXPECT_EQ(log.events, (QStringList{"lvFriends reset?", "lvFriends reset", "lvCountries reset?",
                                        "lvCountries reset"}));
     EXPECT_EQ(list.rowCount(), 999);

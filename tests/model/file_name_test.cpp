@@ -46,7 +46,7 @@ TEST(FileName, ANameWithAReplacementCharacterIsNeverMadeAFile)
     ASSERT_TRUE(dir.isValid());
     const QString mangled = dir.filePath(QStringLiteral("\uFFFD\uFFFD.sha"));
     try {
-        writeQuestionnaireFile(mangled, "DCDSv1.0_<N:C=D>\r\n");
+        writeFileAtomically(mangled, "DCDSv1.0_<N:C=D>\r\n");
         ADD_FAILURE() << "written";
     } catch (const EFCreateError &error) {
         EXPECT_EQ(error.message(),

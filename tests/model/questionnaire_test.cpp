@@ -2,12 +2,13 @@
 // the dependent fields and the name header.
 
 #include "model/catalogue.h"
-#include "store/component_store.h"
-#include "tests/support/cp1251.h"
-#include "store/date_text.h"
+#include "model/date_text.h"
 #include "model/entry_lists.h"
-#include "store/errors.h"
 #include "model/questionnaire.h"
+#include "store/component_store.h"
+#include "store/errors.h"
+#include "tests/support/cp1251.h"
+#include "tests/support/questionnaire_access.h"
 #include "tests/support/record_bytes.h"
 
 #include <gtest/gtest.h>
@@ -125,9 +126,9 @@ TEST_F(QuestionnaireTest, SaveRightAfterStartWritesTheFortyEightDocumentFieldsIn
             continue;
         const ComponentRecord &r = records.at(next++);
         EXPECT_EQ(r.name, entry.name);
-        EXPECT_EQ(r.className, entry.className);
+        EXPECT_EQ(r.className, className(entry.kind));
         const TComponentValue &v = r.value;
-        switch (kindOfClass(entry.className)) {
+        switch (kindOfClass(className(entry.kind))) {
         case Kind::LabeledEdit:
             EXPECT_EQ(v.Size, 1) << entry.name;
             EXPECT_EQ(v.Data[0], 0) << entry.name;
@@ -151,7 +152,7 @@ TEST_F(QuestionnaireTest, SaveRightAfterStartWritesTheFortyEightDocumentFieldsIn
         default:
             ADD_FAILURE() << "unexpected document field " << entry.name;
         }
-        if (kindOfClass(entry.className) != Kind::ListView) {
+        if (kindOfClass(className(entry.kind)) != Kind::ListView) {
             EXPECT_EQ(v.Mark, 0) << entry.name;
         }
     }
@@ -319,7 +320,7 @@ TEST_F(QuestionnaireTest, OpenReportsListRowsAsOneResetPerList)
     EXPECT_EQ(q.field("lvChildren").rowCount(), 500);
     EXPECT_EQ(counter.inserts, 0);
     EXPECT_EQ(counter.resetLists.count(QStringLiteral("lvChildren")), 1);
-    EXPECT_FALSE(q.inBulkUpdate());
+    EXPECT_FALSE(QuestionnaireTestAccess::inBulkUpdate(q));
 }
 
 // ---------------------------------------------------------------------------
@@ -434,7 +435,7 @@ TEST_F(QuestionnaireTest, HeadlessQuestionsAreAnsweredYes)
     friends.appendSubItem("01.01.2000");
     friends.setSelectedIndex(0);
     EXPECT_TRUE(q.ui().askYesNo(QStringLiteral("?"), QStringLiteral("?")));
-    q.entryLists().bbFriendDeleteClick();
+    q.entryLists().run(indexOf("lvFriends"), ListCommand::Delete);
     EXPECT_EQ(friends.rowCount(), 0);
 }
 

@@ -15,8 +15,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
         -DSTAGE=${install_test_dir}/stage
         -DVERSION=${PROJECT_VERSION}
         -DICON_SIZES=${icon_sizes}
-        -DHAVE_GUI=$<TARGET_EXISTS:anketer>
-        -DHAVE_CLI=$<TARGET_EXISTS:anketer-cli>
         -DCPACK=${CMAKE_CPACK_COMMAND})
 
     # Installs into a temporary DESTDIR and checks what landed there; the
@@ -88,12 +86,7 @@ set(expected_files
 foreach(size IN LISTS ICON_SIZES)
     list(APPEND expected_files share/icons/hicolor/${size}x${size}/apps/anketer.png)
 endforeach()
-if(HAVE_GUI)
-    list(APPEND expected_files bin/anketer)
-endif()
-if(HAVE_CLI)
-    list(APPEND expected_files bin/anketer-cli)
-endif()
+list(APPEND expected_files bin/anketer bin/anketer-cli)
 list(SORT expected_files)
 
 set(prefix ${STAGE}/usr)
@@ -132,15 +125,11 @@ if(ANKETER_STEP STREQUAL "Files")
 
     # The installed programs run from where they were put; the window's
     # program answers --version without a display.
-    if(HAVE_CLI)
-        run(${prefix}/bin/anketer-cli --version)
-        expect_equal("${run_output}" "anketer-cli (Anketer) ${VERSION}" "anketer-cli --version")
-    endif()
-    if(HAVE_GUI)
-        run(${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb
-            ${prefix}/bin/anketer --version)
-        expect_equal("${run_output}" "anketer (Anketer) ${VERSION}" "anketer --version")
-    endif()
+    run(${prefix}/bin/anketer-cli --version)
+    expect_equal("${run_output}" "anketer-cli (Anketer) ${VERSION}" "anketer-cli --version")
+    run(${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb
+        ${prefix}/bin/anketer --version)
+    expect_equal("${run_output}" "anketer (Anketer) ${VERSION}" "anketer --version")
 
 elseif(ANKETER_STEP STREQUAL "DesktopEntry")
     skip_without(desktop-file-validate)
@@ -229,12 +218,10 @@ elseif(ANKETER_STEP STREQUAL "MimeType")
         "damaged.sha=${mime_type}"
         "wrong-line-end.bin=not"
         "shifted-header.bin=not")
-    if(HAVE_CLI)
-        # A questionnaire as the program saves it, under both names.
-        run(${prefix}/bin/anketer-cli new ${work}/files/fresh.sha)
-        file(COPY_FILE ${work}/files/fresh.sha ${work}/files/fresh.bin)
-        list(APPEND cases "fresh.sha=${mime_type}" "fresh.bin=${mime_type}")
-    endif()
+    # A questionnaire as the program saves it, under both names.
+    run(${prefix}/bin/anketer-cli new ${work}/files/fresh.sha)
+    file(COPY_FILE ${work}/files/fresh.sha ${work}/files/fresh.bin)
+    list(APPEND cases "fresh.sha=${mime_type}" "fresh.bin=${mime_type}")
 
     # The generic way, and the GNOME way where its tool is at hand.
     set(ways generic)
@@ -286,21 +273,19 @@ elseif(ANKETER_STEP STREQUAL "DebianPackage")
     expect_equal("${run_output}" "anketer" "Package")
     run(${found_dpkg-deb} --field ${debs} Version)
     expect_equal("${run_output}" "${VERSION}" "Version")
+    run(${found_dpkg-deb} --field ${debs} Maintainer)
+    expect_equal("${run_output}" "Anketer developers <anketer@example.org>" "Maintainer")
     run(${found_dpkg-deb} --field ${debs} Depends)
     set(depends "${run_output}")
-    if(HAVE_CLI OR HAVE_GUI)
-        # Read off the binaries: the C++ runtime and Qt.
-        expect_match("${depends}" "(^|, )libc6 " "Depends")
-        expect_match("${depends}" "(^|, )libstdc\\+\\+6 " "Depends")
-        expect_match("${depends}" "(^|, )libqt6core6" "Depends")
-    endif()
-    if(HAVE_GUI)
-        expect_match("${depends}" "(^|, )libqt6widgets6" "Depends")
-        expect_match("${depends}" "(^|, )libqt6svg6" "Depends")
-        # The narrow face the window's labels are measured for.
-        expect_match("${depends}" "(^|, )fonts-dejavu-extra(,|$)" "Depends")
-        expect_match("${depends}" "(^|, )qt6-translations-l10n(,|$)" "Depends")
-    endif()
+    # Read off the binaries: the C++ runtime and Qt.
+    expect_match("${depends}" "(^|, )libc6 " "Depends")
+    expect_match("${depends}" "(^|, )libstdc\\+\\+6 " "Depends")
+    expect_match("${depends}" "(^|, )libqt6core6" "Depends")
+    expect_match("${depends}" "(^|, )libqt6widgets6" "Depends")
+    expect_match("${depends}" "(^|, )libqt6svg6" "Depends")
+    # The narrow face the window's labels are measured for.
+    expect_match("${depends}" "(^|, )fonts-dejavu-extra(,|$)" "Depends")
+    expect_match("${depends}" "(^|, )qt6-translations-l10n(,|$)" "Depends")
     expect_match("${info}" "Description: [^\n]+\n [^\n]+" "Description")
 
     # The package holds exactly the installed files, under /usr, owned by root,

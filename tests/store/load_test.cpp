@@ -1,7 +1,7 @@
 // What LoadComponents applies, what it refuses, and that CheckComponents
 // refuses exactly the same files without changing anything.
 #include "store/component_store.h"
-#include "store/date_text.h"
+#include "store/date_serial.h"
 #include "store/errors.h"
 #include "tests/support/fake_owner.h"
 #include "tests/support/record_bytes.h"

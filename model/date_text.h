@@ -1,23 +1,14 @@
 #pragma once
-// Date-time serials (days since 1899-12-30, time of day as the fraction) and
-// the date text that entry-list rows store, in the short date pattern of the
+// The date text that entry-list rows store, in the short date pattern of the
 // user's regional settings.
 
+#include "store/date_serial.h"
+
 #include <QDate>
-#include <QDateTime>
 #include <QLocale>
 #include <QString>
 
-#include <functional>
-
 namespace anketer {
-
-double serialFromDate(QDate date);       // whole days, no time of day
-QDate dateFromSerial(double serial);     // the day of a serial (truncated toward zero)
-double serialFromDateTime(const QDateTime &dateTime);
-double nowSerial();                      // current local date and time
-// Tests fix the clock behind nowSerial(); an empty function restores the real one.
-void setNowSerialOverride(std::function<double()> now);
 
 // The order of day, month and year, the separator of a short date pattern and
 // whether it writes the day and the month with two digits always.

@@ -1,0 +1,126 @@
+#include "cli/run.h"
+
+#include "cli/commands.h"
+#include "store/console.h"
+#include "store/errors.h"
+#include "store/visible_text.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <exception>
+
+namespace anketer {
+
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+QByteArray synopsis()
+{
+    QByteArray text = "Usage:\n";
+    for (const Command &command : commands())
+        text += QByteArray("  anketer-cli ") + command.name + ' ' + command.arguments + '\n';
+    text += "  anketer-cli --help\n  anketer-cli --version\n";
+    return text;
+}
+
+QByteArray help()
+{
+    QByteArray text = "anketer-cli shows, checks, builds and exports Anketer questionnaire files\n"
+                      "(.sha) with the same rules as the program.\n\n";
+    text += synopsis();
+    text += "\nCommands:\n";
+    const auto head = [](const Command &command) {
+        return QByteArray("  ") + command.name + ' ' + command.arguments;
+    };
+    qsizetype width = 20;
+    for (const Command &command : commands())
+        width = std::max(width, head(command).size());
+    for (const Command &command : commands())
+        text += head(command).leftJustified(width, ' ') + ' ' + command.summary + '\n';
+    text += QByteArray("  --help").leftJustified(width, ' ') + " print this help\n";
+    text += QByteArray("  --version").leftJustified(width, ' ') + " print the version\n";
+    text += "\nExit status: 0 success; 1 failure, with the message on standard error;\n"
+            "2 wrong command line. See anketer-cli(1).\n";
+    return text;
+}
+
+int usageError(Output &err, const QString &problem)
+{
+    err.write("anketer-cli: " + problem.toUtf8() + '\n' + synopsis());
+    return ExitUsage;
+}
+
+// The output written so far goes out before the message, as a terminal shows both.
+int failure(Output &out, Output &err, const QString &message)
+{
+    try {
+        out.finish();
+    } catch (const Exception &) {
+    }
+    err.write(errorBoxText(message).toUtf8() + '\n');
+    return ExitFailure;
+}
+
+int printAndFinish(Output &out, Output &err, const QByteArray &text)
+{
+    try {
+        out.write(text);
+        out.finish();
+    } catch (const Exception &error) {
+        return failure(out, err, error.message());
+    }
+    return 0;
+}
+
+} // namespace
+
+int runCommandLine(const QStringList &arguments, Output &out, Output &err)
+{
+    if (arguments.isEmpty())
+        return usageError(err, QStringLiteral("no command given"));
+    const QString &name = arguments.front();
+    const QStringList rest = arguments.mid(1);
+
+    if (name == u"--help" || name == u"--version") {
+        if (!rest.isEmpty())
+            return usageError(err, name + QStringLiteral(" takes no arguments"));
+        if (name == u"--help")
+            return printAndFinish(out, err, help());
+        return printAndFinish(out, err, "anketer-cli (Anketer) " ANKETER_VERSION "\n");
+    }
+
+    const Command *command = findCommand(name);
+    if (command == nullptr) {
+        if (name.startsWith(u'-'))
+            return usageError(err,
+                              QStringLiteral("unknown option \"%1\"").arg(visibleText(name)));
+        return usageError(err, QStringLiteral("unknown command \"%1\"").arg(visibleText(name)));
+    }
+    const bool tooMany = command->extraArguments >= 0 &&
+                         rest.size() > command->argumentCount + command->extraArguments;
+    if (rest.size() < command->argumentCount || tooMany)
+        return usageError(
+            err, QStringLiteral("%1 takes %2")
+                     .arg(QLatin1StringView(command->name), QLatin1StringView(command->arguments)));
+
+    // Every argument of a command names a file, which no empty name does.
+    if (rest.contains(QString()))
+        return usageError(
+            err, QStringLiteral("%1 takes %2, and a file name cannot be empty")
+                     .arg(QLatin1StringView(command->name), QLatin1StringView(command->arguments)));
+
+    try {
+        command->run(rest, out);
+        out.finish();
+    } catch (const UsageError &error) {
+        return usageError(err, error.problem());
+    } catch (...) {
+        return failure(out, err, messageOf(std::current_exception()));
+    }
+    return 0;
+}
+
+} // namespace anketer

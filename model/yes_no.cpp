@@ -1,0 +1,10 @@
+#include "model/yes_no.h"
+
+namespace anketer {
+
+QString yesNoText(bool yes)
+{
+    return yes ? QStringLiteral("Да") : QStringLiteral("Нет");
+}
+
+} // namespace anketer

@@ -1,0 +1,60 @@
+#pragma once
+// Files for one test: a scratch folder, reading a file back, the sample
+// questionnaire's fields.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace anketer::testing {
+
+// The sample questionnaire, as build reads it, that tests make files from.
+inline const QString SamplePath = QStringLiteral(ANKETER_TEST_DATA "/sample-questionnaire.json");
+
+// A folder for one test's files, removed afterwards.
+class Scratch {
+public:
+    Scratch() { EXPECT_TRUE(m_dir.isValid()); }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QString write(const QString &name, const QByteArray &bytes) const
+    {
+        const QString file = path(name);
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        EXPECT_EQ(out.write(bytes), bytes.size());
+        return file;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+inline QByteArray readBytes(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << file.toStdString();
+        return {};
+    }
+    return in.readAll();
+}
+
+inline bool exists(const QString &file)
+{
+    return QFile::exists(file);
+}
+
+// The sample questionnaire's fields.
+inline QJsonObject sampleFields()
+{
+    return QJsonDocument::fromJson(readBytes(SamplePath)).object();
+}
+
+} // namespace anketer::testing
