@@ -3,18 +3,23 @@
 #include "model/date_text.h"
 #include "store/errors.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
 #include <QToolTip>
+
+#include <memory>
 
 namespace anketer {
 
@@ -157,9 +162,9 @@ void DatePicker::typeSeparator()
     showSections(sections(), section + 1);
 }
 
-void DatePicker::paste()
+void DatePicker::paste(QClipboard::Mode mode)
 {
-    const QString text = QApplication::clipboard()->text().trimmed();
+    const QString text = QApplication::clipboard()->text(mode).trimmed();
     forgetTyping();
     QDate day;
     try {
@@ -293,6 +298,13 @@ bool DatePicker::eventFilter(QObject *watched, QEvent *event)
     if (watched == lineEdit() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
         commitTyping();
+    // A middle click pastes the selection as the keys paste the clipboard.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton &&
+        QApplication::clipboard()->supportsSelection()) {
+        paste(QClipboard::Selection);
+        return true;
+    }
     return QDateEdit::eventFilter(watched, event);
 }
 
@@ -393,6 +405,33 @@ void DatePicker::mousePressEvent(QMouseEvent *event)
     if (!m_calendarPopup)
         frameCalendar();
     QDateEdit::mousePressEvent(event);
+}
+
+void DatePicker::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The text's own menu, whose Paste takes the date as Ctrl+V does instead
+    // of inserting the clipboard's text into the sections; the line edit
+    // names its Paste only by text, which ends with the Paste shortcut.
+    commitTyping();
+    std::unique_ptr<QMenu> menu(lineEdit()->createStandardContextMenu());
+    const QString pasteShortcut =
+        u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction *action : menu->actions()) {
+        if (!action->text().endsWith(pasteShortcut))
+            continue;
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(action, &QAction::triggered, this, [this] { paste(); });
+    }
+    menu->addSeparator();
+    const StepEnabled steps = stepEnabled();
+    QAction *up = menu->addAction(QAbstractSpinBox::tr("&Step up"));
+    up->setEnabled(steps.testFlag(StepUpEnabled));
+    QObject::connect(up, &QAction::triggered, this, [this] { stepBy(1); });
+    QAction *down = menu->addAction(QAbstractSpinBox::tr("Step &down"));
+    down->setEnabled(steps.testFlag(StepDownEnabled));
+    QObject::connect(down, &QAction::triggered, this, [this] { stepBy(-1); });
+    menu->exec(event->globalPos());
+    event->accept();
 }
 
 bool DatePicker::focusNextPrevChild(bool next)

@@ -8,6 +8,7 @@
 #include "model/catalogue.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -73,12 +74,13 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
     void typeDigit(QChar digit);
     void typeSeparator();
-    void paste();
+    void paste(QClipboard::Mode mode = QClipboard::Clipboard);
     void refuse(const QString &why);
     void openCalendar();
     void frameCalendar();

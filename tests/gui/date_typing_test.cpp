@@ -5,16 +5,49 @@
 #include "tests/gui/window_fixture.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolTip>
 
 namespace anketer::testing {
 namespace {
+
+// Opens the widget's context menu as the menu key does and chooses the item
+// that shows the shortcut of `command`, as a user clicks it.
+void chooseFromContextMenu(QWidget *widget, QKeySequence::StandardKey command)
+{
+    const QString shortcut =
+        u'\t' + QKeySequence(command).toString(QKeySequence::NativeText);
+    bool chosen = false;
+    QTimer::singleShot(0, widget, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        for (QAction *action : menu->actions()) {
+            if (!chosen && action->text().endsWith(shortcut)) {
+                chosen = true;
+                action->trigger();
+            }
+        }
+        menu->close();
+    });
+    const QPoint inside(widget->width() / 2, widget->height() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, inside, widget->mapToGlobal(inside));
+    QApplication::sendEvent(widget, &event);
+    // A desktop gives the window back its activation when a popup closes;
+    // the offscreen platform leaves that to the caller.
+    widget->window()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(widget->window()));
+    EXPECT_TRUE(chosen) << "no menu item for the shortcut " << shortcut.toStdString();
+}
 
 // Keys as a string: Tab, Shift+Tab, Up, Down, Home, End and Backspace by
 // their own signs, every other character typed as it is.
@@ -216,13 +249,15 @@ TEST_F(DateTypingTest, APastedDateReplacesTheWholeDateOrIsRefused)
         {"en_US", u"3/15/1980", {1980, 3, 15}},
         {"en_US", u"15.03.1980", {}},
     };
+    enum class Way { CtrlV, ShiftInsert, ContextMenu };
     const char *settings = "";
     for (const auto &c : cases) {
-        for (const bool shiftInsert : {false, true}) {
+        for (const Way way : {Way::CtrlV, Way::ShiftInsert, Way::ContextMenu}) {
             if (std::string_view(settings) != c.locale)
                 useDateSettings(settings = c.locale);
-            const std::string what =
-                std::string(c.locale) + " " + str(QString::fromUtf16(c.pasted));
+            const std::string what = std::string(c.locale) + " " +
+                                     str(QString::fromUtf16(c.pasted)) + " way " +
+                                     std::to_string(static_cast<int>(way));
             auto *box = get<DatePicker>("dtpVisaDate");
             showPage(7);
             box->setFocus();
@@ -231,10 +266,17 @@ TEST_F(DateTypingTest, APastedDateReplacesTheWholeDateOrIsRefused)
             const auto connection =
                 QObject::connect(box, &DatePicker::refused, [&refusals] { ++refusals; });
             QGuiApplication::clipboard()->setText(QString::fromUtf16(c.pasted));
-            if (shiftInsert)
-                QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
-            else
+            switch (way) {
+            case Way::CtrlV:
                 QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                break;
+            case Way::ShiftInsert:
+                QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+                break;
+            case Way::ContextMenu:
+                chooseFromContextMenu(box, QKeySequence::Paste);
+                break;
+            }
             EXPECT_EQ(box->date(), c.date.isValid() ? c.date : before) << what;
             EXPECT_EQ(refusals > 0, !c.date.isValid()) << what;
             EXPECT_EQ(focusName(), "dtpVisaDate") << what;
