@@ -90,12 +90,13 @@ int openRetrying(const QByteArray &path, int flags)
     return fd;
 }
 
-// An exclusive lock without waiting; false when another holder has the file.
-bool lockExclusively(int fd, int &error)
+// A lock (LOCK_EX or LOCK_SH) without waiting; false when another holder's
+// lock stands against it.
+bool lockWithoutWaiting(int fd, int operation, int &error)
 {
     int result;
     do {
-        result = ::flock(fd, LOCK_EX | LOCK_NB);
+        result = ::flock(fd, operation | LOCK_NB);
     } while (result < 0 && errno == EINTR);
     error = result < 0 ? errno : 0;
     return result == 0;
@@ -282,7 +283,10 @@ QString systemErrorText(int errorNumber)
 
 namespace {
 
-QByteArray readFile(const QString &path, bool headerFirst)
+// A questionnaire is held exclusively while it is read, as while it is
+// saved; any other input only needs no writer to hold it, so readers of the
+// same file do not turn each other away.
+QByteArray readFile(const QString &path, bool questionnaire)
 {
     const QByteArray nativePath = nativeFileName(path);
     // Non-blocking, so that a pipe chosen by mistake cannot hold the window
@@ -303,10 +307,10 @@ QByteArray readFile(const QString &path, bool headerFirst)
         raiseOpenError(path, NotRegularReason);
 
     int error = 0;
-    if (!lockExclusively(file.get(), error))
+    if (!lockWithoutWaiting(file.get(), questionnaire ? LOCK_EX : LOCK_SH, error))
         raiseOpenError(path, error == EWOULDBLOCK ? LockedReason : systemErrorText(error));
 
-    return readUpToSize(path, file.get(), info.st_size, headerFirst);
+    return readUpToSize(path, file.get(), info.st_size, questionnaire);
 }
 
 } // namespace
@@ -348,7 +352,7 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
         if (!S_ISREG(info.st_mode))
             raiseCreateError(path, NotRegularReason);
         int error = 0;
-        if (!lockExclusively(existing.get(), error))
+        if (!lockWithoutWaiting(existing.get(), LOCK_EX, error))
             raiseCreateError(path, error == EWOULDBLOCK ? LockedReason : systemErrorText(error));
         // A replacement would leave the other names of the file with the old
         // content: the file is written where it is.

@@ -5,6 +5,7 @@
 // real tool in a child process that meets the fault itself.
 
 #include "tests/cli/cli_process.h"
+#include "tests/support/hostile_files.h"
 #include "tests/support/record_bytes.h"
 
 #include <QDir>
@@ -398,12 +399,7 @@ TEST(CliMemory, AContentTooLargeForTheMemoryLimitIsOutOfMemory)
 
     // Rows of 200 bytes take about as much memory as the file: room for the
     // file and half of it again is not enough to open it.
-    QByteArray bytes = fileHeader();
-    const QByteArray row = recordBytes("lvFriends", "TListView", shortString(QByteArray(200, 'x')));
-    constexpr int Rows = 1'000'000;
-    bytes.reserve(bytes.size() + Rows * row.size());
-    for (int i = 0; i < Rows; ++i)
-        bytes += row;
+    const QByteArray bytes = millionLongFriendRows();
     const QString file = scratch.write(QStringLiteral("rows.sha"), bytes);
     const rlim_t room = high + rlim_t(bytes.size()) * 3 / 2;
     const RawRun run = runRaw({"check", native(file)}, [&] { limit(RLIMIT_AS, room); });

@@ -167,12 +167,7 @@ TEST_F(HostileOpenTest, RunningOutOfMemoryHalfWayChangesNothing)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a memory limit does not work under the address sanitizer";
 #else
-    QByteArray bytes = fileHeader();
-    const QByteArray row = recordBytes("lvFriends", "TListView", shortString(QByteArray(200, 'x')));
-    constexpr int Rows = 1'000'000;
-    bytes.reserve(bytes.size() + Rows * row.size());
-    for (int i = 0; i < Rows; ++i)
-        bytes += row;
+    const QByteArray bytes = millionLongFriendRows();
     fillIn();
     const QString path = write(bytes);
     EXPECT_EXIT(

@@ -58,10 +58,10 @@ template <typename E, typename F> QString errorOf(F &&action)
 // Another copy of the program holding the file: a lock of its own open file.
 class OtherHolder {
 public:
-    explicit OtherHolder(const QString &path)
+    explicit OtherHolder(const QString &path, int operation = LOCK_EX)
         : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
     {
-        m_locked = m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+        m_locked = m_fd >= 0 && ::flock(m_fd, operation | LOCK_NB) == 0;
     }
     ~OtherHolder()
     {
@@ -178,6 +178,24 @@ TEST_F(DocumentFileTest, PipesAndDevicesAreRefusedWithoutWaiting)
     for (const QString &target : {pipe, QStringLiteral("/dev/zero")})
         EXPECT_EQ(errorOf<EFOpenError>([&] { readQuestionnaireFile(target); }),
                   QStringLiteral("Cannot open file \"%1\". It is not a regular file").arg(target));
+}
+
+// Another input (the JSON of build) is read beside other readers, and refused
+// only while a writer holds it; a questionnaire is refused beside a reader too.
+TEST_F(DocumentFileTest, OtherInputIsReadBesideOtherReaders)
+{
+    put(path, old);
+    const QString locked =
+        QStringLiteral("Cannot open file \"%1\". Файл занят другой программой").arg(path);
+    {
+        OtherHolder reader(path, LOCK_SH);
+        ASSERT_TRUE(reader.locked());
+        EXPECT_EQ(readFileBytes(path), old);
+        EXPECT_EQ(errorOf<EFOpenError>([&] { readQuestionnaireFile(path); }), locked);
+    }
+    OtherHolder writer(path, LOCK_EX);
+    ASSERT_TRUE(writer.locked());
+    EXPECT_EQ(errorOf<EFOpenError>([&] { readFileBytes(path); }), locked);
 }
 
 TEST_F(DocumentFileTest, FileHeldByAnotherCopyIsNeitherReadNorReplaced)

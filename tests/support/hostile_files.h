@@ -61,14 +61,27 @@ inline QByteArray friendRowRecord()
 }
 
 // A sound file of a million such rows, with room for one more.
-inline QByteArray millionFriendRows()
+// The header and `rows` copies of one row record.
+inline QByteArray rowsFile(int rows, const QByteArray &row)
 {
-    const QByteArray row = friendRowRecord();
     QByteArray bytes = fileHeader();
-    bytes.reserve(bytes.size() + row.size() * 1'000'001);
-    for (int i = 0; i < 1'000'000; ++i)
+    bytes.reserve(bytes.size() + row.size() * (qsizetype(rows) + 1));
+    for (int i = 0; i < rows; ++i)
         bytes += row;
     return bytes;
+}
+
+inline QByteArray millionFriendRows()
+{
+    return rowsFile(1'000'000, friendRowRecord());
+}
+
+// A million friends' rows of 200 bytes each: about as much memory as the
+// file takes, once it is opened.
+inline QByteArray millionLongFriendRows()
+{
+    return rowsFile(1'000'000,
+                    recordBytes("lvFriends", "TListView", shortString(QByteArray(200, 'x'))));
 }
 
 // The same row damaged in its last byte, where the record's end should be.
