@@ -8,7 +8,10 @@
 
 #include "app/command_line.h"
 #include "gui/about_window.h"
+#include "gui/deferred_pages.h"
+#include "gui/first_paint.h"
 #include "gui/main_window.h"
+#include "gui/program_style.h"
 #include "gui/qt_dialogs.h"
 #include "gui/start_up.h"
 #include "model/file_name.h"
@@ -18,7 +21,6 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QTimer>
 #include <QTranslator>
 
 #include <csignal>
@@ -77,6 +79,7 @@ int main(int argc, char *argv[])
     QApplication application(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("anketer"));
     QApplication::setApplicationVersion(QStringLiteral(ANKETER_VERSION));
+    QApplication::setStyle(new anketer::ProgramStyle);
     QApplication::setWindowIcon(anketer::programIcon());
     // The interface is Russian whatever the desktop's language, so Qt's own
     // texts (Yes and No, the file dialogs) are too. Without the translation
@@ -89,15 +92,17 @@ int main(int argc, char *argv[])
     // The main window comes first; its creation runs New without a question.
     anketer::QtDialogs dialogs;
     anketer::TfmSchengenAgreement fmSchengenAgreement(dialogs);
-    anketer::TfmAbout fmAbout(&fmSchengenAgreement);
-    fmSchengenAgreement.setAboutWindow([&fmAbout] { fmAbout.showModal(); });
+    anketer::AboutWindowSlot fmAbout(fmSchengenAgreement);
+    // Timing the start-up ends with the first paint, before the pages and the
+    // About window that wait for it are built.
+    if (qEnvironmentVariableIsSet("ANKETER_QUIT_WHEN_SHOWN"))
+        anketer::whenFirstPainted(fmSchengenAgreement, &QCoreApplication::quit);
+    anketer::buildPagesInIdleTime(fmSchengenAgreement);
+    anketer::attachAboutWindow(fmSchengenAgreement, fmAbout);
 
     fmSchengenAgreement.showCentred();
     // A file that fails shows its error box over the fresh questionnaire.
     if (!commandLine.file.isEmpty())
         anketer::openAtStart(fmSchengenAgreement, commandLine.file);
-    // For timing the start-up: quit as soon as the shown window has been handled.
-    if (qEnvironmentVariableIsSet("ANKETER_QUIT_WHEN_SHOWN"))
-        QTimer::singleShot(0, &application, &QCoreApplication::quit);
     return application.exec();
 }

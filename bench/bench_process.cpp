@@ -1,7 +1,7 @@
 // Whole processes, each run in turn with the minimal Qt program it is measured
 // against, so that both see the same moment of a noisy machine:
 // `anketer-cli check` against a Qt Core program that only reads the file, and
-// the program's start-up to a shown main window against a Qt Widgets program
+// the program's start-up to a painted main window against a Qt Widgets program
 // with one window. Reports wall time, the median ratio to the yardstick and
 // peak memory; the headless Open's peak memory is set against the file's size
 // and the Qt Core program's own baseline.
@@ -213,7 +213,7 @@ BENCHMARK(BM_HeadlessOpenMemory)
 
 int main(int argc, char **argv)
 {
-    // Both start-up programs quit as soon as their window has been shown.
+    // Both start-up programs quit as soon as their window has been painted.
     setenv("ANKETER_QUIT_WHEN_SHOWN", "1", 1);
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);

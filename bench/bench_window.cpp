@@ -4,6 +4,7 @@
 // Times are wall-clock, as the user waits for them.
 
 #include "bench/bench_files.h"
+#include "gui/deferred_pages.h"
 #include "gui/dialogs.h"
 #include "model/document_file.h"
 #include "gui/list_view.h"
@@ -162,6 +163,55 @@ void BM_WindowDeleteRow(benchmark::State &state)
     state.counters["rows"] = double(w.friends().model()->rowCount());
 }
 
+// The first showing of a page in a fresh window, once the window has been
+// painted and the event loop has done what waits for idle time: the page
+// change and its paint, as the user waits for them. Under a frame (16 ms) is
+// the mark.
+void BM_WindowFirstShowingOfPage(benchmark::State &state)
+{
+    const int page = int(state.range(0));
+    for (auto _ : state) {
+        YesDialogs dialogs;
+        TfmSchengenAgreement fresh(dialogs);
+        buildPagesInIdleTime(fresh);
+        fresh.showCentred();
+        runUntilIdle();
+        state.SetIterationTime(timed([&] {
+            fresh.setActivePage(page);
+            fresh.repaint();
+        }));
+    }
+}
+
+// One turn of the event loop's idle-time building after the first paint:
+// step 1 to 7 build pages 2 to 8, step 8 completes the window. Input waits for
+// at most one step.
+void BM_WindowIdleBuildingStep(benchmark::State &state)
+{
+    const int step = int(state.range(0));
+    for (auto _ : state) {
+        YesDialogs dialogs;
+        TfmSchengenAgreement fresh(dialogs);
+        fresh.showCentred();
+        runUntilIdle();
+        for (int before = 1; before < step; ++before)
+            fresh.buildNextPage();
+        const auto start = Clock::now();
+        fresh.buildNextPage();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+
+BENCHMARK(BM_WindowIdleBuildingStep)
+    ->DenseRange(1, 8)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowFirstShowingOfPage)
+    ->DenseRange(1, 7)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowOpen)
     ->Arg(-1)
     ->Arg(100'000)

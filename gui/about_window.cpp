@@ -243,4 +243,11 @@ void TfmAbout::centreOnScreen()
     move(frame.topLeft());
 }
 
+TfmAbout &AboutWindowSlot::window()
+{
+    if (m_window.isNull())
+        m_window = new TfmAbout(&m_owner);
+    return *m_window;
+}
+
 } // namespace anketer

@@ -5,6 +5,7 @@
 // in it changes from one showing to the next.
 
 #include <QDialog>
+#include <QPointer>
 #include <QUrl>
 
 #include <functional>
@@ -54,6 +55,22 @@ private:
     QPlainTextEdit *memAbout_ = nullptr;
     QPushButton *bbOk_ = nullptr;
     UrlOpener urlOpener_;
+};
+
+// The program's one About window, built the first time it is needed: ahead
+// of need by build(), or by its first showing. The owner window owns it, so
+// it is the same window from then until the owner goes.
+class AboutWindowSlot {
+public:
+    explicit AboutWindowSlot(QWidget &owner) : m_owner(owner) {}
+
+    TfmAbout &window();
+    void build() { window(); }
+    bool isBuilt() const { return !m_window.isNull(); }
+
+private:
+    QWidget &m_owner;
+    QPointer<TfmAbout> m_window;
 };
 
 } // namespace anketer

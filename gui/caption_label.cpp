@@ -1,6 +1,7 @@
 #include "gui/caption_label.h"
 
 #include <QAccessible>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -32,8 +33,7 @@ void CaptionLabel::setCaption(const QString &caption)
     if (caption == m_caption)
         return;
     m_caption = caption;
-    updateGeometry();
-    update();
+    textChanged();
     // A screen reader keeps what it read: tell it the text has changed.
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
@@ -42,7 +42,7 @@ void CaptionLabel::setCaption(const QString &caption)
 void CaptionLabel::setShowAccelerator(bool show)
 {
     m_showAccelerator = show;
-    update();
+    textChanged();
 }
 
 void CaptionLabel::setWordWrap(bool wrap)
@@ -73,7 +73,23 @@ int CaptionLabel::textFlags() const
 
 QSize CaptionLabel::textSize() const
 {
-    return fontMetrics().size(m_showAccelerator ? Qt::TextShowMnemonic : 0, m_caption);
+    if (!m_textSize)
+        m_textSize = fontMetrics().size(m_showAccelerator ? Qt::TextShowMnemonic : 0, m_caption);
+    return *m_textSize;
+}
+
+void CaptionLabel::textChanged()
+{
+    m_textSize.reset();
+    updateGeometry();
+    update();
+}
+
+void CaptionLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        textChanged();
+    QWidget::changeEvent(event);
 }
 
 void CaptionLabel::paintEvent(QPaintEvent *)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 namespace anketer {
 
 // The letter that "&" marks in a caption, upper-cased; a null QChar when none
@@ -35,14 +37,20 @@ public:
     QSize sizeHint() const override { return textSize(); }
 
 protected:
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     int textFlags() const;
+    // The caption, its accelerator marks or the font changed: measure again.
+    void textChanged();
 
     QString m_caption;
     bool m_showAccelerator = true;
     bool m_wordWrap = false;
+    // Laying out the text is what measuring costs; the size is kept until the
+    // text or the font changes.
+    mutable std::optional<QSize> m_textSize;
 };
 
 } // namespace anketer

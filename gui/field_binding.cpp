@@ -98,13 +98,25 @@ void FieldBinding::connectEditor(Field &field)
 
 void FieldBinding::showAll()
 {
-    for (int i = 0; i < m_questionnaire.componentCount(); ++i) {
+    for (int i = 0; i < m_questionnaire.componentCount(); ++i)
+        showField(m_questionnaire.component(i));
+}
+
+void FieldBinding::bindBuilt(const std::vector<int> &components)
+{
+    for (const int i : components) {
         Field &field = m_questionnaire.component(i);
-        showValue(field);
-        enabledChanged(field);
-        if (qobject_cast<CaptionLabel *>(m_window.widgetOf(field)))
-            captionChanged(field);
+        connectEditor(field);
+        showField(field);
     }
+}
+
+void FieldBinding::showField(Field &field)
+{
+    showValue(field);
+    enabledChanged(field);
+    if (qobject_cast<CaptionLabel *>(m_window.widgetOf(field)))
+        captionChanged(field);
 }
 
 void FieldBinding::showValue(Field &field)

@@ -7,6 +7,7 @@
 #include "model/questionnaire.h"
 
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -33,6 +34,9 @@ public:
 
     // Shows every field as it stands.
     void showAll();
+    // Joins the fields whose widgets were built after the binding (the
+    // components at these indices), and shows them as they stand.
+    void bindBuilt(const std::vector<int> &components);
     // From now on nothing is shown or written back: the window is going.
     void detach();
 
@@ -55,6 +59,7 @@ private:
 
     void connectEditor(Field &field);
     void writeBack(Field &field, const std::function<void()> &edit);
+    void showField(Field &field);
     void showValue(Field &field);
     void showSelection(Field &list);
 

@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 namespace anketer {
 
@@ -99,6 +100,13 @@ QSize ComboItemDelegate::sizeHint(const QStyleOptionViewItem &option,
                                   const QModelIndex &index) const
 {
     return QSize(QStyledItemDelegate::sizeHint(option, index).width(), scaled(ComboItemHeight));
+}
+
+void DropDownList::showPopup()
+{
+    if (!std::exchange(m_itemsSized, true))
+        setItemDelegate(new ComboItemDelegate(this));
+    QComboBox::showPopup();
 }
 
 int DropDownListStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,

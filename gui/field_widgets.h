@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -127,6 +128,18 @@ class ComboItemDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+// A drop-down list whose items are 13 pixels high. Its popup list is made
+// when it first opens: making it costs more than the box itself.
+class DropDownList final : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override;
+
+private:
+    bool m_itemsSized = false;
 };
 
 // The look of a drop-down list: its items drop down below the box instead of

@@ -44,7 +44,6 @@ Qt::KeyboardModifiers modifiersOf(const QKeyEvent &event)
 
 KeyDispatcher::KeyDispatcher(TfmSchengenAgreement &window) : m_window(window)
 {
-    collectAccelerators();
     qApp->installEventFilter(this);
 }
 
@@ -58,7 +57,11 @@ void KeyDispatcher::collectAccelerators()
     using Kind = Accelerator::Kind;
     const auto entries = catalogue();
     const PageControl &pages = m_window.pages();
-    m_pageItems.resize(std::size_t(pages.count()));
+    m_shortcuts.clear();
+    m_bottomBar.clear();
+    m_tabs.clear();
+    m_menuBar.clear();
+    m_pageItems.assign(std::size_t(pages.count()), {});
 
     // The page number each component lies on; -1 off the pages.
     std::vector<int> pageOf(entries.size(), -1);
@@ -148,7 +151,7 @@ std::function<void()> KeyDispatcher::acceleratorCommand(QChar letter) const
     if (auto command = offer(m_tabs))
         return command;
     const int page = m_window.activePageIndex();
-    if (page >= 0)
+    if (page >= 0 && std::size_t(page) < m_pageItems.size())
         if (auto command = offer(m_pageItems[std::size_t(page)]))
             return command;
     return offer(m_menuBar);

@@ -29,6 +29,10 @@ public:
     // focused control.
     std::function<void()> commandFor(const QKeyEvent &event) const;
 
+    // Reads the shortcuts and accelerators of every component; the window
+    // calls it once all its components are built.
+    void collectAccelerators();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -42,7 +46,6 @@ private:
         int page = -1;
     };
 
-    void collectAccelerators();
     std::function<void()> shortcutCommand(const QKeyEvent &event) const;
     std::function<void()> acceleratorCommand(QChar letter) const;
     std::function<void()> take(const Accelerator &accelerator) const;

@@ -2,6 +2,7 @@
 
 #include "gui/accessibility.h"
 #include "gui/accessible_interfaces.h"
+#include "gui/deferred_pages.h"
 #include "gui/dialogs.h"
 #include "gui/field_binding.h"
 #include "gui/keyboard.h"
@@ -63,20 +64,23 @@ TfmSchengenAgreement::TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent)
     m_client = new QWidget(this);
     m_client->setFixedSize(scaled(ClientWidth), scaled(ClientHeight));
     setCentralWidget(m_client);
-    m_components = buildComponents(*this, *m_client, m_questionnaire);
-    m_pages = component<PageControl>("pcPages");
+    // Page 1 and everything around the pages; the other pages come later.
+    buildComponents(*this, *m_client, m_questionnaire, m_components,
+                    [](int index) { return pageHolding(index) <= 0; });
+    m_pages = builtComponent<PageControl>("pcPages");
+    m_pageBuilt.assign(std::size_t(m_pages->count()), false);
+    if (!m_pageBuilt.empty())
+        m_pageBuilt.front() = true;
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     buildTabStops();
-    describeForScreenReaders(*this);
     m_questionnaire.setUserInterface(m_userInterface.get());
     m_binding = std::make_unique<FieldBinding>(*this, m_questionnaire);
     m_binding->showAll();
     connectCommands();
     addPrintCommand(*this, m_dialogs);
-    connectEntryLists();
-    connectTabAdvance();
     m_keys = std::make_unique<KeyDispatcher>(*this);
+    completeBeforeInput();
 
     guarded([this] { FormCreate(); });
     if (QWidget *first = firstField(0))
@@ -90,10 +94,25 @@ TfmSchengenAgreement::~TfmSchengenAgreement()
     m_keys.reset();
     m_binding->detach();
     m_questionnaire.setUserInterface(nullptr);
-    delete takeCentralWidget();
+    // Deleting the child in place: taking it out first would make it a window of its own.
+    delete centralWidget();
+}
+
+// Building the pages still missing changes nothing a caller sees but that
+// their components now exist, as they would have from the start.
+const std::vector<QObject *> &TfmSchengenAgreement::components() const
+{
+    const_cast<TfmSchengenAgreement *>(this)->completeBuilding();
+    return m_components;
 }
 
 QObject *TfmSchengenAgreement::component(const char *name) const
+{
+    const_cast<TfmSchengenAgreement *>(this)->completeBuilding();
+    return builtComponent(name);
+}
+
+QObject *TfmSchengenAgreement::builtComponent(const char *name) const
 {
     const int index = indexOf(name);
     return index < 0 ? nullptr : m_components[std::size_t(index)];
@@ -109,12 +128,12 @@ QWidget *TfmSchengenAgreement::widgetOf(const Field &field) const
 
 FileDialog &TfmSchengenAgreement::openDialog() const
 {
-    return *component<FileDialog>("OpenDialog1");
+    return *builtComponent<FileDialog>("OpenDialog1");
 }
 
 FileDialog &TfmSchengenAgreement::saveDialog() const
 {
-    return *component<FileDialog>("SaveDialog1");
+    return *builtComponent<FileDialog>("SaveDialog1");
 }
 
 QString TfmSchengenAgreement::currentFileName() const
@@ -205,7 +224,7 @@ void TfmSchengenAgreement::connectCommands()
         {"actPrevPage", &TfmSchengenAgreement::actPrevPageExecute},
     };
     for (const auto &binding : bindings) {
-        QObject *source = component(binding.source);
+        QObject *source = builtComponent(binding.source);
         const Handler handler = binding.handler;
         const auto run = [this, source, handler] {
             guarded([this, source, handler] { (this->*handler)(source); });
@@ -219,8 +238,8 @@ void TfmSchengenAgreement::connectCommands()
     // The page buttons show their action's hint and execute it when clicked.
     for (const auto &[buttonName, actionName] :
          {std::pair{"bbPrev", "actPrevPage"}, std::pair{"bbNext", "actNextPage"}}) {
-        auto *button = component<QAbstractButton>(buttonName);
-        auto *action = component<QAction>(actionName);
+        auto *button = builtComponent<QAbstractButton>(buttonName);
+        auto *action = builtComponent<QAction>(actionName);
         button->setToolTip(action->toolTip());
         connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
     }

@@ -36,14 +36,35 @@ public:
 
     Questionnaire &questionnaire() { return m_questionnaire; }
 
-    // The components in component order, each under its catalogue name.
-    const std::vector<QObject *> &components() const { return m_components; }
+    // The components in component order, each under its catalogue name. Asking
+    // for them completes the window first (see completeBuilding).
+    const std::vector<QObject *> &components() const;
     QObject *component(const char *name) const;
     template <typename T> T *component(const char *name) const
     {
         return qobject_cast<T *>(component(name));
     }
+    // A component of the window as built so far, nullptr while its page is
+    // not built yet; nothing is built by asking.
+    QObject *builtComponent(const char *name) const;
+    template <typename T> T *builtComponent(const char *name) const
+    {
+        return qobject_cast<T *>(builtComponent(name));
+    }
+    // The widget showing field; nullptr while its page is not built yet.
     QWidget *widgetOf(const Field &field) const override;
+
+    // The window is built with page 1 and everything around the pages; pages
+    // 2 to 8 follow in idle time (buildNextPage) or all at once when anything
+    // needs them: input to the window, a page change, a question for a
+    // component, a screen reader. The model holds every value meanwhile, and
+    // a page shows them as soon as it is built.
+    void completeBuilding();
+    bool isComplete() const { return m_complete; }
+    // Builds the next page not built yet, or when none is left, completes the
+    // window; false once the window is complete.
+    bool buildNextPage();
+
     // Everything below the menu bar, 772 x 446 at 96 dpi.
     QWidget *clientArea() const { return m_client; }
 
@@ -107,6 +128,12 @@ private:
     void actPrevPageExecute(QObject *sender);
     void Timer1Timer(QObject *sender);
 
+    // Builds the contents of the pages for which wanted(page) holds.
+    void buildPages(const std::function<bool(int)> &wanted);
+
+    // Input to the window, or a screen reader, completes the window first.
+    void completeBeforeInput();
+
     void buildTabStops();
     void connectCommands();
     void connectEntryLists();
@@ -123,6 +150,8 @@ private:
     std::unique_ptr<FieldBinding> m_binding;
     std::unique_ptr<KeyDispatcher> m_keys;
     std::function<void()> m_showAbout;
+    std::vector<bool> m_pageBuilt;
+    bool m_complete = false;
 };
 
 } // namespace anketer

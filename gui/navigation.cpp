@@ -24,6 +24,7 @@ bool isContainer(const CatalogueEntry &entry)
 void TfmSchengenAgreement::buildTabStops()
 {
     const auto entries = catalogue();
+    m_tabStops.clear();
     // A group box takes its place with its own fields in their order.
     const std::function<void(int, std::vector<QWidget *> &)> collect =
         [&](int container, std::vector<QWidget *> &stops) {
@@ -36,7 +37,7 @@ void TfmSchengenAgreement::buildTabStops()
             }
         };
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!isContainer(entries[i]))
+        if (!isContainer(entries[i]) || !m_components[i])
             continue;
         std::vector<QWidget *> stops;
         collect(int(i), stops);
@@ -70,6 +71,8 @@ void TfmSchengenAgreement::setActivePage(int index)
 {
     if (index < 0 || index >= m_pages->count() || index == activePageIndex())
         return;
+    // Every page is complete when first shown.
+    completeBuilding();
     QWidget *left = m_pages->currentPage();
     QWidget *focus = focusWidget();
     const bool focusWasOnPageLeft = left && focus && left->isAncestorOf(focus);

@@ -43,6 +43,7 @@ void PageControl::addPage(QWidget *page, const QString &caption)
     });
     m_pages.push_back(page);
     m_tabs.push_back(tab);
+    m_textWidths.push_back(tab->fontMetrics().size(Qt::TextShowMnemonic, caption).width());
     layoutTabs();
     page->setVisible(false);
     if (m_current < 0) {
@@ -77,18 +78,15 @@ void PageControl::layoutTabs()
 {
     // Each button is as wide as its caption with some room on either side; a
     // face wider than the layout's takes the room first, so the row still fits.
-    std::vector<int> textWidths;
     int total = 0;
-    for (const QToolButton *tab : m_tabs) {
-        textWidths.push_back(tab->fontMetrics().size(Qt::TextShowMnemonic, tab->text()).width());
-        total += textWidths.back();
-    }
+    for (const int width : m_textWidths)
+        total += width;
     const int tabs = int(m_tabs.size());
     const int spare = width() - 2 * scaled(TabTop) - (tabs - 1) * scaled(TabSpacing) - total;
     const int padding = std::clamp(spare / (2 * tabs), scaled(MinTabPadding), scaled(TabPadding));
     int left = scaled(TabTop);
     for (int i = 0; i < tabs; ++i) {
-        const int width = textWidths[std::size_t(i)] + 2 * padding;
+        const int width = m_textWidths[std::size_t(i)] + 2 * padding;
         m_tabs[std::size_t(i)]->setGeometry(left, scaled(TabTop), width, scaled(TabHeight));
         left += width + scaled(TabSpacing);
     }

@@ -42,6 +42,7 @@ private:
 
     std::vector<QWidget *> m_pages;
     std::vector<QToolButton *> m_tabs;
+    std::vector<int> m_textWidths; // each tab's caption, measured once
     int m_current = -1;
 };
 

@@ -44,8 +44,8 @@ void PrintJob::print(QPrinter &printer) const
 
 QAction *addPrintCommand(TfmSchengenAgreement &window, Dialogs &dialogs)
 {
-    auto *file = window.component<QAction>("miFile");
-    auto *separator = window.component<QAction>("N1");
+    auto *file = window.builtComponent<QAction>("miFile");
+    auto *separator = window.builtComponent<QAction>("N1");
     auto *print = new QAction(QStringLiteral("&Печать..."), &window);
     print->setObjectName(QStringLiteral("miPrint"));
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));

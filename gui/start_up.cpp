@@ -1,6 +1,8 @@
 #include "gui/start_up.h"
 
+#include "gui/about_window.h"
 #include "gui/dialogs.h"
+#include "gui/first_paint.h"
 #include "gui/main_window.h"
 
 #include <QFileInfo>
@@ -19,6 +21,12 @@ bool openAtStart(TfmSchengenAgreement &window, const QString &path)
         opened = true;
     });
     return opened;
+}
+
+void attachAboutWindow(TfmSchengenAgreement &window, AboutWindowSlot &about)
+{
+    window.setAboutWindow([&about] { about.window().showModal(); });
+    whenFirstPainted(window, [&about] { about.build(); });
 }
 
 } // namespace anketer

@@ -1,11 +1,13 @@
 #pragma once
 // The questionnaire a start with a file name shows: `anketer FILE` opens FILE
-// as the Open command opens a chosen file.
+// as the Open command opens a chosen file; and what the program prepares once
+// its window is on the screen.
 
 #include <QString>
 
 namespace anketer {
 
+class AboutWindowSlot;
 class TfmSchengenAgreement;
 
 // Opens path in the window as Open does: all or nothing, the error box when
@@ -13,5 +15,10 @@ class TfmSchengenAgreement;
 // On success path, made absolute, is the current file name. The open dialog
 // then starts at path, as after choosing it there. Returns whether it opened.
 bool openAtStart(TfmSchengenAgreement &window, const QString &path);
+
+// The About command shows about's window. The window is built once the main
+// window has been painted for the first time, in the event loop's next turn,
+// so the user waits for neither; asked for before, it is built at once.
+void attachAboutWindow(TfmSchengenAgreement &window, AboutWindowSlot &about);
 
 } // namespace anketer

@@ -100,7 +100,7 @@ void TfmSchengenAgreement::connectTabAdvance()
 
 QTimer &TfmSchengenAgreement::timer1() const
 {
-    return *component<QTimer>("Timer1");
+    return *builtComponent<QTimer>("Timer1");
 }
 
 void TfmSchengenAgreement::cbxFamilyStatusExit(QObject *)

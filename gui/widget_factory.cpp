@@ -228,8 +228,7 @@ QObject *Factory::create(const CatalogueEntry &entry, int index)
         break;
     }
     case ComponentKind::ComboBox: {
-        auto *combo = new QComboBox(parentWidget(entry));
-        combo->setItemDelegate(new ComboItemDelegate(combo));
+        auto *combo = new DropDownList(parentWidget(entry));
         auto *style = new DropDownListStyle;
         style->setParent(combo);
         combo->setStyle(style);
@@ -322,19 +321,18 @@ const char *pictureOfButton(const char *buttonName)
     return nullptr;
 }
 
-std::vector<QObject *> buildComponents(QMainWindow &window, QWidget &client,
-                                       Questionnaire &questionnaire)
+void buildComponents(QMainWindow &window, QWidget &client, Questionnaire &questionnaire,
+                     std::vector<QObject *> &objects, const std::function<bool(int)> &wanted)
 {
     Factory factory(window, client, questionnaire);
-    std::vector<QObject *> objects;
     const auto entries = catalogue();
-    objects.reserve(entries.size());
+    objects.resize(entries.size(), nullptr);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        QObject *object = factory.create(entries[i], int(i));
-        factory.remember(object);
-        objects.push_back(object);
+        if (!objects[i] && wanted(int(i)))
+            objects[i] = factory.create(entries[i], int(i));
+        // Unbuilt ones too, as nullptr: the factory finds containers by index.
+        factory.remember(objects[i]);
     }
-    return objects;
 }
 
 } // namespace anketer

@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <vector>
 
 class QMainWindow;
@@ -15,10 +16,13 @@ namespace anketer {
 
 class Questionnaire;
 
-// window receives the menu bar and owns the objects without a place; the
-// visual components sit in client, the window's client area.
-std::vector<QObject *> buildComponents(QMainWindow &window, QWidget &client,
-                                       Questionnaire &questionnaire);
+// Builds, in component order, the components for which wanted(index) holds
+// and that objects (one place per component, nullptr while not built) does
+// not hold yet, each into its place. window receives the menu bar and owns
+// the objects without a place; the visual components sit in client, the
+// window's client area. A component's container is built before it.
+void buildComponents(QMainWindow &window, QWidget &client, Questionnaire &questionnaire,
+                     std::vector<QObject *> &objects, const std::function<bool(int)> &wanted);
 
 // The picture of a bitmap button by its name ("bbNew" -> "new").
 const char *pictureOfButton(const char *buttonName);

@@ -1,5 +1,7 @@
 #include "gui/window_metrics.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
@@ -30,15 +32,33 @@ QRect scaledRect(int left, int top, int width, int height)
     return QRect(scaled(left), scaled(top), scaled(width), scaled(height));
 }
 
+namespace {
+
+// The first of the faces that the desktop has, looked up once: with a list of
+// faces, every size and weight looked up its list and the fallbacks of each.
+const QString &layoutFace()
+{
+    static const QString face = [] {
+        // The faces after the first two come near its widths at these heights;
+        // DejaVu Sans, the widest, is the last resort.
+        for (const char *candidate :
+             {"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans Condensed", "Liberation Sans",
+              "Arimo", "Arial", "DejaVu Sans"})
+            if (QFontDatabase::hasFamily(QString::fromLatin1(candidate)))
+                return QString::fromLatin1(candidate);
+        // None of them: the desktop's own sans-serif face.
+        QFont font;
+        font.setStyleHint(QFont::SansSerif);
+        return QFontInfo(font).family();
+    }();
+    return face;
+}
+
+} // namespace
+
 QFont layoutFont(int pixelHeight, bool bold)
 {
-    QFont font;
-    // The faces after the first two come near its widths at these heights;
-    // DejaVu Sans, the widest, is the last resort.
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arimo"), QStringLiteral("Arial"),
-                      QStringLiteral("DejaVu Sans")});
+    QFont font(layoutFace());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(scaled(pixelHeight));
     font.setBold(bold);

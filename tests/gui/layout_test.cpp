@@ -9,9 +9,12 @@
 #include "tests/gui/window_fixture.h"
 #include "gui/window_metrics.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenu>
@@ -417,6 +420,76 @@ TEST_F(LayoutTest, PagesShowTheirTabsAsFlatButtonsWithTheShownOnePressed)
     EXPECT_FALSE(pages.tabButton(0)->isChecked());
     EXPECT_TRUE(pages.page(3)->isVisible());
     EXPECT_FALSE(pages.page(0)->isVisible());
+}
+
+TEST_F(LayoutTest, ADropDownListOpensWithItemsThirteenPixelsHigh)
+{
+    for (const char *name : {"cbxFamilyStatus", "cbxCountry"}) {
+        showPage(pageOf(name));
+        auto *list = get<QComboBox>(name);
+        for (int opening = 1; opening <= 2; ++opening) {
+            list->showPopup();
+            const QAbstractItemView *items = list->view();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(items->window())) << name;
+            for (int row = 0; row < list->count(); ++row)
+                EXPECT_EQ(items->visualRect(list->model()->index(row, 0)).height(), 13)
+                    << name << " row " << row << ", opening " << opening;
+            list->hidePopup();
+        }
+    }
+}
+
+// Every size and weight of the layout's font is the first face of its list
+// that the desktop has, as on the machine the tests run on.
+TEST(LayoutFont, EverySizeAndWeightIsTheFirstFaceTheDesktopHas)
+{
+    QString first;
+    for (const char *face : {"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans Condensed",
+                             "Liberation Sans", "Arimo", "Arial", "DejaVu Sans"})
+        if (first.isEmpty() && QFontDatabase::hasFamily(QString::fromLatin1(face)))
+            first = QString::fromLatin1(face);
+    ASSERT_FALSE(first.isEmpty()) << "scripts/deps.sh installs DejaVu Sans";
+    for (const int pixels : {11, 13, 16})
+        for (const bool bold : {false, true}) {
+            const QFontInfo shown(layoutFont(pixels, bold));
+            EXPECT_EQ(shown.family(), first) << pixels << (bold ? " bold" : "");
+            EXPECT_EQ(shown.pixelSize(), pixels) << pixels << (bold ? " bold" : "");
+            EXPECT_EQ(shown.bold(), bold) << pixels << (bold ? " bold" : "");
+        }
+}
+
+// A label keeps its measured size only while neither its text nor its font
+// changes, also a font it takes over from its container.
+TEST(CaptionLabelSize, MeasuresAgainWhenTheTextOrTheFontChanges)
+{
+    QWidget container;
+    container.setFont(layoutFont(11));
+    auto *label = new CaptionLabel(u"&Фамилия"_qs, &container);
+    const auto measured = [label] {
+        return label->fontMetrics().size(Qt::TextShowMnemonic, label->caption());
+    };
+    const struct {
+        const char *change;
+        std::function<void()> apply;
+    } changes[] = {
+        {"a longer caption", [&] { label->setCaption(u"&Фамилия, имя и отчество"_qs); }},
+        {"a larger font of its own", [&] { label->setFont(layoutFont(16, true)); }},
+        {"a smaller font of its container",
+         [&] {
+             label->setFont(QFont());
+             container.setFont(layoutFont(8));
+         }},
+        {"the accelerator shown as it is", [&] { label->setShowAccelerator(false); }},
+    };
+    for (const auto &c : changes) {
+        const QSize before = label->textSize();
+        c.apply();
+        const QSize expected = c.change == std::string_view("the accelerator shown as it is")
+                                   ? label->fontMetrics().size(0, label->caption())
+                                   : measured();
+        EXPECT_NE(label->textSize(), before) << c.change;
+        EXPECT_EQ(label->textSize(), expected) << c.change;
+    }
 }
 
 } // namespace
