@@ -66,6 +66,22 @@ QString typingHint(const DatePattern &pattern)
     return hint;
 }
 
+// The day a date text names in the user's pattern; invalid when it names none.
+QDate dayOfText(const QString &text)
+{
+    try {
+        return dateFromSerial(parseDateText(text));
+    } catch (const Exception &) {
+        return {};
+    }
+}
+
+QString tooEarlyReason(const QString &displayFormat)
+{
+    return QStringLiteral("Дата не может быть раньше %1. Осталась прежняя дата")
+        .arg(EarliestDate.toString(displayFormat));
+}
+
 } // namespace
 
 DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent)
@@ -166,17 +182,12 @@ void DatePicker::paste(QClipboard::Mode mode)
 {
     const QString text = QApplication::clipboard()->text(mode).trimmed();
     forgetTyping();
-    QDate day;
-    try {
-        day = dateFromSerial(parseDateText(text));
-    } catch (const Exception &) {
-    }
+    const QDate day = dayOfText(text);
     if (!day.isValid())
         refuse(QStringLiteral("Вставленный текст «%1» не дата вида %2. Осталась прежняя дата")
                    .arg(text, typingHint(currentDatePattern())));
     else if (day < EarliestDate)
-        refuse(QStringLiteral("Дата не может быть раньше %1. Осталась прежняя дата")
-                   .arg(EarliestDate.toString(displayFormat())));
+        refuse(tooEarlyReason(displayFormat()));
     else
         setDate(day);
 }
@@ -195,18 +206,13 @@ bool DatePicker::commitTyping()
             setCurrentSectionIndex(section);
         return true;
     }
-    QDate day;
-    try {
-        day = dateFromSerial(parseDateText(text));
-    } catch (const Exception &) {
-    }
+    const QDate day = dayOfText(text);
     bool taken = false;
     if (!day.isValid())
         refuse(QStringLiteral("Такой даты нет: %1. Дата набирается так: %2. Осталась прежняя дата")
                    .arg(text, typingHint(currentDatePattern())));
     else if (day < EarliestDate)
-        refuse(QStringLiteral("Дата не может быть раньше %1. Осталась прежняя дата")
-                   .arg(EarliestDate.toString(displayFormat())));
+        refuse(tooEarlyReason(displayFormat()));
     else
         taken = true;
     if (taken && day != date()) {
