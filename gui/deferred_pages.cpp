@@ -79,18 +79,24 @@ public:
     void accessibilityActiveChanged(bool active) override
     {
         if (active)
-            m_window.completeBuilding();
+            complete();
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (isInput(event->type()) && !m_window.isComplete() && belongsToWindow(watched))
-            m_window.completeBuilding();
+            complete();
         return false;
     }
 
 private:
+    // Called from Qt's event dispatch, which no exception may cross.
+    void complete()
+    {
+        m_window.guarded([this] { m_window.completeBuilding(); });
+    }
+
     bool belongsToWindow(const QObject *object) const
     {
         if (object == m_window.windowHandle())
@@ -104,7 +110,10 @@ private:
 
 void buildStep(TfmSchengenAgreement &window)
 {
-    if (window.buildNextPage())
+    // A turn of the event loop, which no exception may cross.
+    bool more = false;
+    window.guarded([&] { more = window.buildNextPage(); });
+    if (more)
         QTimer::singleShot(0, &window, [&window] { buildStep(window); });
 }
 

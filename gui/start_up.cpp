@@ -26,7 +26,8 @@ bool openAtStart(TfmSchengenAgreement &window, const QString &path)
 void attachAboutWindow(TfmSchengenAgreement &window, AboutWindowSlot &about)
 {
     window.setAboutWindow([&about] { about.window().showModal(); });
-    whenFirstPainted(window, [&about] { about.build(); });
+    // A turn of the event loop, which no exception may cross.
+    whenFirstPainted(window, [&window, &about] { window.guarded([&about] { about.build(); }); });
 }
 
 } // namespace anketer

@@ -19,6 +19,12 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace anketer::testing {
 namespace {
 
@@ -229,6 +235,45 @@ TEST_F(DeferredBuildingTest, AScreenReaderStartingFindsEveryPagesControls)
     EXPECT_TRUE(complete);
     for (const char *control : {"lbedHomeIndex", "lvChildren", "chbxMotherWithYou", "cbxCountry"})
         EXPECT_TRUE(names.contains(QString::fromLatin1(control))) << control;
+}
+
+// An accessibility factory that runs out of memory once, for the first
+// interface asked of a field on page 2.
+bool outOfMemoryDone = false;
+QAccessibleInterface *outOfMemoryOnPage2(const QString &, QObject *object)
+{
+    if (!outOfMemoryDone && object && object->objectName() == u"lbedHomeIndex"_qs) {
+        outOfMemoryDone = true;
+        throw std::bad_alloc();
+    }
+    return nullptr;
+}
+
+TEST_F(DeferredBuildingTest, BuildingThatRunsOutOfMemoryEndsInTheErrorBox)
+{
+    showWindow(false);
+    outOfMemoryDone = false;
+    QAccessible::installFactory(outOfMemoryOnPage2);
+    bool escaped = false;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // Qt's frame that asks the factory is built without exceptions and
+        // leaks its class name when the exception passes it on its way to
+        // the guard: that is Qt's, not the window's.
+        const __lsan::ScopedDisabler qtFrameLeaks;
+#endif
+        try {
+            QAccessible::setActive(true);
+        } catch (...) {
+            escaped = true;
+        }
+    }
+    QAccessible::removeFactory(outOfMemoryOnPage2);
+    QAccessible::setActive(false);
+
+    EXPECT_TRUE(outOfMemoryDone);
+    EXPECT_FALSE(escaped) << "no exception leaves the window's own work";
+    EXPECT_EQ(dialogs.errors, QStringList{u"Out of memory. | "_qs + applicationTitle()});
 }
 
 TEST_F(DeferredBuildingTest, TheAboutWindowIsBuiltOnceTheWindowIsPainted)
