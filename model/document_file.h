@@ -1,9 +1,11 @@
 #pragma once
 // Reading files and writing them atomically: questionnaires, the JSON that
-// build reads, the printed copies. While a command holds a file it holds an
-// exclusive advisory lock on it, so a second running copy can neither read it
-// nor save over it meanwhile. Writing replaces the old file only when the new
-// one is complete.
+// build reads, the printed copies. A questionnaire being read or a file being
+// written is held under an exclusive advisory lock, so a second running copy
+// can neither read it nor save over it meanwhile; other inputs are read under
+// a shared one. Writing replaces the old file only when the new one is
+// complete, or, where a replacement would lose the file's links, owner or
+// place, writes it in place and puts the old bytes back if writing fails.
 
 #include <QByteArray>
 #include <QString>
