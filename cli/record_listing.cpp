@@ -3,6 +3,7 @@
 #include "cli/json_view.h"
 #include "model/date_text.h"
 #include "store/text_codec.h"
+#include "store/visible_text.h"
 
 #include <QTime>
 
@@ -17,23 +18,7 @@ namespace {
 // backslash are written as escapes, since a damaged file may hold any byte.
 QByteArray nameText(const QByteArray &bytes)
 {
-    static const char hexDigits[] = "0123456789abcdef";
-    const QByteArray utf8 = fromWindows1251(bytes).toUtf8();
-    QByteArray out;
-    out.reserve(utf8.size());
-    for (const char c : utf8) {
-        const auto byte = quint8(c);
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            out += "\\x";
-            out += hexDigits[byte >> 4];
-            out += hexDigits[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return visibleText(fromWindows1251(bytes)).toUtf8();
 }
 
 QByteArray dateValueText(double serial)

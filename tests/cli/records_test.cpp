@@ -108,16 +108,18 @@ TEST(CliRecords, StopsAtTheFirstFormatError)
 }
 
 // Every control character of a name is escaped, DEL and the last one below
-// the blank included, and the backslash too, so a line never drives the terminal.
+// the blank included, the C1 control that Windows-1251's unused byte 0x98
+// stands for, and the backslash too, so a line never drives the terminal.
 TEST(CliRecords, EscapesEveryControlCharacterOfANameByteForByte)
 {
     Scratch scratch;
-    const QString file = scratch.write(
-        QStringLiteral("names.sha"),
-        fileHeader() + recordBytes(QByteArray("a\x01\x1f\x7f\x1b\\b"), "TEdit", shortString("x")));
+    const QString file =
+        scratch.write(QStringLiteral("names.sha"),
+                      fileHeader() + recordBytes(QByteArray("a\x01\x1f\x7f\x1b\x98\\b"), "TEdit",
+                                                 shortString("x")));
     const CliRun run = runCli({QStringLiteral("records"), file});
     EXPECT_EQ(run.exitCode, 0) << run;
-    EXPECT_EQ(run.out.toStdString(), "a\\x01\\x1f\\x7f\\x1b\\\\b\tTEdit\t2\t0\t\"x\"\n");
+    EXPECT_EQ(run.out.toStdString(), "a\\x01\\x1f\\x7f\\x1b\\x98\\\\b\tTEdit\t2\t0\t\"x\"\n");
 }
 
 TEST(CliRecords, ListsAsManyLinesAsCheckCountsRecords)
