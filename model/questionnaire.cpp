@@ -6,6 +6,7 @@
 #include "store/streams.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace anketer {
 
@@ -149,7 +150,21 @@ void Questionnaire::takeContentOf(Questionnaire &loaded)
         [this](Field &list) { notify([&](FieldObserver &o) { o.rowsAboutToBeReset(list); }); });
     swapContent(loaded);
     try {
-        forEachList([this](Field &list) { notify([&](FieldObserver &o) { o.rowsReset(list); }); });
+        // Every view hears every reset end, also after one could not follow:
+        // a reset begun and never ended would leave it waiting for good.
+        std::exception_ptr failure;
+        forEachList([&](Field &list) {
+            notify([&](FieldObserver &o) {
+                try {
+                    o.rowsReset(list);
+                } catch (...) {
+                    if (!failure)
+                        failure = std::current_exception();
+                }
+            });
+        });
+        if (failure)
+            std::rethrow_exception(failure);
         showChangesFrom(loaded);
     } catch (...) {
         // The views could not follow (memory again): the old content comes back,

@@ -16,6 +16,9 @@
 #include <QLocale>
 
 #include <cmath>
+#include <map>
+#include <new>
+#include <utility>
 #include <vector>
 
 using namespace anketer;
@@ -321,6 +324,49 @@ TEST_F(QuestionnaireTest, OpenReportsListRowsAsOneResetPerList)
     EXPECT_EQ(counter.inserts, 0);
     EXPECT_EQ(counter.resetLists.count(QStringLiteral("lvChildren")), 1);
     EXPECT_FALSE(QuestionnaireTestAccess::inBulkUpdate(q));
+}
+
+// Pairs each list's "about to be reset" with its reset, as a view must see them.
+class ResetBalance final : public FieldObserver {
+public:
+    std::map<QByteArray, int> open; // begun and not yet ended, by list
+    void rowsAboutToBeReset(Field &f) override { ++open[f.name()]; }
+    void rowsReset(Field &f) override { --open[f.name()]; }
+};
+
+// A view that runs out of memory when it first follows a reset.
+class FailsToFollowOnce final : public FieldObserver {
+public:
+    bool failed = false;
+    void rowsReset(Field &) override
+    {
+        if (!std::exchange(failed, true))
+            throw std::bad_alloc();
+    }
+};
+
+// When a view cannot follow an Open, the old content comes back and every
+// view has seen each list's reset end as often as begin, whichever list failed.
+TEST_F(QuestionnaireTest, AnOpenTheViewsCannotFollowLeavesEveryResetEnded)
+{
+    Questionnaire q;
+    fillIn(q);
+    const QByteArray before = everything(q);
+    const QByteArray file = fileHeader() +
+                            recordBytes("lbedSurname", "TLabeledEdit", shortString("Petrov")) +
+                            recordBytes("lvFriends", "TListView", shortString("r"));
+    ResetBalance balance;
+    FailsToFollowOnce failing;
+    q.addObserver(&balance);
+    q.addObserver(&failing);
+    EXPECT_THROW(q.openBytes(file), std::bad_alloc);
+    q.removeObserver(&failing);
+    q.removeObserver(&balance);
+
+    EXPECT_TRUE(failing.failed);
+    EXPECT_EQ(everything(q), before);
+    for (const auto &[list, open] : balance.open)
+        EXPECT_EQ(open, 0) << list.constData();
 }
 
 // ---------------------------------------------------------------------------
