@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "cli/font_session.h"
 #include "cli/json_apply.h"
 #include "cli/json_view.h"
 #include "cli/record_listing.h"
@@ -72,7 +73,12 @@ void runExport(const QStringList &given, Output &)
     Questionnaire questionnaire;
     questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
     const ExportDocument document = exportDocument(questionnaire, {.latin = latin});
-    writeFileAtomically(target, html ? exportHtml(document) : exportPdf(document));
+    if (html) {
+        writeFileAtomically(target, exportHtml(document));
+        return;
+    }
+    const FontSession fonts;
+    writeFileAtomically(target, exportPdf(document));
 }
 
 // The texts in Latin letters as the printable copy writes them, joined by

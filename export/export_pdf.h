@@ -2,8 +2,8 @@
 // The printable copy as an A4 PDF with its fonts embedded, laid out in pages
 // by the paginator (export/paginator.h); the lists' tables repeat their
 // header row on every page.
-// Needs a QGuiApplication for the fonts and makes one (on the offscreen
-// platform unless another is chosen) when none exists.
+// Needs a QGuiApplication for the fonts: the window's, or the one a tool
+// without a window makes for the export.
 
 #include <QByteArray>
 

@@ -11,7 +11,6 @@
 #include "export/paginator.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QRegularExpression>
@@ -110,27 +109,6 @@ QString textOf(const QList<Word> &words)
         texts.append(word.text);
     return texts.join(u' ');
 }
-
-// The paginator measures text with fonts, which need a QGuiApplication.
-class GuiApplication : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        m_application = std::make_unique<QGuiApplication>(m_argc, m_argv);
-    }
-    void TearDown() override { m_application.reset(); }
-
-private:
-    char m_name[16] = "export_tests";
-    char *m_argv[2] = {m_name, nullptr};
-    int m_argc = 1;
-    std::unique_ptr<QGuiApplication> m_application;
-};
-
-[[maybe_unused]] ::testing::Environment *const Gui =
-    ::testing::AddGlobalTestEnvironment(new GuiApplication);
 
 class PaginatorTest : public ::testing::TestWithParam<int> {};
 
