@@ -1,7 +1,7 @@
 // Lays out printable copies of questionnaires made from the fuzzer's bytes and
 // checks the pages painted: their footers count the pages one by one, every
-// value and cell of the copy stands on a page (a value that occurs only once
-// in the copy on exactly one), and nothing is drawn outside the printable area.
+// value, Latin line and cell of the copy is drawn once and a short one stands
+// whole on one page, and nothing is drawn outside the printable area.
 //
 // The bytes are a list of edits, each a byte that picks a document field, a
 // length byte and that many bytes of value: a text (Windows-1251), a date
@@ -19,9 +19,11 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QTextItem>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -53,8 +55,31 @@ public:
     Type type() const override { return QPaintEngine::User; }
     void updateState(const QPaintEngineState &state) override
     {
-        if (state.state() & QPaintEngine::DirtyTransform)
+        const QPaintEngine::DirtyFlags dirty = state.state();
+        if (dirty & QPaintEngine::DirtyTransform)
             m_transform = state.transform();
+        if (dirty & QPaintEngine::DirtyClipEnabled)
+            m_clipped = state.isClipEnabled();
+        // What is clipped away is never seen, so only the clip's part of a
+        // drawing counts.
+        if (dirty & (QPaintEngine::DirtyClipPath | QPaintEngine::DirtyClipRegion)) {
+            const QRectF clip = m_transform.mapRect(
+                dirty & QPaintEngine::DirtyClipPath ? state.clipPath().boundingRect()
+                                                    : QRectF(state.clipRegion().boundingRect()));
+            switch (state.clipOperation()) {
+            case Qt::NoClip:
+                m_clipped = false;
+                break;
+            case Qt::ReplaceClip:
+                m_clip = clip;
+                m_clipped = true;
+                break;
+            case Qt::IntersectClip:
+                m_clip = m_clipped ? m_clip.intersected(clip) : clip;
+                m_clipped = true;
+                break;
+            }
+        }
     }
     void drawPixmap(const QRectF &r, const QPixmap &, const QRectF &) override
     {
@@ -93,7 +118,17 @@ private:
         // Half a point of slack for rules drawn on the area's edge and for
         // the rounding of glyph metrics.
         const qreal slack = Paginator::Units / 144;
-        const QRectF r = m_transform.mapRect(local);
+        QRectF r = m_transform.mapRect(local);
+        if (m_clipped) {
+            // A line has no area: clip its extent on each axis.
+            const qreal left = std::max(r.left(), m_clip.left());
+            const qreal top = std::max(r.top(), m_clip.top());
+            const qreal right = std::min(r.right(), m_clip.right());
+            const qreal bottom = std::min(r.bottom(), m_clip.bottom());
+            if (left > right || top > bottom)
+                return;
+            r = QRectF(QPointF(left, top), QPointF(right, bottom));
+        }
         if (page.outside.isEmpty() &&
             (r.left() < -slack || r.top() < -slack || r.right() > area.width() + slack ||
              r.bottom() > area.height() + slack))
@@ -105,6 +140,8 @@ private:
                                .arg(r.height());
     }
     QTransform m_transform;
+    bool m_clipped = false;
+    QRectF m_clip;
 };
 
 // A device measured in the paginator's own units, so that painting needs no scale.
@@ -220,6 +257,9 @@ QStringList markValues(ExportDocument &document)
     return marked;
 }
 
+// Texts of at most this many letters fit on a page in the narrowest column.
+constexpr qsizetype ShortText = 100;
+
 QString squeezed(const QString &text)
 {
     QString out;
@@ -299,7 +339,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             fail(withTag == 0 ? "a value of the copy on no page"
                               : "a value of the copy drawn more than once",
                  marked[k]);
-        if (withValue != 1)
+        // A cell of hundreds of letters in a narrow column can be taller than
+        // a page and go on over the next; a shorter text stands whole on the
+        // page of its first line.
+        if (wanted.size() <= ShortText && withValue != 1)
             fail("a value of the copy not whole on its page", marked[k]);
     }
     return 0;
