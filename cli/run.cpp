@@ -95,7 +95,8 @@ int runCommandLine(const QStringList &arguments, Output &out, Output &err)
     const Command *command = findCommand(name);
     if (command == nullptr) {
         if (name.startsWith(u'-'))
-            return usageError(err, QStringLiteral("unknown option \"%1\"").arg(visibleText(name)));
+            return usageError(err,
+                              QStringLiteral("unknown option \"%1\"").arg(visibleText(name)));
         return usageError(err, QStringLiteral("unknown command \"%1\"").arg(visibleText(name)));
     }
     const bool tooMany = command->extraArguments >= 0 &&
