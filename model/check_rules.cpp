@@ -8,9 +8,11 @@
 #include "store/text_codec.h"
 
 #include <QHash>
+#include <QHashFunctions>
 #include <QRegularExpression>
 
 #include <optional>
+#include <unordered_set>
 
 namespace anketer {
 
@@ -21,6 +23,9 @@ struct CheckRun {
     QDate today;
     QDate filling;
     QDate birth;
+    // Read once: the pattern of the list dates, and the year a two-digit year is read near.
+    DatePattern pattern = currentDatePattern();
+    int currentYear = dateFromSerial(nowSerial()).year();
     const CheckRule *rule = nullptr;
     std::vector<Finding> findings;
 
@@ -65,13 +70,13 @@ QString cellText(const Field &list, qsizetype row, int column)
 }
 
 // The day a list cell holds; none for an empty cell or a text that is no date.
-std::optional<QDate> cellDay(const Field &list, qsizetype row, int column)
+std::optional<QDate> cellDay(const CheckRun &run, const Field &list, qsizetype row, int column)
 {
     const QString text = cellText(list, row, column).trimmed();
     if (text.isEmpty())
         return std::nullopt;
     try {
-        return dateFromSerial(parseDateText(text));
+        return dateFromSerial(parseDateText(text, run.pattern, run.currentYear));
     } catch (const Exception &) {
         return std::nullopt;
     }
@@ -157,7 +162,7 @@ void bornAfterFilling(CheckRun &run)
     for (const char *name : PeopleLists) {
         const Field &list = run.field(name);
         for (qsizetype row = 0; row < list.rowCount(); ++row) {
-            const auto day = cellDay(list, row, BirthdayColumn);
+            const auto day = cellDay(run, list, row, BirthdayColumn);
             if (day && *day > run.filling)
                 run.report({name, "dtpDate"},
                            inRow(row, run.message().arg(shown(*day), shown(run.filling))), row,
@@ -245,7 +250,7 @@ void bornBeforeParent12(CheckRun &run)
     const QDate yourTwelfth = run.birth.addYears(12);
     const Field &children = run.field("lvChildren");
     for (qsizetype row = 0; row < children.rowCount(); ++row) {
-        const auto day = cellDay(children, row, BirthdayColumn);
+        const auto day = cellDay(run, children, row, BirthdayColumn);
         if (day && *day < yourTwelfth)
             run.report({"lvChildren", "dtpBirthday"},
                        inRow(row, run.message().arg(
@@ -266,7 +271,7 @@ void bornBeforeParent12(CheckRun &run)
                 run.message().arg(QStringLiteral("Ваша дата рождения %1").arg(shown(run.birth)),
                                   parentOf, shown(twelfth)));
         for (qsizetype row = 0; row < brothers.rowCount(); ++row) {
-            const auto day = cellDay(brothers, row, BirthdayColumn);
+            const auto day = cellDay(run, brothers, row, BirthdayColumn);
             if (day && *day < twelfth)
                 run.report(
                     {"lvBrothers", person.birthday},
@@ -284,14 +289,14 @@ template <typename Check> void forEachTrip(CheckRun &run, Check &&check)
 {
     const Field &trips = run.field("lvCountries");
     for (qsizetype row = 0; row < trips.rowCount(); ++row)
-        if (const auto start = cellDay(trips, row, TripStart))
+        if (const auto start = cellDay(run, trips, row, TripStart))
             check(trips, row, *start);
 }
 
 void tripEndBeforeStart(CheckRun &run)
 {
     forEachTrip(run, [&run](const Field &trips, qsizetype row, QDate start) {
-        const auto end = cellDay(trips, row, TripEnd);
+        const auto end = cellDay(run, trips, row, TripEnd);
         if (end && *end < start)
             run.report({"lvCountries"}, inRow(row, run.message().arg(shown(*end), shown(start))),
                        row, TripEnd);
@@ -301,7 +306,7 @@ void tripEndBeforeStart(CheckRun &run)
 void tripVisaAfterStart(CheckRun &run)
 {
     forEachTrip(run, [&run](const Field &trips, qsizetype row, QDate start) {
-        const auto visa = cellDay(trips, row, TripVisa);
+        const auto visa = cellDay(run, trips, row, TripVisa);
         if (visa && *visa > start)
             run.report({"lvCountries"}, inRow(row, run.message().arg(shown(*visa), shown(start))),
                        row, TripVisa);
@@ -485,26 +490,39 @@ void phoneWithoutDigit(CheckRun &run)
 
 constexpr const char *Lists[] = {"lvChildren", "lvBrothers", "lvFriends", "lvCountries"};
 
+// The rows of one list compared by their cells, without copying them.
+struct SameRow {
+    const Field &list;
+    std::size_t operator()(qsizetype row) const
+    {
+        std::size_t hash = qHash(list.cellCount(row));
+        for (qsizetype cell = 0; cell < list.cellCount(row); ++cell)
+            hash = qHashMulti(hash, list.cell(row, cell));
+        return hash;
+    }
+    bool operator()(qsizetype a, qsizetype b) const
+    {
+        if (list.cellCount(a) != list.cellCount(b))
+            return false;
+        for (qsizetype cell = 0; cell < list.cellCount(a); ++cell)
+            if (list.cell(a, cell) != list.cell(b, cell))
+                return false;
+        return true;
+    }
+};
+
 void duplicateRows(CheckRun &run)
 {
     for (const char *name : Lists) {
         const Field &list = run.field(name);
-        QHash<QByteArray, qsizetype> firstRow;
-        firstRow.reserve(list.rowCount());
+        const SameRow same{list};
+        // Each row's first occurrence.
+        std::unordered_set<qsizetype, SameRow, SameRow> first(std::size_t(list.rowCount()), same,
+                                                              same);
         for (qsizetype row = 0; row < list.rowCount(); ++row) {
-            // Each cell with its length in front, so that no two rows join alike.
-            QByteArray key;
-            for (qsizetype cell = 0; cell < list.cellCount(row); ++cell) {
-                const QByteArrayView text = list.cell(row, cell);
-                key += QByteArray::number(text.size());
-                key += ':';
-                key += text;
-            }
-            const auto it = firstRow.constFind(key);
-            if (it != firstRow.constEnd())
-                run.report({name}, run.message().arg(row + 1).arg(it.value() + 1), row);
-            else
-                firstRow.insert(key, row);
+            const auto [earlier, added] = first.insert(row);
+            if (!added)
+                run.report({name}, run.message().arg(row + 1).arg(*earlier + 1), row);
         }
     }
 }
@@ -602,13 +620,21 @@ std::span<const CheckRule> checkRules()
 
 std::vector<Finding> checkQuestionnaire(const Questionnaire &questionnaire, QDate today)
 {
+    return checkQuestionnaire(questionnaire, today, Rules);
+}
+
+std::vector<Finding> checkQuestionnaire(const Questionnaire &questionnaire, QDate today,
+                                        std::span<const CheckRule> rules)
+{
     CheckRun run{.questionnaire = questionnaire,
                  .today = today,
                  .filling = questionnaire.field("dtpDate").day(),
                  .birth = questionnaire.field("dtpBirthday").day(),
+                 .pattern = currentDatePattern(),
+                 .currentYear = dateFromSerial(nowSerial()).year(),
                  .rule = nullptr,
                  .findings = {}};
-    for (const CheckRule &rule : Rules) {
+    for (const CheckRule &rule : rules) {
         run.rule = &rule;
         rule.run(run);
     }

@@ -46,6 +46,9 @@ std::span<const CheckRule> checkRules();
 // list rows are read in the current short date pattern, and a text that is
 // not a date is not judged.
 std::vector<Finding> checkQuestionnaire(const Questionnaire &questionnaire, QDate today);
+// The same with some of the rules only (a benchmark measures each on its own).
+std::vector<Finding> checkQuestionnaire(const Questionnaire &questionnaire, QDate today,
+                                        std::span<const CheckRule> rules);
 // The same with the current local day.
 std::vector<Finding> checkQuestionnaire(const Questionnaire &questionnaire);
 
