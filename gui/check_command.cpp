@@ -25,8 +25,9 @@ QAction *addCheckCommand(TfmSchengenAgreement &window)
                          window.guarded([&] {
                              if (!findings)
                                  findings = new FindingsWindow(window);
-                             findings->runCheck();
+                             // Placed first: the columns are fitted to its width.
                              findings->showBeside();
+                             findings->runCheck();
                          });
                      });
     return check;

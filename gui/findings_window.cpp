@@ -35,7 +35,8 @@ enum Role {
     ReplacementRole,
 };
 
-constexpr int Gap = 8; // between the two windows
+constexpr int Gap = 8;            // between the two windows
+constexpr int MinimumWidth = 360; // narrower, the messages would not be read
 
 void selectAllOf(QWidget *widget)
 {
@@ -71,7 +72,8 @@ public:
 
 FindingsWindow::FindingsWindow(TfmSchengenAgreement &window)
     : QWidget(&window, Qt::Window), m_window(window), m_list(new QTreeWidget(this)),
-      m_summary(new QLabel(this)), m_replace(new QPushButton(QStringLiteral("&Заменить"), this))
+      m_summary(new QLabel(this)), m_detail(new QLabel(this)),
+      m_replace(new QPushButton(QStringLiteral("&Заменить"), this))
 {
     setObjectName(QStringLiteral("fmFindings"));
     setWindowTitle(QStringLiteral("Проверка анкеты"));
@@ -80,13 +82,18 @@ FindingsWindow::FindingsWindow(TfmSchengenAgreement &window)
     m_list->setHeaderLabels(
         {QStringLiteral("Страница"), QStringLiteral("Поле"), QStringLiteral("Замечание")});
     m_list->setAllColumnsShowFocus(true);
+    m_list->setIndentation(12);
     m_list->setWordWrap(true);
     m_list->setUniformRowHeights(false);
     m_list->header()->setStretchLastSection(true);
-    m_list->setColumnWidth(0, 150);
-    m_list->setColumnWidth(1, 150);
     m_summary->setObjectName(QStringLiteral("lbFindingsSummary"));
     m_summary->setWordWrap(true);
+    // The current finding's whole message, which its row may cut short.
+    m_detail->setObjectName(QStringLiteral("lbFindingDetail"));
+    m_detail->setWordWrap(true);
+    m_detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_detail->setMinimumHeight(2 * m_detail->fontMetrics().lineSpacing());
+    m_detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto *again = new QPushButton(QStringLiteral("&Проверить снова"), this);
     again->setObjectName(QStringLiteral("btnCheckAgain"));
@@ -105,6 +112,7 @@ FindingsWindow::FindingsWindow(TfmSchengenAgreement &window)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_summary);
     layout->addWidget(m_list, 1);
+    layout->addWidget(m_detail);
     layout->addLayout(buttons);
 
     // F7 checks again here as in the main window.
@@ -122,7 +130,7 @@ FindingsWindow::FindingsWindow(TfmSchengenAgreement &window)
         m_window.guarded([this, item] { showFinding(item); });
     });
     connect(m_list, &QTreeWidget::currentItemChanged, this, [this] { updateReplaceButton(); });
-    resize(620, 446);
+    resize(640, 446);
 }
 
 void FindingsWindow::runCheck()
@@ -142,9 +150,11 @@ void FindingsWindow::runCheck()
         auto *item = new QTreeWidgetItem(check);
         const int page = pageNumberOf(finding);
         const int field = finding.fields.front();
-        item->setText(
-            0, page > 0 ? QStringLiteral("%1. %2").arg(page).arg(captionOf(anketer::pageOf(field)))
-                        : QString());
+        // The page by its tab's caption, as the user finds it; its number in the tip.
+        if (page > 0) {
+            item->setText(0, captionOf(anketer::pageOf(field)));
+            item->setToolTip(0, QStringLiteral("Страница %1").arg(page));
+        }
         item->setText(1, fieldLabelOf(finding));
         item->setText(2, finding.message);
         item->setToolTip(2, finding.message);
@@ -156,6 +166,13 @@ void FindingsWindow::runCheck()
     m_list->insertTopLevelItem(0, check);
     check->setFirstColumnSpanned(true);
     check->setExpanded(true);
+    // The page and the field as wide as they need, up to a quarter of the
+    // window each (120 pixels at least); the message takes the rest.
+    for (const int column : {0, 1}) {
+        m_list->resizeColumnToContents(column);
+        m_list->setColumnWidth(column,
+                               std::min(m_list->columnWidth(column), std::max(width() / 4, 120)));
+    }
     m_list->setCurrentItem(check->childCount() > 0 ? check->child(0) : check);
     m_list->scrollToTop();
     m_summary->setText(count ? QStringLiteral("Проверка нашла %1. Enter или двойной щелчок по "
@@ -168,14 +185,19 @@ void FindingsWindow::runCheck()
 void FindingsWindow::showBeside()
 {
     if (!m_placed) {
-        // The frame of this window is not known before it is shown; the main
-        // window's frame is taken for it.
+        // On the side of the main window with more room, narrowed to fit it
+        // when that side is narrow; the frame of this window is not known
+        // before it is shown, so the main window's is taken for it.
         const QRect main = m_window.frameGeometry();
         const int frame = main.width() - m_window.width();
         const QRect area = m_window.screen()->availableGeometry();
-        int x = main.right() + 1 + Gap;
-        if (x + width() + frame > area.right() + 1)
-            x = std::max(area.left(), main.left() - Gap - width() - frame);
+        const int right = area.right() - main.right() - Gap - frame;
+        const int left = main.left() - area.left() - Gap - frame;
+        const int room = std::max(left, right);
+        if (room < width())
+            resize(std::max(room, MinimumWidth), height());
+        const int x = right >= left ? main.right() + 1 + Gap
+                                    : std::max(area.left(), main.left() - Gap - frame - width());
         move(x, main.top());
         m_placed = true;
     }
@@ -236,6 +258,7 @@ void FindingsWindow::updateReplaceButton()
 {
     const QTreeWidgetItem *item = m_list->currentItem();
     m_replace->setEnabled(item && !item->data(0, ReplacementRole).toString().isEmpty());
+    m_detail->setText(item && item->parent() ? item->text(2) : QString());
 }
 
 } // namespace anketer

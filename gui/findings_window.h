@@ -41,6 +41,7 @@ private:
     TfmSchengenAgreement &m_window;
     QTreeWidget *m_list;
     QLabel *m_summary;
+    QLabel *m_detail;
     QPushButton *m_replace;
     int m_checks = 0;
     bool m_placed = false;
