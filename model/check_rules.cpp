@@ -102,6 +102,13 @@ std::optional<QString> leftAtStart(const CheckRun &run, QDate day)
     return std::nullopt;
 }
 
+// A birth date to compare others with: one left at its start is reported
+// by birthday-unset alone, not again by every rule that leans on it.
+bool known(const CheckRun &run, QDate day)
+{
+    return !leftAtStart(run, day);
+}
+
 // The people on the pages with a date box of their own: the name that says
 // they are there, the box, and how a message names them.
 struct Person {
@@ -175,7 +182,7 @@ void deathBeforeBirth(CheckRun &run)
 {
     for (const Parent &parent : Parents) {
         const QDate death = run.day(parent.deathday), birth = run.day(parent.person.birthday);
-        if (run.field(parent.dead).checked() && death < birth)
+        if (run.field(parent.dead).checked() && known(run, birth) && death < birth)
             run.report({parent.deathday, parent.person.birthday},
                        run.message().arg(shown(death), shown(birth)));
     }
@@ -204,7 +211,7 @@ void deathDateUnset(CheckRun &run)
 
 void armyBefore16(CheckRun &run)
 {
-    if (!run.field("chbxArmy").checked())
+    if (!run.field("chbxArmy").checked() || !known(run, run.birth))
         return;
     const QDate sixteen = run.birth.addYears(16);
     // A year lies wholly before the birthday only when it ends before it.
@@ -228,6 +235,8 @@ void armyAfterFilling(CheckRun &run)
 
 void jobYearBeforeBirth(CheckRun &run)
 {
+    if (!known(run, run.birth))
+        return;
     for (const int year : yearsIn(run.text("lbedJobYear")))
         if (year < run.birth.year()) {
             run.report({"lbedJobYear", "dtpBirthday"},
@@ -249,7 +258,7 @@ void bornBeforeParent12(CheckRun &run)
 {
     const QDate yourTwelfth = run.birth.addYears(12);
     const Field &children = run.field("lvChildren");
-    for (qsizetype row = 0; row < children.rowCount(); ++row) {
+    for (qsizetype row = 0; known(run, run.birth) && row < children.rowCount(); ++row) {
         const auto day = cellDay(run, children, row, BirthdayColumn);
         if (day && *day < yourTwelfth)
             run.report({"lvChildren", "dtpBirthday"},
@@ -261,7 +270,7 @@ void bornBeforeParent12(CheckRun &run)
     const Field &brothers = run.field("lvBrothers");
     for (const Parent &parent : Parents) {
         const Person &person = parent.person;
-        if (!run.named(person.name))
+        if (!run.named(person.name) || !known(run, run.day(person.birthday)))
             continue;
         const QDate twelfth = run.day(person.birthday).addYears(12);
         const QString parentOf = QString::fromUtf8(person.parentOf);

@@ -118,6 +118,24 @@ bool isRussianVowel(QChar c)
     return QStringView(u"аеёиоуыэюя").contains(c.toLower());
 }
 
+// Calls visit with each run of two or more characters that isLetter accepts.
+template <typename IsLetter, typename Visit>
+void forEachWord(QStringView text, IsLetter &&isLetter, Visit &&visit)
+{
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!isLetter(text[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype begin = i;
+        while (i < text.size() && isLetter(text[i]))
+            ++i;
+        if (i - begin >= 2)
+            visit(text.sliced(begin, i - begin));
+    }
+}
+
 } // namespace
 
 QString fromLatinLayout(QStringView text)
@@ -149,34 +167,31 @@ std::optional<QString> mistypedRussian(QStringView text)
     // A Russian word typed on the Latin layout has few Latin vowels: of the
     // Russian letters only "у", "ф", "г", "ш" and "щ" sit on the keys of
     // a, e, i, o, u; a word written in Latin letters has one in nearly every
-    // syllable.
-    qsizetype latinLetters = 0, latinVowels = 0;
-    for (const QChar c : text) {
+    // syllable. Words of one letter ("g." for a town) are not counted.
+    for (const QChar c : text)
         if (isCyrillic(c))
             return std::nullopt;
-        if (isLatinLetter(c)) {
-            ++latinLetters;
+    qsizetype latinLetters = 0, latinVowels = 0;
+    forEachWord(text, isLatinLetter, [&](QStringView word) {
+        latinLetters += word.size();
+        for (const QChar c : word)
             latinVowels += QStringView(u"aeiou").contains(c.toLower());
-        }
-    }
+    });
     if (latinLetters < 3 || latinVowels * 4 >= latinLetters)
         return std::nullopt;
 
     const QString converted = fromLatinLayout(text);
     qsizetype letters = 0, vowels = 0;
-    bool wordStart = true;
-    for (const QChar c : converted) {
-        if (!c.isLetter()) {
-            wordStart = true;
-            continue;
-        }
-        if (wordStart && QStringView(u"ьъы").contains(c.toLower()))
-            return std::nullopt;
-        wordStart = false;
-        ++letters;
-        vowels += isRussianVowel(c);
-    }
-    if (vowels * 4 < letters)
+    bool possible = true;
+    forEachWord(
+        converted, [](QChar c) { return c.isLetter(); },
+        [&](QStringView word) {
+            possible = possible && !QStringView(u"ьъы").contains(word.front().toLower());
+            letters += word.size();
+            for (const QChar c : word)
+                vowels += isRussianVowel(c);
+        });
+    if (!possible || vowels * 4 < letters)
         return std::nullopt;
     return converted;
 }

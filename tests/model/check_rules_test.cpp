@@ -197,6 +197,8 @@ const std::vector<Case> &cases()
          child(u"20.05.2000"_s), "lvChildren"},
         {"child born on your 12th birthday", "born-before-parent-12", false,
          child(u"21.05.2000"_s)},
+        {"your birthday never set: the children are not judged by it", "born-before-parent-12",
+         false, both(day("dtpBirthday", 2024, 3, 15), child(u"12.08.2014"_s))},
         {"you born before your father's 12th birthday", "born-before-parent-12", true,
          day("dtpFatherBirthday", 1976, 5, 22), "dtpFatherBirthday"},
         {"you born on your father's 12th birthday", "born-before-parent-12", false,
@@ -251,6 +253,8 @@ const std::vector<Case> &cases()
         {"a surname written in Latin letters", "keyboard-layout", false,
          text("lbedSurname", u"Ivanov"_s)},
         {"a foreign name", "keyboard-layout", false, text("lbedPartnerName", u"John Smith"_s)},
+        {"a town written in Latin letters", "keyboard-layout", false,
+         text("lbedBurnPlace", u"g. Tver"_s)},
         {"Latin layout in a field that holds no name", "keyboard-layout", false,
          text("lbedJob", u"Bdfyjd"_s)},
 
