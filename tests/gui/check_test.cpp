@@ -208,6 +208,17 @@ TEST_F(CheckTest, F7ListsTheFindingsAndEnterTakesTheFocusToEachField)
     }
     // The second of the two rows is the one shown.
     EXPECT_EQ(qobject_cast<ReportListView *>(widget("lvFriends"))->selectedRow(), 1);
+
+    // A double click on a finding does what Enter does; the mouse sends a
+    // click first, then the second press as the double click.
+    activate(findings);
+    QTreeWidget *list = findings->list();
+    const QRect first = list->visualItemRect(list->topLevelItem(0)->child(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::focusWidget() == widget("lbedSurname"); }));
+    EXPECT_EQ(window->activePageIndex(), 0);
 }
 
 TEST_F(CheckTest, TheLayoutFindingsReplacementIsAnEditThatCtrlZTakesBack)
