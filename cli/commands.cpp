@@ -17,30 +17,41 @@ namespace anketer {
 
 namespace {
 
+// A questionnaire file as Open reads it; a save of it cut short that had to
+// be undone first is told on standard error, before any output.
+QByteArray readQuestionnaire(const QString &path, Output &err)
+{
+    QString notice;
+    QByteArray bytes = readQuestionnaireFile(path, &notice);
+    if (!notice.isEmpty())
+        err.write(notice.toUtf8() + '\n');
+    return bytes;
+}
+
 // Open as the program does it: all or nothing, with the same checks.
-void runShow(const QStringList &arguments, Output &out)
+void runShow(const QStringList &arguments, Output &out, Output &err)
 {
     Questionnaire questionnaire;
-    questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
+    questionnaire.openBytes(readQuestionnaire(arguments[0], err));
     out.write(questionnaireJsonText(questionnaire));
 }
 
-void runCheck(const QStringList &arguments, Output &out)
+void runCheck(const QStringList &arguments, Output &out, Output &err)
 {
     Questionnaire questionnaire;
-    const qint64 records = questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
+    const qint64 records = questionnaire.openBytes(readQuestionnaire(arguments[0], err));
     out.write(QByteArray::number(records) + " records\n");
 }
 
 // The program's start runs New before anything can be saved.
-void runNew(const QStringList &arguments, Output &)
+void runNew(const QStringList &arguments, Output &, Output &)
 {
     Questionnaire questionnaire;
     questionnaire.newQuestionnaire();
     writeFileAtomically(arguments[0], questionnaire.saveBytes());
 }
 
-void runBuild(const QStringList &arguments, Output &)
+void runBuild(const QStringList &arguments, Output &, Output &)
 {
     const QJsonObject fields = parseQuestionnaireJson(readFileBytes(arguments[0]), arguments[0]);
     Questionnaire questionnaire;
@@ -49,9 +60,9 @@ void runBuild(const QStringList &arguments, Output &)
     writeFileAtomically(arguments[1], questionnaire.saveBytes());
 }
 
-void runRecords(const QStringList &arguments, Output &out)
+void runRecords(const QStringList &arguments, Output &out, Output &err)
 {
-    listRecords(readQuestionnaireFile(arguments[0]), [&out](const QByteArray &line) {
+    listRecords(readQuestionnaire(arguments[0], err), [&out](const QByteArray &line) {
         out.write(line);
         out.write("\n");
     });
@@ -59,7 +70,7 @@ void runRecords(const QStringList &arguments, Output &out)
 
 // The copy is made in memory and then written as the file is saved: a failed
 // export leaves no half-written copy, nor a previous one damaged.
-void runExport(const QStringList &given, Output &)
+void runExport(const QStringList &given, Output &, Output &err)
 {
     QStringList arguments = given;
     const bool latin = arguments.removeAll(QStringLiteral("--no-latin")) == 0;
@@ -71,7 +82,7 @@ void runExport(const QStringList &given, Output &)
         throw UsageError(QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"")
                              .arg(visibleText(target)));
     Questionnaire questionnaire;
-    questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
+    questionnaire.openBytes(readQuestionnaire(arguments[0], err));
     const ExportDocument document = exportDocument(questionnaire, {.latin = latin});
     if (html) {
         writeFileAtomically(target, exportHtml(document));
@@ -83,7 +94,7 @@ void runExport(const QStringList &given, Output &)
 
 // The texts in Latin letters as the printable copy writes them, joined by
 // blanks on one line, in the case they are given in.
-void runLatin(const QStringList &arguments, Output &out)
+void runLatin(const QStringList &arguments, Output &out, Output &)
 {
     out.write(toLatin(arguments.join(u' ')).toUtf8() + '\n');
 }

@@ -95,8 +95,7 @@ int runCommandLine(const QStringList &arguments, Output &out, Output &err)
     const Command *command = findCommand(name);
     if (command == nullptr) {
         if (name.startsWith(u'-'))
-            return usageError(err,
-                              QStringLiteral("unknown option \"%1\"").arg(visibleText(name)));
+            return usageError(err, QStringLiteral("unknown option \"%1\"").arg(visibleText(name)));
         return usageError(err, QStringLiteral("unknown command \"%1\"").arg(visibleText(name)));
     }
     const bool tooMany = command->extraArguments >= 0 &&
@@ -113,7 +112,7 @@ int runCommandLine(const QStringList &arguments, Output &out, Output &err)
                      .arg(QLatin1StringView(command->name), QLatin1StringView(command->arguments)));
 
     try {
-        command->run(rest, out);
+        command->run(rest, out, err);
         out.finish();
     } catch (const UsageError &error) {
         return usageError(err, error.problem());

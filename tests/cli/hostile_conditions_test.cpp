@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,19 @@ void becomeNobody()
         ::_exit(125);
 }
 
+// The same, with a state folder of that user's own in scratch, where a save
+// in place keeps the old bytes.
+std::function<void()> asNobodyIn(const Scratch &scratch)
+{
+    const QByteArray state = native(scratch.path(QStringLiteral("nobody-state")));
+    EXPECT_EQ(::mkdir(state.constData(), 0700), 0);
+    EXPECT_EQ(::chown(state.constData(), 65534, 65534), 0);
+    return [state] {
+        ::setenv("XDG_STATE_HOME", state.constData(), 1);
+        becomeNobody();
+    };
+}
+
 struct stat statOf(const QString &path)
 {
     struct stat info {};
@@ -162,7 +176,7 @@ TEST(CliFileSizeLimit, FailsTheWriteNotTheToolAndKeepsTheOldFile)
         const RawRun run =
             runRaw({"build", native(SamplePath), native(out)}, [] { limit(RLIMIT_FSIZE, 100); });
         EXPECT_TRUE(run.exited(1)) << run;
-        EXPECT_EQ(run.err, "Stream write error.\n");
+        EXPECT_EQ(run.err, "Stream write error. File too large.\n") << run;
         EXPECT_TRUE(run.out.isEmpty());
     };
 
@@ -288,7 +302,8 @@ TEST(CliSaveKeeps, AWritableFileWhereAReplacementIsRefused)
         ASSERT_EQ(::chmod(native(scratch.path(QString())).constData(), 0755), 0);
         ASSERT_EQ(::chmod(native(folder).constData(), c.folderMode), 0);
 
-        const RawRun run = runRaw({"build", native(SamplePath), native(target)}, becomeNobody);
+        const auto nobody = asNobodyIn(scratch);
+        const RawRun run = runRaw({"build", native(SamplePath), native(target)}, nobody);
         EXPECT_TRUE(run.exited(0)) << run;
         EXPECT_EQ(readBytes(target), sampleBytes());
         const struct stat after = statOf(target);
@@ -298,13 +313,146 @@ TEST(CliSaveKeeps, AWritableFileWhereAReplacementIsRefused)
 
         // A file the user may not write stays refused.
         ASSERT_EQ(::chmod(native(target).constData(), 0644), 0);
-        const RawRun refused = runRaw({"new", native(target)}, becomeNobody);
+        const RawRun refused = runRaw({"new", native(target)}, nobody);
         EXPECT_TRUE(refused.exited(1)) << refused;
         EXPECT_EQ(
             refused.err,
             QStringLiteral("Cannot create file \"%1\". Permission denied.\n").arg(target).toUtf8());
         EXPECT_EQ(readBytes(target), sampleBytes());
     }
+}
+
+// ---------------------------------------------------------------------------
+// Names another user can change.
+
+// A folder of another user (nobody) in scratch, and a file of the superuser
+// beside it that no save of a name in the folder may touch.
+struct ForeignFolder {
+    explicit ForeignFolder(const Scratch &scratch)
+        : folder(scratch.path(QStringLiteral("theirs"))),
+          victim(scratch.write(QStringLiteral("roots.sha"), Old))
+    {
+        EXPECT_EQ(::chmod(native(scratch.path(QString())).constData(), 0755), 0);
+        EXPECT_TRUE(QDir().mkdir(folder));
+        EXPECT_EQ(::chown(native(folder).constData(), 65534, 65534), 0);
+        EXPECT_EQ(::chmod(native(victim).constData(), 0600), 0);
+        before = statOf(victim);
+    }
+    // The superuser's file is the same file, unchanged.
+    void expectVictimUntouched() const
+    {
+        const struct stat now = statOf(victim);
+        EXPECT_EQ(now.st_ino, before.st_ino);
+        EXPECT_EQ(now.st_uid, 0u);
+        EXPECT_EQ(now.st_mode & 07777, 0600u);
+        EXPECT_EQ(readBytes(victim), Old);
+    }
+    QString folder;
+    QString victim;
+    struct stat before {};
+};
+
+// A link the other user made is not followed, dangling or not, and a dangling
+// link of the superuser's own makes no file at its target; the saver's own
+// link to a file saves that file.
+TEST(CliForeignNames, SymbolicLinksOfAnotherUserAreNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the case needs a folder of another user";
+    Scratch scratch;
+    const ForeignFolder theirs(scratch);
+    const QString link = theirs.folder + QStringLiteral("/q.sha");
+    const QString nowhere = scratch.path(QStringLiteral("made-there.sha"));
+    struct Case {
+        const char *label;
+        QString target;
+        bool theirs;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"their link to the superuser's file", theirs.victim, true,
+         QStringLiteral("It is a symbolic link of another user, which is not followed")},
+        {"their dangling link", nowhere, true,
+         QStringLiteral("It is a symbolic link of another user, which is not followed")},
+        {"the superuser's dangling link", nowhere, false,
+         QStringLiteral("It is a symbolic link that leads to no file")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        ::unlink(native(link).constData());
+        ASSERT_EQ(::symlink(native(c.target).constData(), native(link).constData()), 0);
+        if (c.theirs) {
+            ASSERT_EQ(::lchown(native(link).constData(), 65534, 65534), 0);
+        }
+        const RawRun run = runRaw({"new", native(link)});
+        EXPECT_TRUE(run.exited(1)) << run;
+        EXPECT_EQ(run.err,
+                  QStringLiteral("Cannot create file \"%1\". %2.\n").arg(link, c.reason).toUtf8());
+        theirs.expectVictimUntouched();
+        EXPECT_FALSE(exists(nowhere));
+    }
+    ::unlink(native(link).constData());
+    ASSERT_EQ(::symlink(native(theirs.victim).constData(), native(link).constData()), 0);
+    const RawRun own = runRaw({"build", native(SamplePath), native(link)});
+    EXPECT_TRUE(own.exited(0)) << own;
+    EXPECT_EQ(readBytes(theirs.victim), sampleBytes());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+// The other user swaps a link to the superuser's file and a file of their own
+// under the questionnaire's name, as fast as they can, while the superuser
+// saves it again and again: the superuser's file is never touched.
+TEST(CliForeignNames, ASwappedNameNeverHandsOverAnotherFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the race needs a second user";
+    Scratch scratch;
+    const ForeignFolder theirs(scratch);
+    const QByteArray name = native(theirs.folder + QStringLiteral("/q.sha"));
+    const QByteArray victim = native(theirs.victim);
+    const QByteArray folder = native(theirs.folder);
+
+    const pid_t swapper = ::fork();
+    ASSERT_GE(swapper, 0);
+    if (swapper == 0) {
+        becomeNobody();
+        const QByteArray link = folder + "/.link";
+        const QByteArray file = folder + "/.file";
+        // Pauses of every length up to a few milliseconds, so that some
+        // saves meet the name at each of their steps.
+        for (unsigned pause = 0;; pause = (pause + 37) % 3000) {
+            (void)::symlink(victim.constData(), link.constData());
+            (void)::rename(link.constData(), name.constData());
+            ::usleep(pause / 3);
+            const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0)
+                ::close(fd);
+            (void)::rename(file.constData(), name.constData());
+            ::usleep(pause);
+        }
+    }
+    int saved = 0;
+    int refused = 0;
+    const int rounds = 500;
+    for (int round = 0; round < rounds; ++round) {
+        const RawRun run = runRaw({"new", name});
+        (run.exited(0) ? saved : refused) += 1;
+        if (run.exited(1)) {
+            EXPECT_TRUE(run.err.startsWith("Cannot create file")) << run;
+        } else {
+            EXPECT_TRUE(run.exited(0)) << run;
+        }
+        const struct stat now = statOf(theirs.victim);
+        if (now.st_ino != theirs.before.st_ino || readBytes(theirs.victim) != Old) {
+            ADD_FAILURE() << "the superuser's file was replaced in round " << round;
+            break;
+        }
+    }
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+    theirs.expectVictimUntouched();
+    std::cout << "[ rounds   ] " << rounds << ": " << saved << " saved, " << refused
+              << " refused\n";
 }
 
 // ---------------------------------------------------------------------------
@@ -324,7 +472,7 @@ TEST(CliMemory, HugeFilesAreRefusedWithAClearError)
          QStringLiteral("Ошибка в формате входного файла (доп. код #001)")},
         {"huge.sha", fileHeader(),
          QStringLiteral(
-             "Cannot open file \"%1\". It is too large for the memory of this computer.")},
+             "Cannot open file \"%1\". It is too large for the memory this program may use.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,8 +3,8 @@
 // every failure byte for byte.
 
 #include "model/document_file.h"
-#include "store/errors.h"
 #include "model/questionnaire.h"
+#include "store/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -297,7 +297,7 @@ TEST_F(DocumentFileTest, WriteFailingPartWayKeepsTheOldFile)
 
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
-    EXPECT_EQ(messages, std::vector<std::string>(2, "Stream write error"));
+    EXPECT_EQ(messages, std::vector<std::string>(2, "Stream write error. File too large"));
     EXPECT_EQ(contentsOf(path), old);
     EXPECT_EQ(entries(), QStringList{QStringLiteral("анкета.sha")});
 }
