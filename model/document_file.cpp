@@ -438,8 +438,10 @@ void writeInPlace(const QString &path, const Target &target, int locked, const s
         done += got;
     }
 
-    InPlaceCopy copy(path, locked, info, old);
+    // Held from before the copy is recorded: once a copy is there, a held
+    // signal ends the program only with the file whole again.
     const HeldSignals held;
+    InPlaceCopy copy(path, locked, info, old);
     if (bytes.size() > oldSize) {
         int error;
         do {

@@ -456,6 +456,158 @@ TEST(CliForeignNames, ASwappedNameNeverHandsOverAnotherFile)
 }
 
 // ---------------------------------------------------------------------------
+// A save in place cut short.
+
+// The JSON of a questionnaire whose list of journeys has rows rows, each
+// naming word: some forty megabytes for 140,000 rows.
+QByteArray bigJson(int rows, const char *word)
+{
+    QByteArray json = "{\"lbedSurname\": \"Иванова\", \"lvCountries\": [\n";
+    for (int row = 0; row < rows; ++row) {
+        json += "[\"01.07.2015\", \"20.07.2015\", \"";
+        json += word;
+        json += ' ';
+        json += QByteArray::number(row);
+        json += "\", \"10.05.2015\", \"туристическая\", \"Франции, Москва\"]";
+        json += row + 1 < rows ? ",\n" : "\n";
+    }
+    return json + "]}\n";
+}
+
+// Starts the tool with arguments, its output thrown away; setUp runs in the
+// child first.
+pid_t startCli(const std::vector<QByteArray> &arguments, const std::function<void()> &setUp)
+{
+    const QByteArray tool = ANKETER_CLI;
+    std::vector<char *> argv{const_cast<char *>(tool.constData())};
+    for (const QByteArray &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.constData()));
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        if (setUp)
+            setUp();
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// The tool writes a forty-megabyte questionnaire in place (the file has a
+// second name, or its folder refuses new files) and is stopped by a signal at
+// points all through the write. Whatever the point, the next check finds the
+// whole old or the whole new questionnaire under both names, says once that
+// it put the old one back, and reads it.
+TEST(CliInterruptedSave, LeavesTheWholeOldOrTheWholeNewFile)
+{
+    Scratch scratch;
+    ASSERT_EQ(::chmod(native(scratch.path(QString())).constData(), 0755), 0);
+    const QString oldJson = scratch.write(QStringLiteral("old.json"), bigJson(140000, "старая"));
+    const QString newJson = scratch.write(QStringLiteral("new.json"), bigJson(150000, "новая"));
+    const QString oldFile = scratch.path(QStringLiteral("old.sha"));
+    const QString newFile = scratch.path(QStringLiteral("new.sha"));
+    ASSERT_EQ(runRaw({"build", native(oldJson), native(oldFile)}).status, 0);
+    ASSERT_EQ(runRaw({"build", native(newJson), native(newFile)}).status, 0);
+    const QByteArray oldBytes = readBytes(oldFile);
+    const QByteArray newBytes = readBytes(newFile);
+    ASSERT_GT(oldBytes.size(), 40'000'000);
+
+    struct Case {
+        const char *label;
+        bool readOnlyFolder;
+    };
+    std::vector<Case> cases{{"a file with a second name", false}};
+    if (::geteuid() == 0)
+        cases.push_back({"a folder its user cannot write", true});
+    int oldSeen = 0;
+    int newSeen = 0;
+    int rounds = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString folder = scratch.path(QString::fromLatin1(c.readOnlyFolder ? "ro" : "rw"));
+        const QString state = folder + QStringLiteral("-state");
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_TRUE(QDir().mkdir(state));
+        const QString target = folder + QStringLiteral("/q.sha");
+        const QString twin = folder + QStringLiteral("/twin.sha");
+        QFile(oldFile).copy(target);
+        if (!c.readOnlyFolder) {
+            ASSERT_EQ(::link(native(target).constData(), native(twin).constData()), 0);
+        } else {
+            for (const QString &owned : {folder, state, target}) {
+                ASSERT_EQ(::chown(native(owned).constData(), 65534, 65534), 0);
+            }
+            ASSERT_EQ(::chmod(native(folder).constData(), 0555), 0);
+        }
+        const QByteArray stateBytes = native(state);
+        const auto setUp = [&] {
+            ::setenv("XDG_STATE_HOME", stateBytes.constData(), 1);
+            if (c.readOnlyFolder)
+                becomeNobody();
+        };
+        const QString inPlace = state + QStringLiteral("/anketer/inplace");
+        for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
+            for (int point = 0; point < 8; ++point) {
+                SCOPED_TRACE(::testing::Message() << "signal " << signal << ", point " << point);
+                ++rounds;
+                const pid_t pid = startCli({"build", native(newJson), native(target)}, setUp);
+                // The write in place begins once the old bytes are recorded;
+                // the signal comes a little later each round.
+                int status = 0;
+                bool ended = false;
+                while (!ended && QDir(inPlace).entryList({QStringLiteral("*.record")}).isEmpty())
+                    ended = ::waitpid(pid, &status, WNOHANG) == pid;
+                if (!ended) {
+                    ::usleep(useconds_t(point * 6000));
+                    ::kill(pid, signal);
+                    ::waitpid(pid, &status, 0);
+                }
+
+                const RawRun first = runRaw({"check", native(target)}, setUp);
+                const RawRun second = runRaw({"check", native(target)}, setUp);
+                EXPECT_TRUE(first.exited(0)) << first;
+                EXPECT_TRUE(second.exited(0)) << second;
+                EXPECT_TRUE(second.err.isEmpty()) << second;
+                const QByteArray after = readBytes(target);
+                const QByteArray notice = QStringLiteral("Сохранение файла \"%1\" было "
+                                                         "прервано; его прежнее содержимое "
+                                                         "восстановлено.\n")
+                                              .arg(target)
+                                              .toUtf8();
+                if (after == oldBytes) {
+                    ++oldSeen;
+                    // Put back by the check, unless the tool ended before
+                    // it had recorded the old bytes.
+                    EXPECT_EQ(first.err, ended ? QByteArray() : notice);
+                    // A held signal waits for the write to end.
+                    EXPECT_TRUE(signal == SIGKILL || ended) << "old content after a held signal";
+                } else {
+                    ++newSeen;
+                    EXPECT_EQ(after.size(), newBytes.size());
+                    EXPECT_TRUE(after == newBytes) << "a mixed file";
+                    EXPECT_TRUE(first.err.isEmpty()) << first;
+                }
+                if (!c.readOnlyFolder) {
+                    EXPECT_TRUE(readBytes(twin) == after);
+                }
+                EXPECT_TRUE(QDir(inPlace).entryList(QDir::Files).isEmpty());
+                QFile file(target);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                ASSERT_EQ(file.write(oldBytes), oldBytes.size());
+            }
+        }
+        if (c.readOnlyFolder) {
+            ASSERT_EQ(::chmod(native(folder).constData(), 0755), 0);
+        }
+    }
+    std::cout << "[ rounds   ] " << rounds << ": " << oldSeen << " whole old, " << newSeen
+              << " whole new\n";
+}
+
+// ---------------------------------------------------------------------------
 // Memory.
 
 // A file several gigabytes long (sparse, so it costs no disk) is refused by
