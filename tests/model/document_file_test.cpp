@@ -3,6 +3,7 @@
 // every failure byte for byte.
 
 #include "model/document_file.h"
+#include "model/in_place_copy.h"
 #include "model/questionnaire.h"
 #include "store/errors.h"
 
@@ -300,6 +301,33 @@ TEST_F(DocumentFileTest, WriteFailingPartWayKeepsTheOldFile)
     EXPECT_EQ(messages, std::vector<std::string>(2, "Stream write error. File too large"));
     EXPECT_EQ(contentsOf(path), old);
     EXPECT_EQ(entries(), QStringList{QStringLiteral("анкета.sha")});
+}
+
+// A write in place that fails once the room for the new bytes was taken (a
+// failing disk) puts the old bytes back under every name of the file and
+// leaves no copy of them behind.
+TEST_F(DocumentFileTest, FailingWriteInPlaceKeepsTheOldBytesUnderEveryName)
+{
+    put(path, old);
+    const QString twin = dir.filePath(QStringLiteral("twin.sha"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(twin).constData()), 0);
+    int calls = 0;
+    inPlaceWriteFault = [&] { return ++calls > 0; };
+    const QString error =
+        errorOf<EWriteError>([&] { writeFileAtomically(path, QByteArray(100000, 'n')); });
+    inPlaceWriteFault = nullptr;
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(error, QStringLiteral("Stream write error. Input/output error"));
+    EXPECT_EQ(contentsOf(path), old);
+    EXPECT_EQ(contentsOf(twin), old);
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("twin.sha"), QStringLiteral("анкета.sha")}));
+    struct stat info;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    const QString key =
+        QStringLiteral("%1-%2*").arg(quint64(info.st_dev), 0, 16).arg(quint64(info.st_ino), 0, 16);
+    EXPECT_TRUE(QDir(InPlaceCopy::folder()).entryList({key}, QDir::Files).isEmpty());
+    // Nothing is left for the next read to put back.
+    EXPECT_EQ(readQuestionnaireFile(path), old);
 }
 
 TEST(SystemErrorText, IsTheSystemsTextWithoutTrailingFullStopsAndBlanks)
