@@ -711,6 +711,42 @@ TEST(CliMemory, AContentTooLargeForTheMemoryLimitIsOutOfMemory)
     EXPECT_TRUE(opened.exited(0)) << opened;
 }
 
+// build under memory limits from the least the tool starts with up to room
+// enough: each run either writes the whole questionnaire or ends with "Out of
+// memory." (or the file too large to read), status 1 and nothing written.
+TEST(CliMemory, BuildUnderAMemoryLimitIsOutOfMemoryOrComplete)
+{
+    if (!MemoryLimitsWork)
+        GTEST_SKIP() << "a memory limit does not work under the address sanitizer";
+    Scratch scratch;
+    const rlim_t least = leastAddressSpace(scratch);
+    const QString json = scratch.write(QStringLiteral("rows.json"), bigJson(22000, "строка"));
+    const QString out = scratch.path(QStringLiteral("out.sha"));
+    const QString whole = scratch.path(QStringLiteral("whole.sha"));
+    ASSERT_TRUE(runRaw({"build", native(json), native(whole)}).exited(0));
+    const QByteArray tooLarge =
+        QStringLiteral("Cannot open file \"%1\". It is too large for the memory this program "
+                       "may use.\n")
+            .arg(json)
+            .toUtf8();
+    int failed = 0;
+    for (rlim_t extra = 0; extra <= (rlim_t(96) << 20); extra += rlim_t(3) << 20) {
+        SCOPED_TRACE(::testing::Message() << "limit " << (least + extra));
+        const RawRun run =
+            runRaw({"build", native(json), native(out)}, [&] { limit(RLIMIT_AS, least + extra); });
+        if (run.exited(0)) {
+            EXPECT_TRUE(readBytes(out) == readBytes(whole));
+            ASSERT_TRUE(QFile::remove(out));
+            continue;
+        }
+        ++failed;
+        EXPECT_TRUE(run.exited(1)) << run;
+        EXPECT_TRUE(run.err == "Out of memory.\n" || run.err == tooLarge) << run;
+        EXPECT_FALSE(exists(out));
+    }
+    EXPECT_GT(failed, 0) << "no limit was low enough to fail";
+}
+
 // ---------------------------------------------------------------------------
 // Names.
 
