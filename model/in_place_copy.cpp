@@ -208,8 +208,13 @@ QString InPlaceCopy::restoreInterrupted(const QString &path, int fd)
     const QByteArray recordPath = base + ".record";
     const QByteArray copyPath = base + ".old";
     QByteArray text;
-    if (!readWhole(recordPath, text))
+    if (!readWhole(recordPath, text)) {
+        // A copy without its record is left by a program stopped just as it
+        // removed them, or before it recorded the copy: it is never used.
+        ::unlink(copyPath.constData());
+        ::unlink((recordPath + ".new").constData());
         return {};
+    }
     const Record record = parseRecord(text);
     const QByteArray born = birthTime(fd);
     if (record.size < 0 || record.device != QByteArray::number(quint64(info.st_dev)) ||

@@ -685,7 +685,7 @@ TEST(CliMemory, AGrowingFileIsReadAsItWasWhenOpened)
     ::kill(writer, SIGKILL);
     ::waitpid(writer, nullptr, 0);
     EXPECT_TRUE(run.exited(1)) << run;
-    EXPECT_EQ(run.err, "Ошибка в формате входного файла (доп. код #002)\n");
+    EXPECT_EQ(run.err, "Ошибка в формате входного файла (доп. код #002)\n") << run;
 }
 
 // A file that fits in memory, but whose content then does not, is refused as
@@ -791,6 +791,26 @@ TEST(CliNames, AFileNameThatIsNoUtf8IsUsedAsItsBytes)
 }
 
 // A record name that holds ESC, BEL and CR must not reach the terminal raw.
+// A relative name, or one with "." and "..", keeps its bytes that are no
+// UTF-8 in the message, shown as escapes, as an absolute one does.
+TEST(CliNames, ARelativeNameThatIsNoUtf8IsShownByItsBytes)
+{
+    Scratch scratch;
+    const QByteArray folder = native(scratch.path(QString()));
+    for (const QByteArray &name :
+         {QByteArray("no\xffsuch.sha"), QByteArray("./x/../no\xffsuch.sha")}) {
+        SCOPED_TRACE(name.toStdString());
+        const RawRun run = runRaw({"check", name}, [&] {
+            if (::chdir(folder.constData()) != 0)
+                ::_exit(124);
+        });
+        EXPECT_TRUE(run.exited(1)) << run;
+        EXPECT_EQ(run.err, "Cannot open file \"" + folder +
+                               "/no\\xffsuch.sha\". No such file or directory.\n")
+            << run;
+    }
+}
+
 TEST(CliNames, ControlCharactersOfAFileAreEscapedInMessages)
 {
     Scratch scratch;

@@ -30,6 +30,12 @@ TEST(FileName, EveryNameComesBackToItsBytesAndShowsReadably)
         {"overlong \xc0\xaf", QStringLiteral("overlong \\xc0\\xaf")},
         {"surrogate \xed\xa0\x80", QStringLiteral("surrogate \\xed\\xa0\\x80")},
         {"emoji \xf0\x9f\x98\x80", QStringLiteral("emoji \U0001F600")},
+        // A pair whose low half lies among the marks of undecoded bytes.
+        {"skull \xf0\x9f\x92\x80", QStringLiteral("skull \U0001F480")},
+        {"del \x7f c1 \xc2\x98", QStringLiteral("del \\x7f c1 \\x98")},
+        // Marks that would turn the direction of the rest of the message.
+        {"evil\xe2\x80\xaetxt.sha", QStringLiteral("evil\\u202etxt.sha")},
+        {"\xe2\x80\xaa\xe2\x81\xa6\xe2\x81\xa9", QStringLiteral("\\u202a\\u2066\\u2069")},
         {"tab\there\\", QStringLiteral("tab\\x09here\\\\")},
     };
     for (const auto &c : cases) {
