@@ -21,7 +21,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -320,6 +323,52 @@ TEST(CliSaveKeeps, AWritableFileWhereAReplacementIsRefused)
             QStringLiteral("Cannot create file \"%1\". Permission denied.\n").arg(target).toUtf8());
         EXPECT_EQ(readBytes(target), sampleBytes());
     }
+}
+
+// A file that is a mount point of its own (bound over the name) cannot be
+// replaced: it is written in place. An append-only file can be neither
+// replaced nor written over: the save says why, and the file stays.
+TEST(CliSaveKeeps, AFileThatCannotBeReplacedIsTriedInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "binding a file and making it append-only need the superuser";
+    Scratch scratch;
+    const QString bound = scratch.write(QStringLiteral("bound.sha"), Old);
+    const QString target = scratch.write(QStringLiteral("q.sha"), Old);
+    const QByteArray boundName = native(bound);
+    const QByteArray targetName = native(target);
+    const RawRun run = runRaw({"build", native(SamplePath), targetName}, [&] {
+        // A mount of this process alone, gone when it ends.
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(boundName.constData(), targetName.constData(), nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(124);
+    });
+    if (run.status == 124 << 8)
+        GTEST_SKIP() << "no mount namespace here";
+    EXPECT_TRUE(run.exited(0)) << run;
+    EXPECT_EQ(readBytes(bound), sampleBytes()); // the file bound over the name
+    EXPECT_EQ(readBytes(target), Old);
+
+    const int fd = ::open(targetName.constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 ||
+        (flags |= FS_APPEND_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)) {
+        ::close(fd);
+        GTEST_SKIP() << "the file system has no append-only files";
+    }
+    const RawRun appendOnly = runRaw({"build", native(SamplePath), targetName});
+    flags &= ~FS_APPEND_FL;
+    EXPECT_EQ(::ioctl(fd, FS_IOC_SETFLAGS, &flags), 0);
+    ::close(fd);
+    EXPECT_TRUE(appendOnly.exited(1)) << appendOnly;
+    EXPECT_EQ(appendOnly.err,
+              QStringLiteral("Cannot create file \"%1\". Operation not permitted.\n")
+                  .arg(target)
+                  .toUtf8());
+    EXPECT_EQ(readBytes(target), Old);
+    EXPECT_EQ(entriesOf(scratch.path(QString())), (QStringList{"bound.sha", "q.sha"}));
 }
 
 // ---------------------------------------------------------------------------
