@@ -417,7 +417,8 @@ void writeInPlace(const QString &path, const Target &target, int locked, const s
     Descriptor out(::openat(target.folder, target.name.constData(),
                             O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
     if (!out.valid())
-        raiseCreateError(path, systemErrorText(errno == ELOOP ? EAGAIN : errno));
+        raiseCreateError(path, errno == ELOOP || errno == ENOENT ? ChangedReason
+                                                                 : systemErrorText(errno));
     struct stat outInfo;
     if (::fstat(out.get(), &outInfo) != 0 || !sameFile(outInfo, info))
         raiseCreateError(path, ChangedReason);
