@@ -39,6 +39,9 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    // Reached by the keyboard or by the program, the box selects its whole
+    // text, so that typing replaces it; a mouse click places the caret.
+    void focusInEvent(QFocusEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
