@@ -67,10 +67,10 @@ QString typingHint(const DatePattern &pattern)
 }
 
 // The day a date text names in the user's pattern; invalid when it names none.
-QDate dayOfText(const QString &text)
+QDate dayOfText(const QString &text, ShortYear rule)
 {
     try {
-        return dateFromSerial(parseDateText(text));
+        return dateFromSerial(parseDateText(text, rule));
     } catch (const Exception &) {
         return {};
     }
@@ -182,7 +182,7 @@ void DatePicker::paste(QClipboard::Mode mode)
 {
     const QString text = QApplication::clipboard()->text(mode).trimmed();
     forgetTyping();
-    const QDate day = dayOfText(text);
+    const QDate day = dayOfText(text, m_shortYear);
     if (!day.isValid())
         refuse(QStringLiteral("Вставленный текст «%1» не дата вида %2. Осталась прежняя дата")
                    .arg(text, typingHint(currentDatePattern())));
@@ -206,7 +206,7 @@ bool DatePicker::commitTyping()
             setCurrentSectionIndex(section);
         return true;
     }
-    const QDate day = dayOfText(text);
+    const QDate day = dayOfText(text, m_shortYear);
     bool taken = false;
     if (!day.isValid())
         refuse(QStringLiteral("Такой даты нет: %1. Дата набирается так: %2. Осталась прежняя дата")

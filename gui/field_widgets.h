@@ -6,6 +6,7 @@
 // the page title strip.
 
 #include "model/catalogue.h"
+#include "model/date_text.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -66,6 +67,9 @@ public:
     // Takes what has been typed; false when it was refused.
     bool commitTyping();
 
+    // How a one- or two-digit year typed or pasted is read.
+    void setShortYear(ShortYear rule) { m_shortYear = rule; }
+
 Q_SIGNALS:
     // Told why a typed or pasted date was refused.
     void refused(const QString &why);
@@ -98,6 +102,7 @@ private:
     bool m_advanced = false; // the last digit filled a section and moved on
     int m_caretLeft = -1;    // where the typing left the caret
     QWidget *m_calendarPopup = nullptr;
+    ShortYear m_shortYear = ShortYear::AroundNow;
 };
 
 // A number box whose text may pass its range while it is typed; when it is

@@ -1,17 +1,17 @@
 #include "gui/widget_factory.h"
 
 #include "gui/caption_label.h"
-#include "model/catalogue.h"
 #include "gui/dialogs.h"
-#include "model/field.h"
 #include "gui/field_widgets.h"
 #include "gui/list_model.h"
 #include "gui/list_view.h"
 #include "gui/page_control.h"
-#include "resources/pictures.h"
-#include "model/questionnaire.h"
 #include "gui/text_input.h"
 #include "gui/window_metrics.h"
+#include "model/catalogue.h"
+#include "model/field.h"
+#include "model/questionnaire.h"
+#include "resources/pictures.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -200,9 +200,12 @@ QObject *Factory::create(const CatalogueEntry &entry, int index)
     case ComponentKind::Bevel:
         widget = new Bevel(parentWidget(entry));
         break;
-    case ComponentKind::DateTimePicker:
-        widget = new DatePicker(parentWidget(entry));
+    case ComponentKind::DateTimePicker: {
+        auto *picker = new DatePicker(parentWidget(entry));
+        picker->setShortYear(entry.notInFuture ? ShortYear::NotAfterNow : ShortYear::AroundNow);
+        widget = picker;
         break;
+    }
     case ComponentKind::PageControl:
         widget = new PageControl(&m_client);
         break;

@@ -24,8 +24,7 @@ namespace {
 // that shows the shortcut of `command`, as a user clicks it.
 void chooseFromContextMenu(QWidget *widget, QKeySequence::StandardKey command)
 {
-    const QString shortcut =
-        u'\t' + QKeySequence(command).toString(QKeySequence::NativeText);
+    const QString shortcut = u'\t' + QKeySequence(command).toString(QKeySequence::NativeText);
     bool chosen = false;
     QTimer::singleShot(0, widget, [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -129,10 +128,29 @@ TEST_F(DateTypingTest, DatesTypedAsPeopleTypeThem)
         {"ru_RU", "lbedFormerNames", "dtpBirthday", u"15031980⇥", {1980, 3, 15}, "lbedBurnPlace"},
         {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.1980⇥", {1980, 2, 1}, "lbedBurnPlace"},
         {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.80⇥", {1980, 2, 1}, "lbedBurnPlace"},
-        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.25⇥", {2025, 2, 1}, "lbedBurnPlace"},
         {"ru_RU", "lbedFormerNames", "dtpBirthday", u"5.7.3⇥", {2003, 7, 5}, "lbedBurnPlace"},
-        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.73⇤", {2073, 2, 1}, "lbedFormerNames"},
         {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.74⇥", {1974, 2, 1}, "lbedBurnPlace"},
+        // A birth or a death: a short year is the latest such year not after this one.
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.25⇥", {1925, 2, 1}, "lbedBurnPlace"},
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.24⇥", {2024, 2, 1}, "lbedBurnPlace"},
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.73⇤", {1973, 2, 1}, "lbedFormerNames"},
+        {"ru_RU",
+         "lbedMotherName",
+         "dtpMotherBirthday",
+         u"1.2.55⇥",
+         {1955, 2, 1},
+         "chbxMotherDead"},
+        {"ru_RU",
+         "chbxFatherDead",
+         "dtpFatherDeathday",
+         u"9.9.99⇥",
+         {1999, 9, 9},
+         "lbedFatherAddress"},
+        {"ru_RU", "lbedFriendName", "dtpFriendBirthday", u"1.2.55⇥", {1955, 2, 1}, "bbFriendAdd"},
+        // Other dates: in the hundred years from fifty years back.
+        {"ru_RU", "dtpVisaStart", "dtpVisaEnd", u"1.2.25⇥", {2025, 2, 1}, "cbxCountry"},
+        {"ru_RU", "dtpVisaStart", "dtpVisaEnd", u"1.2.73⇤", {2073, 2, 1}, "dtpVisaStart"},
+        {"ru_RU", "cbxCountry", "dtpVisaDate", u"1.2.55⇥", {2055, 2, 1}, "lbedVisaType"},
         // The separator and a space after the year stay in the box.
         {"ru_RU", "lbedFormerNames", "dtpBirthday", u"15.03.1980. ", {}, "dtpBirthday"},
         {"ru_RU",
@@ -190,8 +208,10 @@ TEST_F(DateTypingTest, DatesTypedAsPeopleTypeThem)
     };
     const char *settings = "";
     for (const auto &c : cases) {
-        if (std::string_view(settings) != c.locale)
+        if (std::string_view(settings) != c.locale) {
             useDateSettings(settings = c.locale);
+            field("chbxFatherDead").setChecked(true); // the date of death takes dates
+        }
         QToolTip::hideText();
         auto *box = get<DatePicker>(c.box);
         const QDate before = box->date();
