@@ -7,12 +7,14 @@
 #include "gui/list_view.h"
 #include "gui/page_control.h"
 #include "gui/text_input.h"
+#include "gui/wheel_guard.h"
 #include "gui/window_metrics.h"
 #include "model/catalogue.h"
 #include "model/field.h"
 #include "model/questionnaire.h"
 #include "resources/pictures.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -109,6 +111,10 @@ void Factory::place(QWidget *widget, const CatalogueEntry &entry) const
     // outside the pages takes the focus by a click only.
     if (widget->focusPolicy() != Qt::NoFocus && entry.tabOrder < 0)
         widget->setFocusPolicy(Qt::ClickFocus);
+    // Date boxes, drop-down lists and number boxes turn with the wheel only
+    // while they have the focus.
+    if (qobject_cast<QAbstractSpinBox *>(widget) || qobject_cast<QComboBox *>(widget))
+        WheelGuard::guard(widget);
 }
 
 QWidget *Factory::bitButton(const CatalogueEntry &entry)

@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <string>
 
@@ -353,6 +356,66 @@ TEST_F(KeyboardTest, AFieldReachedByKeysOrTheProgramSelectsItsTextAClickPlacesTh
         ASSERT_EQ(str(focusName()), c.field);
         typeText(QApplication::focusWidget(), c.typed);
         EXPECT_EQ(str(get<QLineEdit>(c.field)->text()), str(c.result));
+    }
+}
+
+// Notches of the wheel over control, as the window system delivers them to
+// the window: the window finds the control under the pointer and gives the
+// focus as the control's policy says.
+void turnWheel(QWidget *control, int notches)
+{
+    QWidget *window = control->window();
+    const QPoint at = control->mapTo(window, control->rect().center());
+    QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(window->windowHandle(), &wheel);
+}
+
+TEST_F(KeyboardTest, TheWheelTurnsOnlyTheControlWithTheFocus)
+{
+    const struct {
+        int page;
+        const char *control;
+        bool focused;
+        int notches;
+        QString before, after; // the value as the model has it
+    } cases[] = {
+        {0, "dtpBirthday", false, -1, u"15.03.1980"_qs, u"15.03.1980"_qs},
+        {0, "cbxFamilyStatus", false, -1, u"0"_qs, u"0"_qs},
+        {3, "seChildChildrenCount", false, 1, u"2"_qs, u"2"_qs},
+        {0, "dtpBirthday", true, -1, u"15.03.1980"_qs, u"14.03.1980"_qs},
+        {0, "cbxFamilyStatus", true, -1, u"0"_qs, u"1"_qs},
+        {3, "seChildChildrenCount", true, 1, u"2"_qs, u"3"_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.control + std::string(c.focused ? " focused" : " not focused"));
+        showPage(c.page);
+        window->firstField(c.page)->setFocus();
+        Field &f = field(c.control);
+        const auto value = [&f] {
+            switch (f.kind()) {
+            case Kind::DateTimePicker:
+                return f.day().toString(u"dd.MM.yyyy"_qs);
+            case Kind::ComboBox:
+                return QString::number(f.itemIndex());
+            default:
+                return QString::number(f.spinValue());
+            }
+        };
+        if (f.kind() == Kind::DateTimePicker)
+            f.setDay(QDate::fromString(c.before, u"dd.MM.yyyy"_qs));
+        else if (f.kind() == Kind::ComboBox)
+            f.setItemIndex(c.before.toInt());
+        else
+            f.setSpinValue(c.before.toInt());
+        QWidget *control = get(c.control);
+        if (c.focused)
+            control->setFocus(Qt::MouseFocusReason);
+        const QString focusBefore = focusName();
+        turnWheel(control, c.notches);
+        EXPECT_EQ(str(value()), str(c.after));
+        EXPECT_EQ(str(focusName()), str(focusBefore));
     }
 }
 
