@@ -91,6 +91,9 @@ private:
     void refuse(const QString &why);
     void openCalendar();
     void frameCalendar();
+    // A digit or the separator typed into the open calendar: closes it and
+    // types the key into the box instead. False for other keys.
+    bool typedIntoCalendar(QKeyEvent *key);
     void paintCalendarFrame(QWidget *popup);
     void showSections(const QStringList &sections, int current);
     QStringList sections() const;

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 
 namespace anketer::testing {
@@ -322,6 +323,50 @@ TEST_F(DateTypingTest, TheCalendarOpensInItsOwnFrameAndEscapeClosesItUnchanged)
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(box->date(), testToday());
     EXPECT_EQ(focusName(), "dtpBirthday");
+}
+
+TEST_F(DateTypingTest, TypingWhileTheCalendarIsOpenTypesIntoTheBox)
+{
+    const struct {
+        const char *box;
+        const char16_t *keys; // typed once the calendar is open
+        QDate date;           // invalid: the date of the reset stays
+        bool yearEditorOpen = false;
+    } cases[] = {
+        {"dtpBirthday", u"2.07.1982⇥", {1982, 7, 2}},
+        {"dtpBirthday", u"02071982⇥", {1982, 7, 2}},
+        {"dtpBirthday", u"1.2.55⇥", {1955, 2, 1}},
+        {"dtpBirthday", u"31.12.1899⇥", {}},
+        {"dtpVisaStart", u"6.12.2026⇥", {2026, 12, 6}},
+        // The calendar's year editor shown: the digits still go to the box.
+        {"dtpBirthday", u"2.07.1982⇥", {1982, 7, 2}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(str(QString::fromUtf16(c.keys)));
+        auto *box = get<DatePicker>(c.box);
+        field(c.box).setDay(testToday());
+        showPage(pageOf(c.box));
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+        QWidget *popup = box->calendarWidget()->window();
+        ASSERT_TRUE(popup->isVisible());
+        if (c.yearEditorOpen) {
+            auto *year =
+                box->calendarWidget()->findChild<QToolButton *>(u"qt_calendar_yearbutton"_qs);
+            ASSERT_NE(year, nullptr);
+            QTest::mouseClick(year, Qt::LeftButton);
+            auto *editor = box->calendarWidget()->findChild<QSpinBox *>(u"qt_calendar_yearedit"_qs);
+            ASSERT_NE(editor, nullptr);
+            ASSERT_TRUE(editor->isVisible());
+            ASSERT_TRUE(editor->hasFocus());
+        }
+        pressKeys(QString::fromUtf16(c.keys));
+        EXPECT_FALSE(popup->isVisible());
+        const QDate expected = c.date.isValid() ? c.date : testToday();
+        EXPECT_EQ(box->date(), expected);
+        EXPECT_EQ(field(c.box).day(), expected);
+        QToolTip::hideText();
+    }
 }
 
 TEST_F(DateTypingTest, NumbersTypedIntoASpinEdit)
