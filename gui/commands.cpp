@@ -1,10 +1,44 @@
 // The document commands: New, Open, Save, Save As, Exit, and About.
 
 #include "gui/dialogs.h"
-#include "model/document_file.h"
+#include "gui/field_widgets.h"
 #include "gui/main_window.h"
+#include "model/document_file.h"
+
+#include <QApplication>
 
 namespace anketer {
+
+namespace {
+
+// The date or number box of window that holds the focus, if any.
+template <typename Editor> Editor *focusedEditor(const QWidget &window)
+{
+    for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (auto *editor = qobject_cast<Editor *>(widget))
+            return editor->window() == &window ? editor : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool TfmSchengenAgreement::commitPendingTyping()
+{
+    if (auto *picker = focusedEditor<DatePicker>(*this))
+        return picker->commitTyping();
+    if (auto *spin = focusedEditor<SpinEdit>(*this))
+        spin->commitTyping();
+    return true;
+}
+
+void TfmSchengenAgreement::dropPendingTyping()
+{
+    if (auto *picker = focusedEditor<DatePicker>(*this))
+        picker->dropTyping();
+    if (auto *spin = focusedEditor<SpinEdit>(*this))
+        spin->dropTyping();
+}
 
 void TfmSchengenAgreement::FormCreate()
 {
@@ -18,6 +52,7 @@ void TfmSchengenAgreement::miNewClick(QObject *sender)
                                       QStringLiteral("Новая анкета"), this))
         return;
     m_questionnaire.newQuestionnaire();
+    dropPendingTyping();
     setActivePage(0);
 }
 
@@ -36,12 +71,15 @@ void TfmSchengenAgreement::openFile(const QString &path)
     // next Save cannot write a half-loaded questionnaire over a good file.
     const QByteArray bytes = readQuestionnaireFile(path);
     m_questionnaire.openBytes(bytes); // runs New without a question first
+    dropPendingTyping();
     setActivePage(0);
     saveDialog().setFileName(path);
 }
 
 void TfmSchengenAgreement::miSaveClick(QObject *)
 {
+    if (!commitPendingTyping())
+        return;
     const QString path = currentFileName();
     if (path.isEmpty()) {
         miSaveAsClick(nullptr);
@@ -53,6 +91,8 @@ void TfmSchengenAgreement::miSaveClick(QObject *)
 
 void TfmSchengenAgreement::miSaveAsClick(QObject *)
 {
+    if (!commitPendingTyping())
+        return;
     // A confirmed name is the current file name at once, also when writing then fails.
     if (!execute(saveDialog(), m_dialogs, this))
         return;

@@ -110,6 +110,14 @@ public:
     // The first Tab stop of the page that can take the focus now, or nullptr.
     QWidget *firstField(int page) const;
 
+    // What is typed but not yet taken in the focused date or number box:
+    // commitPendingTyping takes it as leaving the box would (false when the
+    // box refused it, the reason shown), dropPendingTyping forgets it so the
+    // box shows what the questionnaire holds. Commands that read the
+    // questionnaire commit first; commands that set its fields drop.
+    bool commitPendingTyping();
+    void dropPendingTyping();
+
     // Runs handler inside the error guard.
     void guarded(const std::function<void()> &handler) override { m_guard.run(handler); }
 
