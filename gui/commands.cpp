@@ -161,20 +161,19 @@ void TfmSchengenAgreement::keepCopiesIn(const QString &stateFolder)
     m_drafts->setStore(std::make_unique<DraftStore>(QDir(stateFolder).filePath(u"drafts"_qs)));
     m_drafts->setFileName(currentFileName());
     m_drafts->setOnProblem([this](const QString &why) {
-        showCopiesProblem(why.isEmpty() ? QString()
-                                        : QStringLiteral("Черновик анкеты не сохраняется: %1")
-                                              .arg(why));
+        showCopiesProblem(why.isEmpty()
+                              ? QString()
+                              : QStringLiteral("Черновик анкеты не сохраняется: %1").arg(why));
     });
-    m_versions =
-        std::make_unique<VersionStore>(QDir(stateFolder).filePath(u"versions"_qs));
+    m_versions = std::make_unique<VersionStore>(QDir(stateFolder).filePath(u"versions"_qs));
     const std::vector<StoredCopy> waiting = m_drafts->store()->unclaimed();
     if (waiting.empty())
         return;
     const StoredCopy &newest = waiting.front();
-    QString line = QStringLiteral("Есть несохранённая анкета: %1, %2")
-                       .arg(newest.traveller.isEmpty() ? QStringLiteral("без имени")
-                                                       : newest.traveller,
-                            newest.time.toString(u"dd.MM.yyyy HH:mm"_qs));
+    QString line =
+        QStringLiteral("Есть несохранённая анкета: %1, %2")
+            .arg(newest.traveller.isEmpty() ? QStringLiteral("без имени") : newest.traveller,
+                 newest.time.toString(u"dd.MM.yyyy HH:mm"_qs));
     if (waiting.size() > 1)
         line += QStringLiteral(" (и ещё %1)").arg(waiting.size() - 1);
     builtComponent<QStatusBar>("sbInfo")->showMessage(line + u" — Файл → Восстановить"_qs);
@@ -194,13 +193,15 @@ void TfmSchengenAgreement::showCopiesProblem(const QString &message)
 
 void TfmSchengenAgreement::restoreCopy(const StoredCopy &copy)
 {
-    if (!copy.id.isEmpty() && copy.kind == StoredCopy::Kind::Draft && copy.id == m_drafts->draftId())
+    if (!copy.id.isEmpty() && copy.kind == StoredCopy::Kind::Draft &&
+        copy.id == m_drafts->draftId())
         return; // already on screen
     std::unique_ptr<QLockFile> lock;
     if (copy.kind == StoredCopy::Kind::Draft) {
         if (!m_drafts->store() || !(lock = m_drafts->store()->claim(copy.id)))
-            throw EFOpenError(QStringLiteral("Cannot open file \"%1\". Another running copy keeps it")
-                                  .arg(QDir::toNativeSeparators(copy.path)));
+            throw EFOpenError(
+                QStringLiteral("Cannot open file \"%1\". Another running copy keeps it")
+                    .arg(QDir::toNativeSeparators(copy.path)));
     }
     // All or nothing, through the loader of Open.
     const QByteArray bytes = readQuestionnaireFile(copy.path);

@@ -96,7 +96,7 @@ void RestoreWindow::refresh()
     for (const StoredCopy &copy : m_copies) {
         auto *item = new QTreeWidgetItem(m_list);
         item->setText(0, copy.time.toString(u"dd.MM.yyyy HH:mm:ss"_qs));
-        item->setText(1, !copy.readable()             ? QString()
+        item->setText(1, !copy.readable()           ? QString()
                          : copy.traveller.isEmpty() ? QStringLiteral("(без имени)")
                                                     : copy.traveller);
         item->setText(2, copy.file.isEmpty() ? QStringLiteral("(файла нет)")
@@ -153,8 +153,9 @@ void RestoreWindow::deleteChosen()
     if (row < 0 || !m_delete->isEnabled())
         return;
     const StoredCopy copy = m_copies[std::size_t(row)];
-    if (!m_dialogs.askYesNo(QStringLiteral("Удалить выбранную копию анкеты? Вернуть её будет нельзя."),
-                            Caption, this))
+    if (!m_dialogs.askYesNo(
+            QStringLiteral("Удалить выбранную копию анкеты? Вернуть её будет нельзя."), Caption,
+            this))
         return;
     m_window.guarded([&] {
         std::unique_ptr<QLockFile> lock;

@@ -3,11 +3,11 @@
 // texts, hints, fonts, menus, actions, dialogs and the timer.
 
 #include "gui/caption_label.h"
-#include "model/catalogue.h"
 #include "gui/field_widgets.h"
 #include "gui/list_view.h"
-#include "tests/gui/window_fixture.h"
 #include "gui/window_metrics.h"
+#include "model/catalogue.h"
+#include "tests/gui/window_fixture.h"
 
 #include <QAbstractItemView>
 #include <QAction>
