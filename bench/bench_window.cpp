@@ -6,10 +6,10 @@
 #include "bench/bench_files.h"
 #include "gui/deferred_pages.h"
 #include "gui/dialogs.h"
-#include "model/document_file.h"
 #include "gui/list_view.h"
 #include "gui/main_window.h"
 #include "gui/page_control.h"
+#include "model/document_file.h"
 #include "model/draft_keeper.h"
 
 #include <benchmark/benchmark.h>

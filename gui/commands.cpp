@@ -90,6 +90,7 @@ void TfmSchengenAgreement::openFile(const QString &path)
     m_drafts->replaced(m_questionnaire.saveBytes());
     setActivePage(0);
     saveDialog().setFileName(path);
+    m_drafts->setFileName(path);
     updateFileStatus();
 }
 

@@ -4,7 +4,6 @@
 #include "store/errors.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <algorithm>
 
@@ -76,14 +75,10 @@ void DraftKeeper::keep()
             return;
         if (!m_lock) {
             const QString id = newCopyId();
-            m_lock = m_store->claim(id);
-            if (!m_lock) {
-                // The folder's own reason when it cannot be made, else the lock's.
-                makePrivateFolder(m_store->folder());
-                throw EFCreateError(
-                    QStringLiteral("Cannot create file \"%1\"")
-                        .arg(QDir::toNativeSeparators(m_store->copyPath(id) + u".lock"_qs)));
-            }
+            QString why;
+            m_lock = m_store->claim(id, &why);
+            if (!m_lock)
+                throw EFCreateError(why);
             m_id = id;
         }
         m_store->write(m_id, bytes, m_file);

@@ -2,10 +2,13 @@
 
 #include "model/document_file.h"
 #include "model/state_folder.h"
+#include "store/errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace anketer {
 
@@ -18,18 +21,31 @@ QString DraftStore::copyPath(const QString &id) const
     return QDir(m_folder).filePath(id + u".sha"_qs);
 }
 
-std::unique_ptr<QLockFile> DraftStore::claim(const QString &id) const
+std::unique_ptr<QLockFile> DraftStore::claim(const QString &id, QString *why) const
 {
     try {
         makePrivateFolder(m_folder);
-    } catch (...) {
+    } catch (const Exception &error) {
+        if (why)
+            *why = error.message();
         return nullptr;
     }
-    auto lock = std::make_unique<QLockFile>(QDir(m_folder).filePath(id + u".lock"_qs));
+    const QString path = QDir(m_folder).filePath(id + u".lock"_qs);
+    auto lock = std::make_unique<QLockFile>(path);
     // A lock is stale only when its process is gone, however old it is.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    if (!lock->tryLock(0)) {
+        if (why) {
+            const QString reason = lock->error() == QLockFile::LockFailedError
+                                       ? QStringLiteral("Another running copy keeps it")
+                                   : lock->error() == QLockFile::PermissionError
+                                       ? systemErrorText(EACCES)
+                                       : QStringLiteral("Unknown error");
+            *why = QStringLiteral("Cannot create file \"%1\". %2")
+                       .arg(QDir::toNativeSeparators(path), reason);
+        }
         return nullptr;
+    }
     QFile::setPermissions(lock->fileName(), QFile::ReadOwner | QFile::WriteOwner);
     return lock;
 }

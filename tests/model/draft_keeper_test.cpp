@@ -175,6 +175,41 @@ TEST_F(DraftKeeperTest, AFolderThatCannotBeWrittenIsToldOnceAndStopsNothing)
     EXPECT_FALSE(draftFiles().filter(u".sha"_qs).isEmpty());
 }
 
+// The superuser may write anywhere, so a read-only folder is tried by a
+// process that has given up those rights.
+TEST_F(DraftKeeperTest, AReadOnlyStateFolderIsToldOnce)
+{
+    ASSERT_TRUE(QDir().mkpath(draftsFolder()));
+    for (const QString &folder : {state.path(), state.filePath(u"anketer"_qs), draftsFolder()})
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    const auto check = [this] {
+        keeping();
+        for (const char *surname : {"А", "Б"}) {
+            questionnaire.field("lbedSurname").setText(QString::fromUtf8(surname));
+            keeper.flush();
+        }
+        EXPECT_EQ(problems.size(), 1);
+        EXPECT_TRUE(problems.value(0).contains(u"Permission denied"_qs))
+            << problems.value(0).toStdString();
+        EXPECT_TRUE(keeper.modified());
+    };
+    if (::geteuid() != 0) {
+        check();
+    } else {
+        EXPECT_EXIT(
+            {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    std::_Exit(2);
+                check();
+                std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+    for (const QString &folder : {state.path(), state.filePath(u"anketer"_qs), draftsFolder()})
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    EXPECT_TRUE(draftFiles().isEmpty());
+}
+
 TEST_F(DraftKeeperTest, AFullDiskKeepsThePreviousDraftWhole)
 {
     questionnaire.field("lbedSurname").setText(u"Иванов"_qs);
