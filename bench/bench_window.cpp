@@ -210,9 +210,9 @@ void BM_WindowIdleBuildingStep(benchmark::State &state)
 // falls into the keystrokes of the seconds that follow, as for a user.
 void BM_WindowKeystroke(benchmark::State &state)
 {
+    QTemporaryDir stateFolder; // outlives the window, which holds a draft's lock
     YesDialogs dialogs;
     TfmSchengenAgreement fresh(dialogs);
-    QTemporaryDir stateFolder;
     if (state.range(0) != 0)
         fresh.keepCopiesIn(stateFolder.path());
     fresh.showCentred();
@@ -240,7 +240,7 @@ void BM_WindowKeystroke(benchmark::State &state)
 void BM_DraftOfManyRows(benchmark::State &state)
 {
     Window &w = window();
-    QTemporaryDir stateFolder;
+    static QTemporaryDir stateFolder; // outlives the window, which holds a draft's lock
     w.window.keepCopiesIn(stateFolder.path());
     w.window.openFile(fileWithRows(FriendRows));
     runUntilIdle();
