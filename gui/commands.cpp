@@ -153,6 +153,9 @@ void TfmSchengenAgreement::miExitClick(QObject *)
 
 void TfmSchengenAgreement::closeEvent(QCloseEvent *event)
 {
+    // The draft holds what is typed in the focused box too; closing goes on
+    // whatever the box makes of it.
+    commitPendingTyping();
     m_drafts->flush();
     event->accept();
 }

@@ -158,6 +158,19 @@ TEST_F(KeptCopiesTest, ExitLeavesADraftThatTheNextStartOffersAndRestoresWhole)
     EXPECT_TRUE(draftFiles().isEmpty());
 }
 
+TEST_F(KeptCopiesTest, ADateTypedWhenTheWindowClosesIsInTheDraft)
+{
+    auto *edit = get("dtpDate")->findChild<QLineEdit *>();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(3, edit->height() / 2));
+    QTest::keyClicks(QApplication::focusWidget(), u"02.02.1992"_qs);
+    window->close();
+    const std::vector<StoredCopy> left = DraftStore(drafts()).list();
+    ASSERT_EQ(left.size(), 1u);
+    Questionnaire loaded;
+    loaded.openBytes(readAll(left[0].path));
+    EXPECT_EQ(loaded.field("dtpDate").day(), QDate(1992, 2, 2));
+}
+
 TEST_F(KeptCopiesTest, NewThenSaveOverAnOpenedFileKeepsTheOldBytesAsAVersion)
 {
     type("lbedSurname", u"Иванов"_qs);
