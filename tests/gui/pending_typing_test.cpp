@@ -103,6 +103,7 @@ TEST_F(PendingTypingTest, CommandsThatReadTheQuestionnaireTakeATypedDateFirst)
         {"Save", Qt::Key_S, Qt::ControlModifier},
         {"Save As", Qt::Key_S, Qt::ControlModifier}, // the first Save is Save As
         {"Print", Qt::Key_P, Qt::ControlModifier},
+        {"Check", Qt::Key_F7, Qt::NoModifier},
     };
     for (const auto &c : commands) {
         for (const char *box : {"dtpDate", "dtpBirthday", "dtpFatherBirthday"}) {
@@ -116,7 +117,7 @@ TEST_F(PendingTypingTest, CommandsThatReadTheQuestionnaireTakeATypedDateFirst)
             EXPECT_EQ(field(box).day(), testToday()) << box << " taken before the command";
             press(c.key, c.modifiers);
             EXPECT_EQ(field(box).day(), typed) << c.command << ' ' << box;
-            if (std::string_view(c.command) != "Print") {
+            if (std::string_view(c.command) == "Save" || std::string_view(c.command) == "Save As") {
                 EXPECT_EQ(savedDay(file, box), typed) << c.command << ' ' << box;
             }
             EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
