@@ -16,22 +16,28 @@ static void fail(const char *what, const QString &text)
     std::abort();
 }
 
-// A letter of the Cyrillic blocks; their signs and combining marks are not
-// letters and pass like any other character.
+// A letter of the Cyrillic script, wherever Unicode puts it; its signs and
+// combining marks are not letters and pass like any other character.
 static bool isCyrillic(char32_t c)
 {
-    const bool block = (c >= 0x0400 && c <= 0x052F) || (c >= 0x1C80 && c <= 0x1C8F) ||
-                       (c >= 0x2DE0 && c <= 0x2DFF) || (c >= 0xA640 && c <= 0xA69F) ||
-                       (c >= 0x1E030 && c <= 0x1E08F);
-    return block && QChar::isLetter(c);
+    return QChar::script(c) == QChar::Script_Cyrillic && QChar::isLetter(c);
 }
 
+// The text without its Cyrillic letters; a lone surrogate is a character of
+// its own and stays.
 static QString withoutCyrillic(const QString &text)
 {
     QString rest;
-    for (const char32_t c : text.toUcs4())
-        if (!isCyrillic(c))
-            rest += QString::fromUcs4(&c, 1);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            if (!isCyrillic(QChar::surrogateToUcs4(c, text[i + 1])))
+                rest += text.mid(i, 2);
+            ++i;
+        } else if (!isCyrillic(c.unicode())) {
+            rest += c;
+        }
+    }
     return rest;
 }
 
@@ -54,9 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const anketer::LatinCase letterCase :
          {anketer::LatinCase::Source, anketer::LatinCase::Passport}) {
         const QString latin = anketer::toLatin(text, letterCase);
-        for (const char32_t c : latin.toUcs4())
-            if (isCyrillic(c))
-                fail("a Cyrillic letter in a Latin line", text);
+        if (withoutCyrillic(latin) != latin)
+            fail("a Cyrillic letter in a Latin line", text);
         if (latin.size() > 4 * text.size())
             fail("a Latin line more than four times as long as its text", text);
         if (letterCase == anketer::LatinCase::Source && withoutAsciiLetters(latin) != others)
