@@ -101,6 +101,16 @@ TEST_F(ScreenReaderTest, AKeyHeldBackAndHandedInAgainActsOnce)
     EXPECT_EQ(window->activePageIndex(), 2);
     keyboard(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(window->activePageIndex(), 1);
+    // After a Tab page advance, whose mark stays set, Ctrl+Tab's release
+    // lands in the first fields of pages 3, 6 and 1.
+    showPage(0);
+    get("cbxFamilyStatus")->setFocus();
+    keyboard(Qt::Key_Tab);
+    ASSERT_EQ(window->activePageIndex(), 1);
+    for (const int next : {2, 3, 4, 5, 6, 7, 0, 1}) {
+        keyboard(Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(window->activePageIndex(), next);
+    }
 
     // The controls' own keys.
     showPage(0);
