@@ -9,7 +9,11 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace anketer {
 
@@ -226,7 +230,9 @@ public:
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
-    // The text of the item chosen: read only, without a cursor or selection.
+    // The text of the item chosen: read only, without a cursor, and selected
+    // as a whole, as the item is. A screen reader reads a new text that is
+    // selected as it comes, and so hears a new choice of the closed list.
     QString text(int startOffset, int endOffset) const override
     {
         return combo()->currentText().mid(startOffset, endOffset - startOffset);
@@ -234,10 +240,11 @@ public:
     int characterCount() const override { return int(combo()->currentText().size()); }
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
-    int selectionCount() const override { return 0; }
-    void selection(int, int *startOffset, int *endOffset) const override
+    int selectionCount() const override { return combo()->currentText().isEmpty() ? 0 : 1; }
+    void selection(int index, int *startOffset, int *endOffset) const override
     {
-        *startOffset = *endOffset = 0;
+        *startOffset = 0;
+        *endOffset = index == 0 ? characterCount() : 0;
     }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
@@ -247,12 +254,174 @@ public:
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int *startOffset, int *endOffset) const override
     {
-        *startOffset = *endOffset = offset;
+        // The text is one run; an empty run at the offset would cut its last
+        // letter off in a screen reader.
+        const int count = characterCount();
+        if (offset < 0 || offset > count) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        *startOffset = 0;
+        *endOffset = count;
         return {};
     }
 
 private:
     QComboBox *combo() const { return static_cast<QComboBox *>(widget()); }
+};
+
+// A text box. Qt's own interface reports its text attributes as empty runs
+// (start and end at the offset asked), from which a screen reader makes runs
+// that end one letter short, and so reads a value without its last letter or
+// twice. This one reports the whole text as one run; the rest is what Qt's
+// says of a line edit. Edits made through it go in as typing does.
+class TextBoxInterface final : public QAccessibleWidget,
+                               public QAccessibleTextInterface,
+                               public QAccessibleEditableTextInterface {
+public:
+    explicit TextBoxInterface(QLineEdit *edit) : QAccessibleWidget(edit, QAccessible::EditableText)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value && edit()->echoMode() == QLineEdit::Normal)
+            return edit()->text();
+        return QAccessibleWidget::text(kind);
+    }
+    void setText(QAccessible::Text kind, const QString &text) override
+    {
+        if (kind != QAccessible::Value) {
+            QAccessibleWidget::setText(kind, text);
+            return;
+        }
+        replaceText(0, characterCount(), text);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (edit()->isReadOnly())
+            state.readOnly = true;
+        else
+            state.editable = true;
+        if (edit()->echoMode() != QLineEdit::Normal)
+            state.passwordEdit = true;
+        state.selectableText = true;
+        return state;
+    }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        if (startOffset > endOffset)
+            return {};
+        return shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(shown().size()); }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void selection(int index, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (index == 0 && edit()->hasSelectedText()) {
+            *startOffset = edit()->selectionStart();
+            *endOffset = edit()->selectionEnd();
+        }
+    }
+    void addSelection(int startOffset, int endOffset) override
+    {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            edit()->deselect();
+    }
+    void setSelection(int index, int startOffset, int endOffset) override
+    {
+        if (index == 0)
+            edit()->setSelection(startOffset, endOffset - startOffset);
+    }
+    // Measured from the caret, which the box keeps where it is drawn.
+    QRect characterRect(int offset) const override
+    {
+        const QString text = shown();
+        if (offset < 0 || offset >= text.size())
+            return {};
+        const QFontMetrics metrics(edit()->font());
+        const int caret = edit()->cursorPosition();
+        const int left = caretLeft() + metrics.horizontalAdvance(text.left(offset)) -
+                         metrics.horizontalAdvance(text.left(caret));
+        const QRect box(left, 0, metrics.horizontalAdvance(text.mid(offset, 1)), metrics.height());
+        const QRect inside(box.translated(0, (edit()->height() - metrics.height()) / 2));
+        return QRect(edit()->mapToGlobal(inside.topLeft()), inside.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        const QPoint inside = edit()->mapFromGlobal(point);
+        return edit()->rect().contains(inside) ? edit()->cursorPositionAt(inside) : -1;
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        edit()->setCursorPosition(endIndex);
+        edit()->setCursorPosition(startIndex);
+    }
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        const int count = characterCount();
+        if (offset < 0 || offset > count) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        *startOffset = 0;
+        *endOffset = count;
+        return {};
+    }
+
+    void deleteText(int startOffset, int endOffset) override
+    {
+        if (edit()->isReadOnly() || startOffset >= endOffset)
+            return;
+        edit()->setSelection(startOffset, endOffset - startOffset);
+        edit()->del();
+    }
+    void insertText(int offset, const QString &text) override
+    {
+        if (edit()->isReadOnly())
+            return;
+        edit()->setCursorPosition(offset);
+        edit()->insert(text);
+    }
+    void replaceText(int startOffset, int endOffset, const QString &text) override
+    {
+        if (edit()->isReadOnly())
+            return;
+        edit()->setSelection(startOffset, endOffset - startOffset);
+        edit()->insert(text);
+    }
+
+private:
+    QLineEdit *edit() const { return static_cast<QLineEdit *>(widget()); }
+    QString shown() const
+    {
+        return edit()->echoMode() == QLineEdit::Normal ? edit()->text() : edit()->displayText();
+    }
+    int caretLeft() const
+    {
+        // The caret's rectangle is the box's to give; its text margin and
+        // scrolling are in it. Without one, the text starts at the left.
+        const auto *labeled = qobject_cast<const LabeledEdit *>(edit());
+        return labeled ? labeled->caretRect().center().x() : edit()->contentsRect().left();
+    }
 };
 
 // A link of the About window: its description is its target; pressing it
@@ -294,6 +463,8 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
         return new CaptionLabelInterface(static_cast<CaptionLabel *>(object));
     if (className == QLatin1String(PageControl::staticMetaObject.className()))
         return new PageTabListInterface(static_cast<PageControl *>(object));
+    if (className == QLatin1String(LabeledEdit::staticMetaObject.className()))
+        return new TextBoxInterface(static_cast<LabeledEdit *>(object));
     if (className == QLatin1String(LinkLabel::staticMetaObject.className()))
         return new LinkInterface(static_cast<LinkLabel *>(object));
     if (className == QLatin1String("QToolButton")) {

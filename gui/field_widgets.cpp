@@ -31,6 +31,11 @@ LabeledEdit::LabeledEdit(const QString &caption, LabelPosition position, QWidget
     : QLineEdit(parent), m_label(new CaptionLabel(caption, parent)), m_position(position)
 {
     placeLabel();
+    // The caret is moved once while the box is made: a line edit that never
+    // moved it tells a screen reader of caret and selection ahead of its
+    // first focus, and the reader then passes the first Tab into it in
+    // silence. Nothing is drawn differently: the empty box's caret stays at 0.
+    home(false);
 }
 
 void LabeledEdit::placeLabel()

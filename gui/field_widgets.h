@@ -36,6 +36,8 @@ public:
     // Places the label by the box; the box's move and resize events do it too,
     // but a hidden box gets those only when it is first shown.
     void placeLabel();
+    // Where the caret is drawn, in the box's coordinates.
+    QRect caretRect() const { return cursorRect(); }
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 
 #include <vector>
@@ -18,39 +19,16 @@
 namespace anketer::testing {
 namespace {
 
-// Accessibility on, as with a screen reader running; the events Qt sends a
-// screen reader are kept for the test to read.
+// Accessibility on, as when a screen reader starts: the window completes
+// itself for it. (The headless platform has no bridge that would pass Qt's
+// events on; what a screen reader hears of them is checked with Orca by
+// scripts/orca_transcript.sh.)
 class AccessibilityOn {
 public:
-    AccessibilityOn()
-    {
-        s_events = &events;
-        QAccessible::installUpdateHandler(&AccessibilityOn::record);
-        QAccessible::setActive(true);
-    }
-    ~AccessibilityOn()
-    {
-        QAccessible::setActive(false);
-        QAccessible::installUpdateHandler(nullptr);
-        s_events = nullptr;
-    }
+    AccessibilityOn() { QAccessible::setActive(true); }
+    ~AccessibilityOn() { QAccessible::setActive(false); }
     AccessibilityOn(const AccessibilityOn &) = delete;
     AccessibilityOn &operator=(const AccessibilityOn &) = delete;
-
-    struct Event {
-        QAccessible::Event type;
-        QPointer<QObject> object;
-        int child;
-    };
-    std::vector<Event> events;
-
-private:
-    static void record(QAccessibleEvent *event)
-    {
-        if (s_events)
-            s_events->push_back({event->type(), event->object(), event->child()});
-    }
-    static inline std::vector<Event> *s_events = nullptr;
 };
 
 // What the AT-SPI bridge does with the keyboard: every key event the window
@@ -89,6 +67,11 @@ protected:
     }
 
     AccessibilityOn accessibility;
+
+    static QAccessibleInterface *accessible(QObject *object)
+    {
+        return QAccessible::queryAccessibleInterface(object);
+    }
 };
 
 TEST_F(ScreenReaderTest, AKeyHeldBackAndHandedInAgainActsOnce)
@@ -124,6 +107,72 @@ TEST_F(ScreenReaderTest, AKeyHeldBackAndHandedInAgainActsOnce)
     get("lbedSurname")->setFocus();
     keyboard(Qt::Key_Tab);
     EXPECT_EQ(focusName(), "lbedName");
+}
+
+// A screen reader reads a text by its attribute runs: each must cover the
+// whole text, or the last letter goes missing or the text is read twice.
+TEST_F(ScreenReaderTest, TextsAreOneRunAndReadWhole)
+{
+    auto *surname = get<QLineEdit>("lbedSurname");
+    surname->setFocus();
+    typeText(surname, u"Иванов"_qs);
+    auto *status = get<QComboBox>("cbxFamilyStatus");
+    status->setCurrentIndex(1);
+
+    const struct {
+        QWidget *control;
+        QString text;
+    } cases[] = {{surname, u"Иванов"_qs}, {status, u"замужем/женат"_qs}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(str(c.control->objectName()));
+        QAccessibleTextInterface *text = accessible(c.control)->textInterface();
+        ASSERT_NE(text, nullptr);
+        const int count = text->characterCount();
+        ASSERT_EQ(count, c.text.size());
+        EXPECT_EQ(text->text(0, count), c.text);
+        for (int offset = 0; offset <= count; ++offset) {
+            int start = -2, end = -2;
+            text->attributes(offset, &start, &end);
+            EXPECT_EQ(start, 0) << "offset " << offset;
+            EXPECT_EQ(end, count) << "offset " << offset;
+        }
+    }
+
+    // Tab back into the box selects its text, which is read as selected.
+    keyboard(Qt::Key_Tab);
+    keyboard(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focusName(), "lbedSurname");
+    QAccessibleTextInterface *text = accessible(surname)->textInterface();
+    ASSERT_EQ(text->selectionCount(), 1);
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(text->text(start, end), u"Иванов"_qs);
+    EXPECT_EQ(accessible(surname)->text(QAccessible::Value), u"Иванов"_qs);
+    EXPECT_TRUE(accessible(surname)->state().editable);
+    EXPECT_EQ(accessible(surname)->role(), QAccessible::EditableText);
+
+    // The closed list's text is its choice, selected as a whole: a screen
+    // reader reads a new choice that comes in selected.
+    QAccessibleTextInterface *chosen = accessible(status)->textInterface();
+    ASSERT_EQ(chosen->selectionCount(), 1);
+    chosen->selection(0, &start, &end);
+    EXPECT_EQ(chosen->text(start, end), u"замужем/женат"_qs);
+}
+
+// What a screen reader writes into a text box goes in as typing does, and so
+// reaches the questionnaire.
+TEST_F(ScreenReaderTest, TextWrittenThroughTheInterfaceIsSaved)
+{
+    auto *surname = get<QLineEdit>("lbedSurname");
+    surname->setFocus();
+    QAccessibleEditableTextInterface *edit = accessible(surname)->editableTextInterface();
+    ASSERT_NE(edit, nullptr);
+    edit->insertText(0, u"Петров"_qs);
+    EXPECT_EQ(field("lbedSurname").text(), u"Петров"_qs);
+    edit->replaceText(0, 3, u"Сид"_qs);
+    EXPECT_EQ(field("lbedSurname").text(), u"Сидров"_qs);
+    edit->deleteText(3, 6);
+    EXPECT_EQ(field("lbedSurname").text(), u"Сид"_qs);
 }
 
 } // namespace
