@@ -175,5 +175,40 @@ TEST_F(ScreenReaderTest, TextWrittenThroughTheInterfaceIsSaved)
     EXPECT_EQ(field("lbedSurname").text(), u"Сид"_qs);
 }
 
+// The About window from the keyboard: Tab reaches the memo, named, and both
+// links; Enter or Space follows a link without closing the window.
+TEST(AboutWindowKeyboard, TabReachesTheLinksAndEnterOrSpaceFollowsThem)
+{
+    AccessibilityOn accessibility;
+    TfmAbout about;
+    std::vector<QUrl> opened;
+    about.setUrlOpener([&](const QUrl &url) { opened.push_back(url); });
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+    const auto focus = [&] {
+        return about.focusWidget() ? about.focusWidget()->objectName() : QString();
+    };
+    ASSERT_EQ(focus(), "bbOk");
+    QStringList visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(about.windowHandle(), Qt::Key_Tab);
+        visited.append(focus());
+    }
+    EXPECT_EQ(visited, (QStringList{"memAbout", "lbSite", "lbemail", "bbOk"}));
+    QTest::keyClick(about.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focus(), "lbemail");
+    QTest::keyClick(about.windowHandle(), Qt::Key_Space);
+    QTest::keyClick(about.windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focus(), "lbSite");
+    QTest::keyClick(about.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(opened, (std::vector<QUrl>{QUrl(u"mailto:anketer@example.org"_qs),
+                                         QUrl(u"https://anketer.example.org/"_qs)}));
+    EXPECT_TRUE(about.isVisible()) << "Enter on a link does not press OK";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(about.findChild<QWidget *>("memAbout"))
+                  ->text(QAccessible::Name),
+              u"Сведения о программе"_qs);
+    about.hide();
+}
+
 } // namespace
 } // namespace anketer::testing
