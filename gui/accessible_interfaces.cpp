@@ -8,9 +8,13 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDate>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -424,6 +428,188 @@ private:
     }
 };
 
+// A date box. Its value is the date it shows, as text and, for a screen
+// reader that compares values to tell a change, as the date's day number (Qt
+// reports 0 for every date, so a second step reads nothing). Its text is one
+// attribute run.
+class DateBoxInterface final : public QAccessibleWidget,
+                               public QAccessibleValueInterface,
+                               public QAccessibleTextInterface {
+public:
+    explicit DateBoxInterface(DatePicker *box) : QAccessibleWidget(box, QAccessible::SpinBox) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Value ? shown() : QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.selectableText = true;
+        return state;
+    }
+
+    QVariant currentValue() const override { return box()->date().toJulianDay(); }
+    void setCurrentValue(const QVariant &value) override
+    {
+        box()->setDate(QDate::fromJulianDay(value.toLongLong()));
+    }
+    QVariant maximumValue() const override { return box()->maximumDate().toJulianDay(); }
+    QVariant minimumValue() const override { return box()->minimumDate().toJulianDay(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        return startOffset > endOffset ? QString()
+                                       : shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(shown().size()); }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void selection(int index, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (index == 0 && edit()->hasSelectedText()) {
+            *startOffset = edit()->selectionStart();
+            *endOffset = edit()->selectionEnd();
+        }
+    }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        const int count = characterCount();
+        if (offset < 0 || offset > count) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        *startOffset = 0;
+        *endOffset = count;
+        return {};
+    }
+
+private:
+    DatePicker *box() const { return static_cast<DatePicker *>(widget()); }
+    QLineEdit *edit() const { return box()->findChild<QLineEdit *>(); }
+    QString shown() const { return edit() ? edit()->text() : box()->text(); }
+};
+
+// The drop-down calendar of a date box, called "Календарь". It is read as one
+// date that steps, as its arrow keys step it: its value is the date under its
+// cursor, its text that date in words (day, month, year and weekday). Qt reads
+// it as a table of weeks, whose current cell keeps the focus while the
+// calendar is hidden and steals a screen reader's place whenever the date box
+// changes its date.
+class CalendarInterface final : public QAccessibleWidget,
+                                public QAccessibleValueInterface,
+                                public QAccessibleTextInterface {
+public:
+    CalendarInterface(QWidget *view, QCalendarWidget *calendar)
+        : QAccessibleWidget(view, QAccessible::SpinBox), m_calendar(calendar)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        switch (kind) {
+        case QAccessible::Name:
+            return QStringLiteral("Календарь");
+        case QAccessible::Value:
+            return words();
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+    // The days are not children: the calendar is read by its date.
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QVariant currentValue() const override { return date().toJulianDay(); }
+    void setCurrentValue(const QVariant &value) override
+    {
+        if (m_calendar)
+            m_calendar->setSelectedDate(QDate::fromJulianDay(value.toLongLong()));
+    }
+    QVariant maximumValue() const override
+    {
+        return m_calendar ? m_calendar->maximumDate().toJulianDay() : 0;
+    }
+    QVariant minimumValue() const override
+    {
+        return m_calendar ? m_calendar->minimumDate().toJulianDay() : 0;
+    }
+    QVariant minimumStepSize() const override { return 1; }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        return startOffset > endOffset ? QString()
+                                       : words().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(words().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    int selectionCount() const override { return 0; }
+    void selection(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+    }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        const int count = characterCount();
+        if (offset < 0 || offset > count) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        *startOffset = 0;
+        *endOffset = count;
+        return {};
+    }
+
+private:
+    QDate date() const { return m_calendar ? m_calendar->selectedDate() : QDate(); }
+    QString words() const
+    {
+        const QDate shown = date();
+        return shown.isValid()
+                   ? QLocale(QLocale::Russian).toString(shown, QStringLiteral("d MMMM yyyy, dddd"))
+                   : QString();
+    }
+
+    QPointer<QCalendarWidget> m_calendar;
+};
+
 // A link of the About window: its description is its target; pressing it
 // follows the link, as a click does.
 class LinkInterface final : public QAccessibleWidget {
@@ -465,6 +651,22 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
         return new PageTabListInterface(static_cast<PageControl *>(object));
     if (className == QLatin1String(LabeledEdit::staticMetaObject.className()))
         return new TextBoxInterface(static_cast<LabeledEdit *>(object));
+    if (className == QLatin1String(DatePicker::staticMetaObject.className()))
+        return new DateBoxInterface(static_cast<DatePicker *>(object));
+    if (className == QLatin1String("QCalendarView")) {
+        auto *view = qobject_cast<QWidget *>(object);
+        auto *calendar = view ? qobject_cast<QCalendarWidget *>(view->parentWidget()) : nullptr;
+        if (calendar) {
+            // Each move of the open calendar is a new value, read as it comes.
+            QObject::connect(calendar, &QCalendarWidget::selectionChanged, view, [view, calendar] {
+                if (!view->isVisible())
+                    return;
+                QAccessibleValueChangeEvent event(view, calendar->selectedDate().toJulianDay());
+                QAccessible::updateAccessibility(&event);
+            });
+            return new CalendarInterface(view, calendar);
+        }
+    }
     if (className == QLatin1String(LinkLabel::staticMetaObject.className()))
         return new LinkInterface(static_cast<LinkLabel *>(object));
     if (className == QLatin1String("QToolButton")) {

@@ -4,9 +4,11 @@
 #include "gui/window_metrics.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QStyle>
 
@@ -112,6 +114,22 @@ void DropDownList::showPopup()
     if (!std::exchange(m_itemsSized, true))
         setItemDelegate(new ComboItemDelegate(this));
     QComboBox::showPopup();
+}
+
+void DropDownList::hidePopup()
+{
+    QComboBox::hidePopup();
+    // After the key or click that closed the list has chosen its item, which
+    // it reads from the current one; opening the list makes the item chosen
+    // current again.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QItemSelectionModel *selection = view()->selectionModel();
+            if (selection && !view()->isVisible())
+                selection->clearCurrentIndex();
+        },
+        Qt::QueuedConnection);
 }
 
 int DropDownListStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,

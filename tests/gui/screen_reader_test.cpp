@@ -5,15 +5,23 @@
 
 #include "gui/about_window.h"
 #include "gui/field_widgets.h"
+#include "gui/list_view.h"
+#include "model/date_text.h"
 #include "tests/gui/window_fixture.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace anketer::testing {
@@ -173,6 +181,143 @@ TEST_F(ScreenReaderTest, TextWrittenThroughTheInterfaceIsSaved)
     EXPECT_EQ(field("lbedSurname").text(), u"Сидров"_qs);
     edit->deleteText(3, 6);
     EXPECT_EQ(field("lbedSurname").text(), u"Сид"_qs);
+}
+
+// A date box's value is the date it shows; its calendar is named and read as
+// the date under its cursor in words; once closed, the calendar says nothing
+// while the box steps its date.
+TEST_F(ScreenReaderTest, ADateBoxAndItsCalendarReadTheirDates)
+{
+    auto *box = get<DatePicker>("dtpBirthday");
+    box->setDate(QDate(2026, 12, 25));
+    box->setFocus();
+    QAccessibleInterface *face = accessible(box);
+    EXPECT_EQ(face->role(), QAccessible::SpinBox);
+    EXPECT_EQ(face->text(QAccessible::Value), u"25.12.2026"_qs);
+    QAccessibleTextInterface *text = face->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), u"25.12.2026"_qs);
+    int start = -1, end = -1;
+    text->attributes(10, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 10));
+    ASSERT_NE(face->valueInterface(), nullptr);
+    EXPECT_EQ(face->valueInterface()->currentValue().toLongLong(),
+              QDate(2026, 12, 25).toJulianDay());
+
+    // The calendar, opened and moved a day on.
+    keyboard(Qt::Key_F4);
+    QCalendarWidget *calendar = box->calendarWidget();
+    ASSERT_TRUE(calendar->isVisible());
+    QWidget *days = calendar->findChild<QAbstractItemView *>();
+    ASSERT_NE(days, nullptr);
+    QAccessibleInterface *calendarFace = accessible(days);
+    EXPECT_EQ(calendarFace->text(QAccessible::Name), u"Календарь"_qs);
+    EXPECT_EQ(calendarFace->text(QAccessible::Value), u"25 декабря 2026, пятница"_qs);
+    EXPECT_EQ(calendarFace->childCount(), 0) << "read by its date, not as a table of weeks";
+    QTest::keyClick(days, Qt::Key_Right);
+    EXPECT_EQ(calendarFace->text(QAccessible::Value), u"26 декабря 2026, суббота"_qs);
+    ASSERT_NE(calendarFace->textInterface(), nullptr);
+    EXPECT_EQ(calendarFace->textInterface()->text(0, 24), u"26 декабря 2026, суббота"_qs);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    box->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box->window()));
+    ASSERT_FALSE(calendar->isVisible());
+    ASSERT_EQ(focusName(), "dtpBirthday");
+
+    // Up and Down on the box: each step is a new value, told as the date
+    // shown (a value that stays the same is not read again); the hidden
+    // calendar has no focused day to lead a screen reader into it.
+    // (A table view tells every new current day to accessibility as the
+    // focus, shown or not.)
+    int currentDayChanges = 0;
+    QObject::connect(static_cast<QAbstractItemView *>(days)->selectionModel(),
+                     &QItemSelectionModel::currentChanged, days, [&] { ++currentDayChanges; });
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Down}) {
+        const QVariant old = face->valueInterface()->currentValue();
+        keyboard(key);
+        EXPECT_NE(face->valueInterface()->currentValue(), old);
+        EXPECT_EQ(face->valueInterface()->currentValue().toLongLong(), box->date().toJulianDay());
+        EXPECT_EQ(face->text(QAccessible::Value), box->text());
+        EXPECT_FALSE(accessible(days)->state().focused);
+        EXPECT_EQ(accessible(days)->childCount(), 0);
+    }
+    EXPECT_EQ(currentDayChanges, 0);
+    // Opened again, the calendar shows the box's date.
+    keyboard(Qt::Key_F4);
+    ASSERT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->selectedDate(), box->date());
+    EXPECT_EQ(static_cast<QAbstractItemView *>(days)->currentIndex().data().toInt(),
+              box->date().day());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+}
+
+// A drop-down list's popup, once closed, has no item that says it has the
+// focus, so a screen reader started later is not led into it.
+TEST_F(ScreenReaderTest, AClosedDropDownListHasNoFocusedItem)
+{
+    auto *status = get<QComboBox>("cbxFamilyStatus");
+    status->setFocus();
+    keyboard(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(status->view()->isVisible());
+    QAccessibleInterface *list = accessible(status->view());
+    ASSERT_GT(list->childCount(), 0);
+    const auto focusedItems = [&] {
+        int focused = 0;
+        for (int i = 0; i < list->childCount(); ++i)
+            focused += list->child(i)->state().focused ? 1 : 0;
+        return focused;
+    };
+    EXPECT_EQ(focusedItems(), 1) << "the open list has its current item";
+    keyboard(Qt::Key_Down);
+    keyboard(Qt::Key_Return);
+    ASSERT_FALSE(status->view()->isVisible());
+    EXPECT_EQ(status->currentIndex(), 1);
+    EXPECT_EQ(focusedItems(), 0);
+    // Opened again, it starts on the item chosen.
+    keyboard(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(status->view()->isVisible());
+    EXPECT_EQ(status->view()->currentIndex().row(), 1);
+    keyboard(Qt::Key_Escape);
+    EXPECT_EQ(status->currentIndex(), 1);
+}
+
+// A list reads as a table: its rows and columns counted, its column headers,
+// and each cell by its column, an empty one as "пусто".
+TEST_F(ScreenReaderTest, AListReadsItsCellsByColumn)
+{
+    showPage(3);
+    typeText(get("lbedChildName"), u"Ольга"_qs);
+    field("seChildChildrenCount").setSpinValue(0);
+    QTest::mouseClick(get("bbChildAdd"), Qt::LeftButton);
+    auto *list = get<ReportListView>("lvChildren");
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    list->doItemsLayout(); // as the list does before it is next drawn
+    QAccessibleInterface *face = accessible(list);
+    QAccessibleTableInterface *table = face->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 1);
+    ASSERT_EQ(table->columnCount(), 5);
+    QStringList headers, cells;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        QAccessibleInterface *cell = table->cellAt(0, column);
+        ASSERT_NE(cell, nullptr);
+        cells.append(cell->text(QAccessible::Name));
+        for (QAccessibleInterface *header : cell->tableCellInterface()->columnHeaderCells())
+            headers.append(header->text(QAccessible::Name));
+    }
+    const QStringList expectedHeaders{u"Фамилия, Имя ребенка"_qs, u"Дата рождения"_qs,
+                                      u"ФИО супруга(и)"_qs, u"Кол-во детей"_qs, u"Гражданство"_qs};
+    EXPECT_EQ(headers.size(), 5);
+    const QString born = dateText(testToday(), currentDatePattern());
+    const QStringList shown{u"Ольга"_qs, born, QString(), u"0"_qs, u"Нет"_qs};
+    for (int column = 0; column < 5 && column < headers.size(); ++column)
+        EXPECT_EQ(cells.at(column),
+                  headers.at(column) + u": "_qs +
+                      (shown.at(column).isEmpty() ? u"пусто"_qs : shown.at(column)))
+            << "column " << column;
+    // What a sighted user reads is unchanged.
+    EXPECT_EQ(list->model()->index(0, 2).data().toString(), QString());
+    EXPECT_EQ(list->model()->index(0, 3).data().toString(), u"0"_qs);
 }
 
 // The About window from the keyboard: Tab reaches the memo, named, and both
