@@ -302,8 +302,11 @@ TEST_F(ScreenReaderTest, AListReadsItsCellsByColumn)
         QAccessibleInterface *cell = table->cellAt(0, column);
         ASSERT_NE(cell, nullptr);
         cells.append(cell->text(QAccessible::Name));
-        for (QAccessibleInterface *header : cell->tableCellInterface()->columnHeaderCells())
-            headers.append(header->text(QAccessible::Name));
+        // The header row comes first among the list's children.
+        QAccessibleInterface *header = face->child(column);
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->role(), QAccessible::ColumnHeader);
+        headers.append(header->text(QAccessible::Name));
     }
     const QStringList expectedHeaders{u"Фамилия, Имя ребенка"_qs, u"Дата рождения"_qs,
                                       u"ФИО супруга(и)"_qs, u"Кол-во детей"_qs, u"Гражданство"_qs};
