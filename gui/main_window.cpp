@@ -6,18 +6,24 @@
 #include "gui/deferred_pages.h"
 #include "gui/dialogs.h"
 #include "gui/field_binding.h"
+#include "gui/file_status.h"
 #include "gui/keyboard.h"
 #include "gui/page_control.h"
 #include "gui/print_command.h"
+#include "gui/restore_command.h"
 #include "gui/widget_factory.h"
 #include "gui/window_metrics.h"
 #include "model/catalogue.h"
+#include "model/draft_keeper.h"
+#include "model/version_store.h"
 #include "resources/pictures.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCloseEvent>
 #include <QLayout>
 #include <QScreen>
+#include <QStatusBar>
 #include <QWindow>
 
 namespace anketer {
@@ -78,8 +84,12 @@ TfmSchengenAgreement::TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent)
     m_questionnaire.setUserInterface(m_userInterface.get());
     m_binding = std::make_unique<FieldBinding>(*this, m_questionnaire);
     m_binding->showAll();
+    m_drafts = std::make_unique<DraftKeeper>(m_questionnaire);
+    m_drafts->setOnModifiedChanged([this](bool) { updateFileStatus(); });
+    m_fileStatus = new FileStatus(*builtComponent<QStatusBar>("sbInfo"));
     connectCommands();
     addPrintCommand(*this, m_dialogs);
+    addRestoreCommand(*this, m_dialogs);
     addCheckCommand(*this);
     m_keys = std::make_unique<KeyDispatcher>(*this);
     completeBeforeInput();
@@ -95,6 +105,7 @@ TfmSchengenAgreement::~TfmSchengenAgreement()
     m_guard.stop();
     m_keys.reset();
     m_binding->detach();
+    m_drafts.reset();
     m_questionnaire.setUserInterface(nullptr);
     // Deleting the child in place: taking it out first would make it a window of its own.
     delete centralWidget();

@@ -61,6 +61,8 @@ QAction *addPrintCommand(TfmSchengenAgreement &window, Dialogs &dialogs)
     window.addAction(print);
     QObject::connect(print, &QAction::triggered, &window, [&window, &dialogs] {
         window.guarded([&window, &dialogs] {
+            if (!window.commitPendingTyping())
+                return;
             QuestionnairePrintJob job(window.questionnaire());
             dialogs.printPreview(job, &window);
         });
