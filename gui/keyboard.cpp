@@ -1,10 +1,10 @@
 #include "gui/keyboard.h"
 
 #include "gui/caption_label.h"
+#include "model/catalogue.h"
 #include "gui/field_widgets.h"
 #include "gui/main_window.h"
 #include "gui/page_control.h"
-#include "model/catalogue.h"
 
 #include <QAction>
 #include <QApplication>
@@ -221,26 +221,12 @@ bool KeyDispatcher::eventFilter(QObject *watched, QEvent *event)
         key->accept();
         return true;
     }
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && m_pending) {
         auto *key = static_cast<QKeyEvent *>(event);
         std::function<void()> command = std::exchange(m_pending, {});
-        if (!command || key->key() != m_pendingKey || int(key->modifiers()) != m_pendingModifiers) {
-            if (key->key() == m_takenKey)
-                m_takenKey = 0;
+        if (key->key() != m_pendingKey || int(key->modifiers()) != m_pendingModifiers)
             return false;
-        }
-        // Its release belongs to the command too: let through, the release of
-        // Ctrl+Tab's Tab in a page's first field would advance the page again.
-        m_takenKey = key->key();
         m_window.guarded(command);
-        return true;
-    }
-    if (event->type() == QEvent::KeyRelease && m_takenKey != 0) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != m_takenKey)
-            return false;
-        if (!key->isAutoRepeat())
-            m_takenKey = 0;
         return true;
     }
     return false;

@@ -4,8 +4,7 @@
 // shortcuts, then as the page control's Ctrl+Tab; an Alt+letter press is
 // offered to the bottom bar's label, the page tabs, the labels, group
 // captions and check boxes of the page shown, and last the menu bar. A key
-// that one of them takes runs its command and goes no further, nor does its
-// release.
+// that one of them takes runs its command and goes no further.
 
 #include <QChar>
 #include <QObject>
@@ -67,9 +66,6 @@ private:
     std::function<void()> m_pending;
     int m_pendingKey = 0;
     int m_pendingModifiers = 0;
-    // The key of the last press taken, until its release, which goes no
-    // further either: a key acts once, on its press.
-    int m_takenKey = 0;
 };
 
 } // namespace anketer
