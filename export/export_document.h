@@ -22,7 +22,8 @@ struct ExportField {
     QString label;
     QString value;
     QString latin; // the value in Latin letters; empty where it has none
-    // Switched off by its check box: shown, but marked as not to be filled in.
+    // Switched off by its check box: its label shown with an empty value, marked
+    // as not to be filled in.
     bool disabled = false;
 };
 
@@ -37,7 +38,9 @@ struct ExportTable {
 };
 
 // A run of fields, or one entry list, under the caption of the group box that
-// holds it (empty where it sits on the page itself).
+// holds it (empty where it sits on the page itself). Fields on the page itself
+// form one block per row of the window (a person: name, dates, address). A
+// block of fields is printed on one page where it fits on one.
 struct ExportBlock {
     QString caption;
     QList<ExportField> fields;
@@ -51,8 +54,9 @@ struct ExportPage {
 };
 
 struct ExportDocument {
-    QString title;    // the application title
-    ExportField date; // the date of filling
+    QString title;     // the application title
+    QString traveller; // surname, name and patronymic; empty when none is filled in
+    ExportField date;  // the date of filling
     // Said once near the top when the copy has Latin lines; empty otherwise.
     QString latinNote;
     QList<ExportPage> pages;
@@ -72,6 +76,18 @@ extern const QString NotFilledNote;
 extern const QString LatinNote;
 // What an entry list without rows shows in place of its rows.
 extern const QString NoRowsNote;
+
+// The title a copy goes by: the traveller's name, then the application title.
+QString copyTitle(const ExportDocument &document);
+
+// A column caption whose words of one to three letters are joined to a
+// neighbour by no-break spaces, so that a caption wrapped in a narrow cell
+// breaks only between words and never leaves a short word alone on a line.
+QString captionText(const QString &caption);
+
+// Whether text is a date, a number or a telephone number (digits with their
+// punctuation, no letters): such a value is never broken across lines.
+bool isUnbreakable(const QString &text);
 
 // Text with every control character replaced: C0 controls and DEL by their
 // Unicode control pictures (U+2400...), C1 controls by U+FFFD. Neither HTML

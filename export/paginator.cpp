@@ -3,7 +3,6 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -17,7 +16,9 @@ const QString FontFamily = QStringLiteral("DejaVu Sans");
 constexpr qreal BodyPoints = 9.5;
 // Lengths in pixels at 96 dpi, as a text layout counts them.
 constexpr qreal Pixel = Paginator::Units / 96;
-constexpr qreal CellPadding = 2.5 * Pixel;
+// A list cell's text keeps as far from the rules as in the HTML copy.
+constexpr qreal CellPadding = 0.8 / 25.4 * Paginator::Units; // 0.8 mm above and below
+constexpr qreal CellIndent = 1.5 / 25.4 * Paginator::Units;  // 1.5 mm left and right
 constexpr qreal FieldPadding = 2 * Pixel;
 constexpr qreal Rule = 0.75 * Pixel;
 constexpr qreal FooterHeight = 8 / 25.4 * Paginator::Units; // 8 mm
@@ -138,6 +139,7 @@ struct Paginator::Styles {
 struct Paginator::Item {
     enum Kind : std::uint8_t {
         Title,
+        Traveller,
         Date,
         Note,
         PageTitle,
@@ -179,12 +181,21 @@ QList<qreal> listColumnShares(const ExportTable &list, qreal total, const QFontM
                               const QFontMetricsF &body)
 {
     const qsizetype columns = list.columns.size();
-    const qreal extra = 2 * CellPadding + 2 * Rule;
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const qreal extra = 2 * CellIndent + 2 * Rule;
+    // Lines break at spaces other than the no-break space; a date or a number
+    // does not break at all.
     const auto widestWord = [&](const QString &text, const QFontMetricsF &metrics) {
+        if (isUnbreakable(text))
+            return metrics.horizontalAdvance(text);
         qreal widest = 0;
-        for (const QString &word : text.split(blanks, Qt::SkipEmptyParts))
-            widest = std::max(widest, metrics.horizontalAdvance(word));
+        qsizetype start = 0;
+        for (qsizetype at = 0; at <= text.size(); ++at) {
+            if (at < text.size() && (!text[at].isSpace() || text[at] == QChar(0x00A0)))
+                continue;
+            if (at > start)
+                widest = std::max(widest, metrics.horizontalAdvance(text.mid(start, at - start)));
+            start = at + 1;
+        }
         return widest;
     };
     QList<qreal> need(columns);
@@ -325,17 +336,22 @@ void Paginator::heading(Item item, qreal topMargin, qreal bottomMargin)
 // follow first on the same page (the first row under a list's header).
 void Paginator::content(Item first, qreal topMargin, qreal bottomMargin, qreal alsoNeeded)
 {
-    if (!m_headings.empty() && !atPageTop()) {
-        qreal total = 0, margin = m_margin;
+    if (!atPageTop()) {
+        qreal total = 0, margin = m_margin, leading = -1;
         bool afterTable = m_afterTable;
-        for (const Pending &pending : m_headings) {
-            total +=
-                (afterTable ? margin : std::max(margin, pending.topMargin)) + pending.item.height;
-            margin = pending.bottomMargin;
+        const auto add = [&](qreal top, qreal height, qreal bottom) {
+            const qreal gap = afterTable ? margin : std::max(margin, top);
+            if (leading < 0)
+                leading = gap;
+            total += gap + height;
+            margin = bottom;
             afterTable = false;
-        }
-        total += std::max(margin, topMargin) + first.height + alsoNeeded;
-        if (m_y + total > m_bodyHeight && total - m_headings.front().topMargin <= m_bodyHeight)
+        };
+        for (const Pending &pending : m_headings)
+            add(pending.topMargin, pending.item.height, pending.bottomMargin);
+        add(topMargin, first.height, bottomMargin);
+        total += alsoNeeded;
+        if (m_y + total > m_bodyHeight && total - leading <= m_bodyHeight)
             newPage();
     }
     for (const Pending &pending : m_headings)
@@ -377,6 +393,8 @@ void Paginator::layOut()
 {
     m_pageStarts.push_back(0);
     place(item(Item::Title), 0, 4 * Pixel);
+    if (!m_document.traveller.isEmpty())
+        place(item(Item::Traveller), 0, 4 * Pixel);
     place(item(Item::Date), 0, 10 * Pixel);
     if (!m_document.latinNote.isEmpty())
         place(item(Item::Note), 0, 10 * Pixel);
@@ -393,12 +411,19 @@ void Paginator::layOut()
                 layOutList(page, block);
                 continue;
             }
+            // A block of fields goes to the next page whole when it fits on one.
+            std::vector<Item> rows;
+            qreal rest = 0;
             for (int field = 0; field < int(content.fields.size()); ++field) {
-                const Item row = item(Item::Field, page, block, field);
+                rows.push_back(item(Item::Field, page, block, field));
+                if (field > 0)
+                    rest += rows.back().height;
+            }
+            for (std::size_t field = 0; field < rows.size(); ++field) {
                 if (field == 0)
-                    this->content(row, 0, 0);
+                    this->content(rows[field], 0, 0, rest);
                 else
-                    place(row, 0, 0);
+                    place(rows[field], 0, 0);
             }
             if (!content.fields.isEmpty()) {
                 m_margin = 4 * Pixel;
@@ -422,6 +447,8 @@ qreal Paginator::render(QPainter *painter, const Item &item) const
     switch (item.kind) {
     case Item::Title:
         return paragraph(painter, 0, 0, width, m_document.title, styles.title);
+    case Item::Traveller:
+        return paragraph(painter, 0, 0, width, m_document.traveller, styles.pageTitle);
     case Item::Date:
         return paragraph(painter, 0, 0, width, m_document.date.label + QStringLiteral(": "),
                          styles.date, Qt::AlignLeft, m_document.date.value, &styles.dateValue);
@@ -466,9 +493,9 @@ qreal Paginator::render(QPainter *painter, const Item &item) const
         const auto cellText = [&](qsizetype first, qsizetype last, const QString &text,
                                   const Style &style, Qt::Alignment alignment,
                                   const QString &latin) {
-            const qreal x = edges[std::size_t(first)] + Rule / 2 + CellPadding;
+            const qreal x = edges[std::size_t(first)] + Rule / 2 + CellIndent;
             const qreal cellWidth =
-                edges[std::size_t(last) + 1] - edges[std::size_t(first)] - Rule - 2 * CellPadding;
+                edges[std::size_t(last) + 1] - edges[std::size_t(first)] - Rule - 2 * CellIndent;
             qreal height =
                 paragraph(painter, x, top, cellWidth, text, style, alignment, {}, nullptr, band);
             if (!latin.isEmpty())
@@ -547,11 +574,19 @@ void Paginator::paint(QPainter &painter, int page) const
         render(&painter, item);
         painter.restore();
     }
-    painter.setFont(m_styles->footer.font);
-    painter.setPen(m_styles->footer.colour);
-    painter.drawText(QRectF(0, m_bodyHeight, m_printable.width(), FooterHeight),
-                     Qt::AlignRight | Qt::AlignBottom,
-                     QStringLiteral("Страница %1 из %2").arg(page + 1).arg(pageCount()));
+    // The footer names the traveller, so that a loose page says whose it is.
+    const Style &footer = m_styles->footer;
+    painter.setFont(footer.font);
+    painter.setPen(footer.colour);
+    const QString number = QStringLiteral("Страница %1 из %2").arg(page + 1).arg(pageCount());
+    const qreal numberWidth = footer.metrics.horizontalAdvance(number);
+    const qreal nameWidth = m_printable.width() - numberWidth - 10 * Pixel;
+    const QRectF foot(0, m_bodyHeight, m_printable.width(), FooterHeight);
+    if (!m_document.traveller.isEmpty() && nameWidth > 0)
+        painter.drawText(
+            foot, Qt::AlignLeft | Qt::AlignBottom,
+            footer.metrics.elidedText(m_document.traveller, Qt::ElideRight, nameWidth));
+    painter.drawText(foot, Qt::AlignRight | Qt::AlignBottom, number);
 }
 
 } // namespace anketer

@@ -34,9 +34,11 @@ private:
 
 void PrintJob::print(QPrinter &printer) const
 {
-    printer.setDocName(applicationTitle());
+    const ExportDocument copy = document();
+    // A print queue and a printer's "save as PDF" name the job for the traveller.
+    printer.setDocName(copyTitle(copy));
     printer.setCreator(QStringLiteral("Anketer " ANKETER_VERSION));
-    paintExport(document(), printer);
+    paintExport(copy, printer);
     // A printer that failed while it was given the pages says so only here.
     if (printer.printerState() == QPrinter::Error)
         throw EWriteError(QStringLiteral("Printing failed"));
