@@ -130,6 +130,20 @@ TEST(PrintedPages, EveryPageNamesTheTravellerAndNoDateIsBroken)
             EXPECT_FALSE(DatePiece.match(word.text).hasMatch() && word.text.contains(u'.'))
                 << word.text.toStdString() << " on page " << word.page;
         }
+        // A column caption's short word is never alone on its line: "с" has a
+        // neighbour on its baseline at a space's distance.
+        const std::vector<testing::PdfWord> all = pdfWords(pdf);
+        for (const testing::PdfWord &word : all) {
+            if (word.text != u"с")
+                continue;
+            const bool neighbour = std::any_of(all.begin(), all.end(), [&](const auto &other) {
+                return &other != &word && other.page == word.page &&
+                       std::abs(other.bottom - word.bottom) < 1 &&
+                       (std::abs(other.left - word.right) < 6 ||
+                        std::abs(word.left - other.right) < 6);
+            });
+            EXPECT_TRUE(neighbour) << "a lone \"с\" on page " << word.page;
+        }
         // Each list row's dates, the five dates of the fields and the date of filling.
         EXPECT_EQ(dates, c.rows * 6 + 6);
 
