@@ -260,7 +260,6 @@ Paginator::Paginator(ExportDocument document, QSizeF printable)
     : m_document(std::move(document)), m_printable(printable),
       m_bodyHeight(printable.height() - FooterHeight), m_styles(std::make_unique<Styles>())
 {
-    layOut();
 }
 
 Paginator::~Paginator() = default;
@@ -282,7 +281,7 @@ bool Paginator::atPageTop() const
     return m_items.size() == m_pageStarts.back() + m_repeat.size();
 }
 
-void Paginator::newPage()
+void Paginator::newPage() const
 {
     m_pageStarts.push_back(m_items.size());
     m_y = 0;
@@ -296,7 +295,7 @@ void Paginator::newPage()
 
 // Places item below what was placed before it, on the next page when it does
 // not fit on this one, in parts when it does not fit on a page.
-void Paginator::place(Item item, qreal topMargin, qreal bottomMargin)
+void Paginator::place(Item item, qreal topMargin, qreal bottomMargin) const
 {
     qreal gap = atPageTop() ? 0 : m_afterTable ? m_margin : std::max(m_margin, topMargin);
     m_afterTable = false;
@@ -326,7 +325,7 @@ void Paginator::place(Item item, qreal topMargin, qreal bottomMargin)
     m_margin = bottomMargin;
 }
 
-void Paginator::heading(Item item, qreal topMargin, qreal bottomMargin)
+void Paginator::heading(Item item, qreal topMargin, qreal bottomMargin) const
 {
     m_headings.push_back({item, topMargin, bottomMargin});
 }
@@ -334,7 +333,7 @@ void Paginator::heading(Item item, qreal topMargin, qreal bottomMargin)
 // The first content after headings: the headings move to the next page with
 // it rather than stay alone at the foot of this one. alsoNeeded is what must
 // follow first on the same page (the first row under a list's header).
-void Paginator::content(Item first, qreal topMargin, qreal bottomMargin, qreal alsoNeeded)
+void Paginator::content(Item first, qreal topMargin, qreal bottomMargin, qreal alsoNeeded) const
 {
     if (!atPageTop()) {
         qreal total = 0, margin = m_margin, leading = -1;
@@ -360,7 +359,8 @@ void Paginator::content(Item first, qreal topMargin, qreal bottomMargin, qreal a
     place(first, topMargin, bottomMargin);
 }
 
-void Paginator::layOutList(int page, int block)
+// Sets a list's columns and places its header row with the first row.
+void Paginator::startList(int page, int block) const
 {
     const ExportTable &list = *m_document.pages[page].blocks[block].table;
     const QList<qreal> shares = listColumnShares(list, m_printable.width(),
@@ -382,58 +382,134 @@ void Paginator::layOutList(int page, int block)
     content(header, 0, 0, first.height);
     m_repeat = {header};
     place(first, 0, 0);
-    for (int row = 1; row < rows; ++row)
-        place(item(Item::Row, page, block, row, index), 0, 0);
+}
+
+void Paginator::endList() const
+{
     m_repeat.clear();
     m_margin = 6 * Pixel;
     m_afterTable = true;
 }
 
-void Paginator::layOut()
+// Places a block of fields, which goes to the next page whole when it fits on one.
+void Paginator::layOutFields(int page, int block) const
 {
-    m_pageStarts.push_back(0);
-    place(item(Item::Title), 0, 4 * Pixel);
-    if (!m_document.traveller.isEmpty())
-        place(item(Item::Traveller), 0, 4 * Pixel);
-    place(item(Item::Date), 0, 10 * Pixel);
-    if (!m_document.latinNote.isEmpty())
-        place(item(Item::Note), 0, 10 * Pixel);
-    for (int page = 0; page < int(m_document.pages.size()); ++page) {
-        const ExportPage &source = m_document.pages[page];
-        heading(item(Item::PageTitle, page), 14 * Pixel, 2 * Pixel);
-        if (!source.subtitle.isEmpty())
-            heading(item(Item::Subtitle, page), 0, 6 * Pixel);
-        for (int block = 0; block < int(source.blocks.size()); ++block) {
-            const ExportBlock &content = source.blocks[block];
-            if (!content.caption.isEmpty())
-                heading(item(Item::Caption, page, block), 6 * Pixel, 2 * Pixel);
-            if (content.table) {
-                layOutList(page, block);
-                continue;
-            }
-            // A block of fields goes to the next page whole when it fits on one.
-            std::vector<Item> rows;
-            qreal rest = 0;
-            for (int field = 0; field < int(content.fields.size()); ++field) {
-                rows.push_back(item(Item::Field, page, block, field));
-                if (field > 0)
-                    rest += rows.back().height;
-            }
-            for (std::size_t field = 0; field < rows.size(); ++field) {
-                if (field == 0)
-                    this->content(rows[field], 0, 0, rest);
-                else
-                    place(rows[field], 0, 0);
-            }
-            if (!content.fields.isEmpty()) {
-                m_margin = 4 * Pixel;
-                m_afterTable = true;
-            }
-        }
+    const ExportBlock &source = m_document.pages[page].blocks[block];
+    std::vector<Item> rows;
+    qreal rest = 0;
+    for (int field = 0; field < int(source.fields.size()); ++field) {
+        rows.push_back(item(Item::Field, page, block, field));
+        if (field > 0)
+            rest += rows.back().height;
     }
-    for (const Pending &pending : m_headings)
-        place(pending.item, pending.topMargin, pending.bottomMargin);
-    m_headings.clear();
+    for (std::size_t field = 0; field < rows.size(); ++field) {
+        if (field == 0)
+            content(rows[field], 0, 0, rest);
+        else
+            place(rows[field], 0, 0);
+    }
+    if (!source.fields.isEmpty()) {
+        m_margin = 4 * Pixel;
+        m_afterTable = true;
+    }
+}
+
+// One step of the layout: the copy's top, a page's headings, a block of
+// fields, a list's start or one of its rows, or the end. Steps taken one
+// after another in any number of calls lay the copy out exactly as one pass.
+void Paginator::step() const
+{
+    Cursor &at = m_at;
+    switch (at.stage) {
+    case Cursor::Top:
+        m_pageStarts.push_back(0);
+        place(item(Item::Title), 0, 4 * Pixel);
+        if (!m_document.traveller.isEmpty())
+            place(item(Item::Traveller), 0, 4 * Pixel);
+        place(item(Item::Date), 0, 10 * Pixel);
+        if (!m_document.latinNote.isEmpty())
+            place(item(Item::Note), 0, 10 * Pixel);
+        at = {Cursor::PageStart, 0, 0, 0};
+        return;
+    case Cursor::PageStart:
+        if (at.page >= int(m_document.pages.size())) {
+            for (const Pending &pending : m_headings)
+                place(pending.item, pending.topMargin, pending.bottomMargin);
+            m_headings.clear();
+            at.stage = Cursor::Done;
+            return;
+        }
+        heading(item(Item::PageTitle, at.page), 14 * Pixel, 2 * Pixel);
+        if (!m_document.pages[at.page].subtitle.isEmpty())
+            heading(item(Item::Subtitle, at.page), 0, 6 * Pixel);
+        at = {Cursor::BlockStart, at.page, 0, 0};
+        return;
+    case Cursor::BlockStart: {
+        const ExportPage &page = m_document.pages[at.page];
+        if (at.block >= int(page.blocks.size())) {
+            at = {Cursor::PageStart, at.page + 1, 0, 0};
+            return;
+        }
+        const ExportBlock &block = page.blocks[at.block];
+        if (!block.caption.isEmpty())
+            heading(item(Item::Caption, at.page, at.block), 6 * Pixel, 2 * Pixel);
+        if (block.table) {
+            startList(at.page, at.block);
+            at = {Cursor::ListRows, at.page, at.block, 1};
+        } else {
+            layOutFields(at.page, at.block);
+            ++at.block;
+        }
+        return;
+    }
+    case Cursor::ListRows: {
+        const ExportTable &list = *m_document.pages[at.page].blocks[at.block].table;
+        if (at.row >= int(list.rows.size())) {
+            endList();
+            at = {Cursor::BlockStart, at.page, at.block + 1, 0};
+            return;
+        }
+        place(item(Item::Row, at.page, at.block, at.row, int(m_lists.size()) - 1), 0, 0);
+        ++at.row;
+        return;
+    }
+    case Cursor::Done:
+        return;
+    }
+}
+
+bool Paginator::counted() const
+{
+    return m_at.stage == Cursor::Done;
+}
+
+int Paginator::pagesLaidOut() const
+{
+    if (m_pageStarts.empty())
+        return 0;
+    return counted() ? int(m_pageStarts.size()) : int(m_pageStarts.size()) - 1;
+}
+
+bool Paginator::hasPage(int page) const
+{
+    // A page is whole once the next one has begun or the copy has ended.
+    while (!counted() && pagesLaidOut() <= page)
+        step();
+    return page >= 0 && page < pagesLaidOut();
+}
+
+int Paginator::pageCount() const
+{
+    while (!counted())
+        step();
+    return int(m_pageStarts.size());
+}
+
+bool Paginator::layOutMore(int steps) const
+{
+    for (int done = 0; done < steps && !counted(); ++done)
+        step();
+    return counted();
 }
 
 // Measures item, and paints it from (0, 0) when painter is given; returns its
@@ -556,11 +632,12 @@ qreal Paginator::render(QPainter *painter, const Item &item) const
 
 void Paginator::paint(QPainter &painter, int page) const
 {
-    if (page < 0 || page >= pageCount())
+    if (!hasPage(page))
         return;
     const std::size_t first = m_pageStarts[std::size_t(page)];
-    const std::size_t end =
-        page + 1 < pageCount() ? m_pageStarts[std::size_t(page) + 1] : m_items.size();
+    const std::size_t end = std::size_t(page) + 1 < m_pageStarts.size()
+                                ? m_pageStarts[std::size_t(page) + 1]
+                                : m_items.size();
     for (std::size_t index = first; index < end; ++index) {
         const Item &item = m_items[index];
         painter.save();
@@ -578,7 +655,10 @@ void Paginator::paint(QPainter &painter, int page) const
     const Style &footer = m_styles->footer;
     painter.setFont(footer.font);
     painter.setPen(footer.colour);
-    const QString number = QStringLiteral("Страница %1 из %2").arg(page + 1).arg(pageCount());
+    // Until the copy is counted (a preview's first pages) its length reads "…".
+    const QString number = QStringLiteral("Страница %1 из %2")
+                               .arg(page + 1)
+                               .arg(counted() ? QString::number(pageCount()) : QStringLiteral("…"));
     const qreal numberWidth = footer.metrics.horizontalAdvance(number);
     const qreal nameWidth = m_printable.width() - numberWidth - 10 * Pixel;
     const QRectF foot(0, m_bodyHeight, m_printable.width(), FooterHeight);
