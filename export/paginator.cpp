@@ -62,15 +62,16 @@ struct Band {
 // Lays text out within width from (x, y), followed by tail in its own style,
 // wrapping at word boundaries (or inside a word too long for a line); paints
 // it when painter is given, only the lines that begin in band when one is
-// given. Returns its height.
+// given. known is the text's advance in style where it was measured before,
+// negative where not. Returns its height.
 qreal paragraph(QPainter *painter, qreal x, qreal y, qreal width, const QString &text,
                 const Style &style, Qt::Alignment alignment = Qt::AlignLeft,
                 const QString &tail = QString(), const Style *tailStyle = nullptr,
-                const Band *band = nullptr)
+                const Band *band = nullptr, qreal known = -1)
 {
     if (tail.isEmpty()) {
         // Most texts fit on one line, which needs no layout of its own.
-        const qreal advance = style.metrics.horizontalAdvance(text);
+        const qreal advance = known >= 0 ? known : style.metrics.horizontalAdvance(text);
         if (advance <= width) {
             if (painter != nullptr && !text.isEmpty() && (band == nullptr || band->holds(y))) {
                 painter->setFont(style.font);
@@ -159,11 +160,21 @@ struct Paginator::Item {
     qreal top = 0;
     qreal height = 0;
     qreal offset = 0;
+    qreal whole = 0; // the height of the whole block, measured once
 };
 
 // A list's column boundaries, from the left edge to the right.
 struct Paginator::ListLayout {
     std::vector<qreal> edges;
+    // Each cell's advance on one line, measured once for the columns' widths
+    // and used again to lay the row out and to draw it: per row and column,
+    // the value's and the Latin line's.
+    std::vector<float> advances;
+    qsizetype columns = 0;
+    qreal advance(int row, qsizetype column, bool latin) const
+    {
+        return advances[std::size_t(((row * columns) + column) * 2 + (latin ? 1 : 0))];
+    }
 };
 
 struct Paginator::Pending {
@@ -174,39 +185,64 @@ struct Paginator::Pending {
 
 namespace {
 
+// The widest word of text, whose advance in metrics is advance: lines break
+// at spaces other than the no-break space, and a date or a number not at all.
+qreal widestWord(const QString &text, qreal advance, const QFontMetricsF &metrics)
+{
+    if (isUnbreakable(text))
+        return advance;
+    qreal widest = 0;
+    qsizetype start = 0;
+    bool whole = true;
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        if (at < text.size() && (!text[at].isSpace() || text[at] == QChar(0x00A0)))
+            continue;
+        if (at > start) {
+            if (start == 0 && at == text.size())
+                return advance; // one word
+            widest = std::max(widest, metrics.horizontalAdvance(text.mid(start, at - start)));
+        }
+        whole = false;
+        start = at + 1;
+    }
+    return whole ? advance : widest;
+}
+
 // The columns share the width as in the window, but none is made narrower
 // than its widest word, which would otherwise be broken in the middle.
-// Returns each column's share of total.
+// Returns each column's share of total; measures each cell's advance into
+// advances (see ListLayout).
 QList<qreal> listColumnShares(const ExportTable &list, qreal total, const QFontMetricsF &header,
-                              const QFontMetricsF &body)
+                              const QFontMetricsF &body, const QFontMetricsF &latin,
+                              std::vector<float> &advances)
 {
     const qsizetype columns = list.columns.size();
     const qreal extra = 2 * CellIndent + 2 * Rule;
-    // Lines break at spaces other than the no-break space; a date or a number
-    // does not break at all.
-    const auto widestWord = [&](const QString &text, const QFontMetricsF &metrics) {
-        if (isUnbreakable(text))
-            return metrics.horizontalAdvance(text);
-        qreal widest = 0;
-        qsizetype start = 0;
-        for (qsizetype at = 0; at <= text.size(); ++at) {
-            if (at < text.size() && (!text[at].isSpace() || text[at] == QChar(0x00A0)))
-                continue;
-            if (at > start)
-                widest = std::max(widest, metrics.horizontalAdvance(text.mid(start, at - start)));
-            start = at + 1;
+    QList<qreal> widest(columns);
+    for (qsizetype column = 0; column < columns; ++column)
+        widest[column] = widestWord(list.columns[column],
+                                    header.horizontalAdvance(list.columns[column]), header);
+    advances.resize(std::size_t(list.rows.size() * columns * 2));
+    std::size_t at = 0;
+    for (qsizetype row = 0; row < list.rows.size(); ++row) {
+        const QStringList &cells = list.rows[row];
+        const QStringList latins = list.latinRows.value(row);
+        for (qsizetype column = 0; column < columns; ++column) {
+            for (const bool isLatin : {false, true}) {
+                const QString text = isLatin ? latins.value(column) : cells.value(column);
+                const QFontMetricsF &metrics = isLatin ? latin : body;
+                const qreal advance = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
+                advances[at++] = float(advance);
+                // No word of a text is wider than the text: only a text wider
+                // than the widest word so far is looked at word by word.
+                if (advance > widest[column])
+                    widest[column] = std::max(widest[column], widestWord(text, advance, metrics));
+            }
         }
-        return widest;
-    };
-    QList<qreal> need(columns);
-    for (qsizetype column = 0; column < columns; ++column) {
-        qreal widest = widestWord(list.columns[column], header);
-        for (const QStringList &row : list.rows)
-            widest = std::max(widest, widestWord(row.value(column), body));
-        for (const QStringList &row : list.latinRows)
-            widest = std::max(widest, widestWord(row.value(column), body));
-        need[column] = std::min(std::ceil(widest + extra), total / 2);
     }
+    QList<qreal> need(columns);
+    for (qsizetype column = 0; column < columns; ++column)
+        need[column] = std::min(std::ceil(widest[column] + extra), total / 2);
     qreal windowTotal = 0;
     for (const int width : list.widths)
         windowTotal += width;
@@ -273,6 +309,7 @@ Paginator::Item Paginator::item(int kind, int page, int block, int index, int li
     item.index = index;
     item.list = list;
     item.height = render(nullptr, item);
+    item.whole = item.height;
     return item;
 }
 
@@ -363,9 +400,11 @@ void Paginator::content(Item first, qreal topMargin, qreal bottomMargin, qreal a
 void Paginator::startList(int page, int block) const
 {
     const ExportTable &list = *m_document.pages[page].blocks[block].table;
-    const QList<qreal> shares = listColumnShares(list, m_printable.width(),
-                                                 m_styles->header.metrics, m_styles->value.metrics);
     ListLayout layout;
+    layout.columns = list.columns.size();
+    const QList<qreal> shares =
+        listColumnShares(list, m_printable.width(), m_styles->header.metrics,
+                         m_styles->value.metrics, m_styles->latin.metrics, layout.advances);
     const qreal width = m_printable.width() - Rule;
     qreal x = Rule / 2;
     layout.edges.push_back(x);
@@ -563,9 +602,11 @@ qreal Paginator::render(QPainter *painter, const Item &item) const
     case Item::Row:
     case Item::NoRows: {
         const ExportTable &list = *m_document.pages[item.page].blocks[item.block].table;
-        const std::vector<qreal> &edges = m_lists[std::size_t(item.list)].edges;
+        const ListLayout &layout = m_lists[std::size_t(item.list)];
+        const std::vector<qreal> &edges = layout.edges;
         const qsizetype columns = list.columns.size();
         const qreal top = Rule / 2 + CellPadding;
+        const bool row = item.kind == Item::Row;
         const auto cellText = [&](qsizetype first, qsizetype last, const QString &text,
                                   const Style &style, Qt::Alignment alignment,
                                   const QString &latin) {
@@ -573,10 +614,12 @@ qreal Paginator::render(QPainter *painter, const Item &item) const
             const qreal cellWidth =
                 edges[std::size_t(last) + 1] - edges[std::size_t(first)] - Rule - 2 * CellIndent;
             qreal height =
-                paragraph(painter, x, top, cellWidth, text, style, alignment, {}, nullptr, band);
+                paragraph(painter, x, top, cellWidth, text, style, alignment, {}, nullptr, band,
+                          row ? layout.advance(item.index, first, false) : -1);
             if (!latin.isEmpty())
                 height += paragraph(painter, x, top + height, cellWidth, latin, styles.latin,
-                                    alignment, {}, nullptr, band);
+                                    alignment, {}, nullptr, band,
+                                    row ? layout.advance(item.index, first, true) : -1);
             return height;
         };
         const auto alignment = [&](qsizetype column) {
@@ -606,7 +649,8 @@ qreal Paginator::render(QPainter *painter, const Item &item) const
             return content + 2 * CellPadding + Rule;
         };
         QPainter *const target = painter;
-        const qreal height = cells(nullptr);
+        // Painted, the row's height is the one measured when it was laid out.
+        const qreal height = target != nullptr && item.whole > 0 ? item.whole : cells(nullptr);
         if (target == nullptr)
             return height;
         const qreal left = edges.front(), right = edges.back();
