@@ -22,7 +22,7 @@ void runShow(const QStringList &arguments, Output &out)
 {
     Questionnaire questionnaire;
     questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
-    out.write(questionnaireJsonText(questionnaire));
+    writeQuestionnaireJson(questionnaire, [&out](QByteArrayView piece) { out.write(piece); });
 }
 
 void runCheck(const QStringList &arguments, Output &out)

@@ -1,12 +1,15 @@
 #include "export/paginator.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace anketer {
 
@@ -49,6 +52,58 @@ struct Style {
     QFont font;
     QColor colour;
     QFontMetricsF metrics;
+    // The font's glyphs, made when a row is first drawn from glyph runs.
+    mutable std::optional<QRawFont> raw;
+    const QRawFont &rawFont() const
+    {
+        if (!raw)
+            raw = QRawFont::fromFont(font);
+        return *raw;
+    }
+};
+
+// The glyphs of texts in one style placed one after another: a list row's
+// cells drawn as one run rather than one text each, which is what a PDF
+// writer spends its time on.
+struct GlyphLine {
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+
+    // Adds text at (x, baseline) within width, centred or not; false where
+    // the font has no glyph for one of its characters (another font would
+    // have to stand in) or it does not fit on one line.
+    bool add(const QRawFont &font, const QString &text, qreal x, qreal baseline, qreal width,
+             bool centred)
+    {
+        const QList<quint32> indexes = font.glyphIndexesForString(text);
+        if (indexes.contains(0u))
+            return false;
+        const QList<QPointF> advances = font.advancesForGlyphIndexes(indexes);
+        qreal total = 0;
+        for (const QPointF &advance : advances)
+            total += advance.x();
+        if (total > width)
+            return false;
+        qreal at = centred ? x + (width - total) / 2 : x;
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            glyphs.append(indexes[i]);
+            positions.append(QPointF(at, baseline));
+            at += advances[i].x();
+        }
+        return true;
+    }
+
+    void draw(QPainter &painter, const QRawFont &font, const QColor &colour) const
+    {
+        if (glyphs.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.setPen(colour);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
 };
 
 // The part of a block shown on a page, where the block is taller than a
@@ -553,7 +608,7 @@ bool Paginator::layOutMore(int steps) const
 
 // Measures item, and paints it from (0, 0) when painter is given; returns its
 // whole height.
-qreal Paginator::render(QPainter *painter, const Item &item) const
+qreal Paginator::render(QPainter *painter, const Item &item, bool columnRules) const
 {
     const Styles &styles = *m_styles;
     const qreal width = m_printable.width();
@@ -663,15 +718,55 @@ qreal Paginator::render(QPainter *painter, const Item &item) const
         if (item.kind == Item::NoRows) {
             target->drawLine(QLineF(left, 0, left, height));
             target->drawLine(QLineF(right, 0, right, height));
-        } else {
+        } else if (columnRules) {
             for (const qreal x : edges)
                 target->drawLine(QLineF(x, 0, x, height));
         }
+        if (row && band == nullptr && drawRowAsRuns(*target, item))
+            return height;
         cells(target);
         return height;
     }
     }
     return 0;
+}
+
+// Draws a list row whose every cell fits on one line as two glyph runs, its
+// values and its Latin lines; false (nothing drawn) where a cell does not.
+bool Paginator::drawRowAsRuns(QPainter &painter, const Item &item) const
+{
+    const ExportTable &list = *m_document.pages[item.page].blocks[item.block].table;
+    const ListLayout &layout = m_lists[std::size_t(item.list)];
+    const Style &value = m_styles->value;
+    const Style &latin = m_styles->latin;
+    const QRawFont &valueFont = value.rawFont();
+    const QRawFont &latinFont = latin.rawFont();
+    if (!valueFont.isValid() || !latinFont.isValid())
+        return false;
+    const QStringList &cells = list.rows[item.index];
+    const QStringList latins = list.latinRows.value(item.index);
+    const qreal top = Rule / 2 + CellPadding;
+    GlyphLine values, latinLine;
+    for (qsizetype column = 0; column < list.columns.size(); ++column) {
+        const qreal x = layout.edges[std::size_t(column)] + Rule / 2 + CellIndent;
+        const qreal width = layout.edges[std::size_t(column) + 1] -
+                            layout.edges[std::size_t(column)] - Rule - 2 * CellIndent;
+        const bool centred = list.centred.value(column);
+        const QString text = cells.value(column);
+        if (layout.advance(item.index, column, false) > width ||
+            !values.add(valueFont, text, x, top + value.metrics.ascent(), width, centred))
+            return false;
+        const QString latinText = latins.value(column);
+        if (latinText.isEmpty())
+            continue;
+        const qreal below = top + value.metrics.height();
+        if (layout.advance(item.index, column, true) > width ||
+            !latinLine.add(latinFont, latinText, x, below + latin.metrics.ascent(), width, centred))
+            return false;
+    }
+    values.draw(painter, valueFont, value.colour);
+    latinLine.draw(painter, latinFont, latin.colour);
+    return true;
 }
 
 void Paginator::paint(QPainter &painter, int page) const
@@ -682,19 +777,48 @@ void Paginator::paint(QPainter &painter, int page) const
     const std::size_t end = std::size_t(page) + 1 < m_pageStarts.size()
                                 ? m_pageStarts[std::size_t(page) + 1]
                                 : m_items.size();
+    const QTransform base = painter.transform();
+    // A run of a list's whole rows (and its header) on the page has its
+    // column rules drawn once, from the run's top to its foot.
+    const auto inRun = [&](const Item &item) {
+        return !item.part && (item.kind == Item::Header || item.kind == Item::Row);
+    };
+    const auto drawRules = [&](std::size_t from, std::size_t to) {
+        const Item &top = m_items[from];
+        const Item &foot = m_items[to - 1];
+        painter.setTransform(base);
+        painter.setPen(QPen(RuleColour, Rule));
+        for (const qreal x : m_lists[std::size_t(top.list)].edges)
+            painter.drawLine(QLineF(x, top.top, x, foot.top + foot.height));
+    };
+    std::size_t run = end;
     for (std::size_t index = first; index < end; ++index) {
         const Item &item = m_items[index];
-        painter.save();
-        painter.translate(0, item.top - item.offset);
+        if (run != end && !(inRun(item) && item.list == m_items[run].list)) {
+            drawRules(run, index);
+            run = end;
+        }
+        if (run == end && inRun(item))
+            run = index;
         // A part of a block taller than a page shows the lines that begin
         // within it, the last of them whole, and the rules beside them.
-        if (item.part)
+        if (item.part) {
+            painter.save();
+            painter.translate(0, item.top - item.offset);
             painter.setClipRect(QRectF(-4 * Rule, item.offset, m_printable.width() + 8 * Rule,
                                        item.height + m_styles->title.metrics.height()),
                                 Qt::IntersectClip);
-        render(&painter, item);
-        painter.restore();
+            render(&painter, item);
+            painter.restore();
+            continue;
+        }
+        painter.setTransform(base);
+        painter.translate(0, item.top - item.offset);
+        render(&painter, item, !inRun(item));
     }
+    if (run != end)
+        drawRules(run, end);
+    painter.setTransform(base);
     // The footer names the traveller, so that a loose page says whose it is.
     const Style &footer = m_styles->footer;
     painter.setFont(footer.font);

@@ -70,7 +70,8 @@ private:
         int row = 0; // the next row of the list being laid out
     };
 
-    qreal render(QPainter *painter, const Item &item) const;
+    // Measures item, or paints it; a list row's column rules only with columnRules.
+    qreal render(QPainter *painter, const Item &item, bool columnRules = true) const;
     void place(Item item, qreal topMargin, qreal bottomMargin) const;
     void content(Item first, qreal topMargin, qreal bottomMargin, qreal alsoNeeded = 0) const;
     void heading(Item item, qreal topMargin, qreal bottomMargin) const;
@@ -81,6 +82,7 @@ private:
     void endList() const;
     void layOutFields(int page, int block) const;
     void step() const;
+    bool drawRowAsRuns(QPainter &painter, const Item &item) const;
 
     ExportDocument m_document;
     QSizeF m_printable;
