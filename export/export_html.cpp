@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace anketer {
 
 namespace {
@@ -134,7 +136,11 @@ void appendFields(QString &out, const QList<ExportField> &fields)
     out += "</tbody>\n</table>\n";
 }
 
-void appendTable(QString &out, const ExportTable &table)
+// Hands out's text on as UTF-8 once it has grown to a piece, so that the
+// text in memory stays bounded however long the lists are.
+using Spill = std::function<void(QString &out)>;
+
+void appendTable(QString &out, const ExportTable &table, const Spill &spill)
 {
     int totalWidth = 0;
     for (const int width : table.widths)
@@ -163,15 +169,24 @@ void appendTable(QString &out, const ExportTable &table)
             out += "</td>";
         }
         out += "</tr>\n";
+        spill(out);
     }
     out += "</tbody>\n</table>\n</div>\n";
 }
 
 } // namespace
 
-QByteArray exportHtml(const ExportDocument &document)
+void writeHtml(const ExportDocument &document, const std::function<void(QByteArrayView)> &write)
 {
+    constexpr qsizetype Piece = 32 * 1024; // characters
+    const Spill spill = [&write](QString &text) {
+        if (text.size() >= Piece) {
+            write(text.toUtf8());
+            text.clear();
+        }
+    };
     QString out;
+    out.reserve(Piece + 4096);
     out += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n";
     out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     out += "<title>" + copyTitle(document).toHtmlEscaped() + "</title>\n";
@@ -195,7 +210,7 @@ QByteArray exportHtml(const ExportDocument &document)
             if (block.table) {
                 if (!block.caption.isEmpty())
                     out += "<h3>" + escaped(block.caption) + "</h3>\n";
-                appendTable(out, *block.table);
+                appendTable(out, *block.table, spill);
                 continue;
             }
             out += "<div class=\"block\">\n";
@@ -203,11 +218,19 @@ QByteArray exportHtml(const ExportDocument &document)
                 out += "<h3>" + escaped(block.caption) + "</h3>\n";
             appendFields(out, block.fields);
             out += "</div>\n";
+            spill(out);
         }
         out += "</section>\n";
     }
     out += "</body>\n</html>\n";
-    return out.toUtf8();
+    write(out.toUtf8());
+}
+
+QByteArray exportHtml(const ExportDocument &document)
+{
+    QByteArray bytes;
+    writeHtml(document, [&bytes](QByteArrayView piece) { bytes += piece; });
+    return bytes;
 }
 
 } // namespace anketer
