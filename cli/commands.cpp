@@ -72,7 +72,9 @@ void runExport(const QStringList &given, Output &)
                              .arg(visibleText(target)));
     Questionnaire questionnaire;
     questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
-    const ExportDocument document = exportDocument(questionnaire, {.latin = latin});
+    // Rows are made as the writers reach them, so a long list costs its text once.
+    const ExportDocument document =
+        exportDocument(questionnaire, {.latin = latin, .rowsOnDemand = true});
     if (html) {
         writeFileAtomically(target, exportHtml(document));
         return;

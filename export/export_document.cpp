@@ -1,6 +1,7 @@
 #include "export/export_document.h"
 
 #include "export/latin_fields.h"
+#include "export/list_source.h"
 
 #include "model/catalogue.h"
 #include "model/date_text.h"
@@ -47,7 +48,7 @@ QString valueOf(const Field &field)
 
 // The list as the window shows it: the layout's columns, cells that a
 // hand-made row lacks left empty, sub-items beyond the layout not shown.
-ExportTable tableOf(const Field &list, bool latin)
+ExportTable tableOf(const Field &list, bool latin, bool onDemand)
 {
     ExportTable table;
     for (const ListColumn &column : columns(list.index())) {
@@ -56,6 +57,11 @@ ExportTable tableOf(const Field &list, bool latin)
         table.centred.append(column.alignment == ColumnAlignment::Centre);
     }
     const qsizetype columnCount = table.columns.size();
+    if (onDemand) {
+        table.source = std::make_shared<const ListSource>(
+            list.listRows(), QByteArray(list.entry().name), columnCount, latin);
+        return table;
+    }
     table.rows.reserve(list.rowCount());
     for (const ListRow &row : list.rows()) {
         QStringList cells;
@@ -135,7 +141,8 @@ ExportPage pageFor(const Questionnaire &questionnaire, int page, const ExportOpt
         const QString caption = placed.group >= 0 ? captionOf(placed.group) : QString();
 
         if (field.kind() == Kind::ListView) {
-            result.blocks.append({caption, {}, tableOf(field, options.latin)});
+            result.blocks.append(
+                {caption, {}, tableOf(field, options.latin, options.rowsOnDemand)});
             previous = -1;
             continue;
         }
@@ -172,6 +179,22 @@ QString printableText(const QString &text)
             c = QChar(char16_t(0xFFFD));
     }
     return out;
+}
+
+qsizetype ExportTable::rowCount() const
+{
+    return source ? source->size() : rows.size();
+}
+
+void ExportTable::row(qsizetype index, QStringList &cells, QStringList &latin) const
+{
+    if (source) {
+        cells = source->cells(index);
+        latin = source->latinOf(cells);
+    } else {
+        cells = rows.value(index);
+        latin = latinRows.value(index);
+    }
 }
 
 QString copyTitle(const ExportDocument &document)

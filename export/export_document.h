@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace anketer {
@@ -27,6 +28,8 @@ struct ExportField {
     bool disabled = false;
 };
 
+class ListSource;
+
 struct ExportTable {
     QStringList columns;     // the captions of the list's columns
     QList<int> widths;       // the columns' widths in the window, in pixels
@@ -35,6 +38,14 @@ struct ExportTable {
     // Beside each row, the Latin lines of its cells (empty where a cell has
     // none); empty when the copy has no Latin lines.
     QList<QStringList> latinRows;
+    // Where set, the rows are made from it when asked for, and rows and
+    // latinRows stay empty.
+    std::shared_ptr<const ListSource> source;
+
+    // The rows whichever way they are held: the writers read them so.
+    qsizetype rowCount() const;
+    // A row's cells and their Latin lines (latin empty when there are none).
+    void row(qsizetype index, QStringList &cells, QStringList &latin) const;
 };
 
 // A run of fields, or one entry list, under the caption of the group box that
@@ -64,6 +75,10 @@ struct ExportDocument {
 
 struct ExportOptions {
     bool latin = true; // each text with Russian letters followed by its Latin line
+    // The lists' rows made as a writer reaches them (ExportTable::source)
+    // rather than all at once: a long list's copy then starts at once and
+    // takes little memory. The document then shares the lists' texts.
+    bool rowsOnDemand = false;
 };
 
 // Fields follow the window's Tab order within each page, so that a value sits

@@ -155,13 +155,13 @@ void appendTable(QString &out, const ExportTable &table, const Spill &spill)
         out += cellStart("th", table.centred.value(column), {}) + escaped(table.columns[column]) +
                "</th>";
     out += "</tr>\n</thead>\n<tbody>\n";
-    if (table.rows.isEmpty())
+    if (table.rowCount() == 0)
         out += QStringLiteral("<tr><td class=\"none\" colspan=\"%1\">%2</td></tr>\n")
                    .arg(table.columns.size())
                    .arg(escaped(NoRowsNote));
-    for (qsizetype index = 0; index < table.rows.size(); ++index) {
-        const QStringList &row = table.rows[index];
-        const QStringList latin = table.latinRows.value(index);
+    QStringList row, latin;
+    for (qsizetype index = 0; index < table.rowCount(); ++index) {
+        table.row(index, row, latin);
         out += "<tr>";
         for (qsizetype column = 0; column < row.size(); ++column) {
             out += cellStart("td", table.centred.value(column), row[column]) + escaped(row[column]);

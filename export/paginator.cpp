@@ -277,11 +277,11 @@ QList<qreal> listColumnShares(const ExportTable &list, qreal total, const QFontM
     for (qsizetype column = 0; column < columns; ++column)
         widest[column] = widestWord(list.columns[column],
                                     header.horizontalAdvance(list.columns[column]), header);
-    advances.resize(std::size_t(list.rows.size() * columns * 2));
+    advances.resize(std::size_t(list.rowCount() * columns * 2));
     std::size_t at = 0;
-    for (qsizetype row = 0; row < list.rows.size(); ++row) {
-        const QStringList &cells = list.rows[row];
-        const QStringList latins = list.latinRows.value(row);
+    QStringList cells, latins;
+    for (qsizetype row = 0; row < list.rowCount(); ++row) {
+        list.row(row, cells, latins);
         for (qsizetype column = 0; column < columns; ++column) {
             for (const bool isLatin : {false, true}) {
                 const QString text = isLatin ? latins.value(column) : cells.value(column);
@@ -471,7 +471,7 @@ void Paginator::startList(int page, int block) const
     m_lists.push_back(std::move(layout));
 
     const Item header = item(Item::Header, page, block, -1, index);
-    const int rows = int(list.rows.size());
+    const int rows = int(list.rowCount());
     const Item first = item(rows == 0 ? Item::NoRows : Item::Row, page, block, 0, index);
     content(header, 0, 0, first.height);
     m_repeat = {header};
@@ -558,7 +558,7 @@ void Paginator::step() const
     }
     case Cursor::ListRows: {
         const ExportTable &list = *m_document.pages[at.page].blocks[at.block].table;
-        if (at.row >= int(list.rows.size())) {
+        if (at.row >= int(list.rowCount())) {
             endList();
             at = {Cursor::BlockStart, at.page, at.block + 1, 0};
             return;
@@ -689,14 +689,13 @@ qreal Paginator::render(QPainter *painter, const Item &item, bool columnRules) c
             if (item.kind == Item::NoRows) {
                 content = cellText(0, columns - 1, NoRowsNote, styles.offNote, Qt::AlignLeft, {});
             } else {
-                const QStringList *cellsOf =
-                    item.kind == Item::Row ? &list.rows[item.index] : nullptr;
-                const QStringList latin =
-                    item.kind == Item::Row ? list.latinRows.value(item.index) : QStringList();
+                QStringList rowCells, latin;
+                if (item.kind == Item::Row)
+                    list.row(item.index, rowCells, latin);
+                const QStringList &texts = item.kind == Item::Row ? rowCells : list.columns;
                 for (qsizetype column = 0; column < columns; ++column)
                     content = std::max(
-                        content, cellText(column, column,
-                                          cellsOf ? cellsOf->value(column) : list.columns[column],
+                        content, cellText(column, column, texts.value(column),
                                           item.kind == Item::Header ? styles.header : styles.value,
                                           alignment(column), latin.value(column)));
             }
@@ -743,8 +742,8 @@ bool Paginator::drawRowAsRuns(QPainter &painter, const Item &item) const
     const QRawFont &latinFont = latin.rawFont();
     if (!valueFont.isValid() || !latinFont.isValid())
         return false;
-    const QStringList &cells = list.rows[item.index];
-    const QStringList latins = list.latinRows.value(item.index);
+    QStringList cells, latins;
+    list.row(item.index, cells, latins);
     const qreal top = Rule / 2 + CellPadding;
     GlyphLine values, latinLine;
     for (qsizetype column = 0; column < list.columns.size(); ++column) {

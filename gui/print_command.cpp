@@ -23,7 +23,8 @@ public:
 
     ExportDocument document() const override
     {
-        return exportDocument(m_questionnaire, {.latin = latin()});
+        // The preview shows its first page without making every row first.
+        return exportDocument(m_questionnaire, {.latin = latin(), .rowsOnDemand = true});
     }
 
 private:

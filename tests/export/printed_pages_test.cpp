@@ -202,6 +202,43 @@ TEST(PrintedPages, APersonsBlockAtAPagesFootMovesWholeToTheNextPage)
     }
 }
 
+// A copy whose list rows are made as the writers reach them writes what the
+// copy of ready rows writes: the same HTML bytes, the same PDF pages word for
+// word, with and without Latin lines, for hand-made rows too.
+TEST(PrintedPages, RowsMadeOnDemandPrintAsReadyRows)
+{
+    REQUIRE_POPPLER();
+    QJsonObject hostile = sampleFields();
+    hostile.insert("lvFriends", QJsonArray{QJsonArray{"\u0001<b>Жук</b>"}, QJsonArray{"x"},
+                                           QJsonArray{"a", "b", "c", "d", "e"}});
+    struct Case {
+        const char *label;
+        QJsonObject fields;
+        bool latin;
+    };
+    const Case cases[] = {
+        {"sample", sampleFields(), true},
+        {"sample without Latin lines", sampleFields(), false},
+        {"hostile rows", hostile, true},
+        {"2000 rows", sampleWithRows(2000), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        Questionnaire questionnaire;
+        applyQuestionnaireJson(questionnaire, c.fields);
+        const ExportDocument ready = exportDocument(questionnaire, {.latin = c.latin});
+        const ExportDocument onDemand =
+            exportDocument(questionnaire, {.latin = c.latin, .rowsOnDemand = true});
+        EXPECT_EQ(exportHtml(onDemand), exportHtml(ready));
+        Scratch scratch;
+        const auto linesOf = [&](const ExportDocument &document, const char *name) {
+            return pdfLines(
+                pdfWords(scratch.write(QString::fromLatin1(name), exportPdf(document))));
+        };
+        EXPECT_EQ(linesOf(onDemand, "on-demand.pdf"), linesOf(ready, "ready.pdf"));
+    }
+}
+
 // ---- HTML --------------------------------------------------------------------
 
 struct HtmlCell {
