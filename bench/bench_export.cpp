@@ -2,12 +2,14 @@
 // and as PDF, its layout in pages alone, and the print preview's first page.
 // Each figure is also given against a floor measured in the same run, so that
 // it holds from machine to machine:
-// - ExportHtml, ExportPdf, ExportPages: x_document, the time against building
-//   the copy's document (every row read and its texts made) for the same rows;
+// - ExportHtml, ExportPdf, ExportPages (the HTML's rows made as the writer
+//   reaches them, the PDF's made first, as anketer-cli exports):
+//   x_document, the time against building the copy's document with every
+//   row's texts made, for the same rows;
 // - PreviewFirstPage: x_1000, the time to lay out and paint the first page
 //   against the same at 10^3 rows (the preview shows page 1 in about the same
-//   time at any size); PreviewFirstPageWithDocument adds building the document,
-//   which the preview does first.
+//   time at any size); PreviewFirstPageWithDocument adds building the document
+//   (rows on demand), which the preview does first.
 
 #include "bench/bench_files.h"
 #include "export/export_document.h"
@@ -71,7 +73,8 @@ void firstPage(const ExportDocument &document)
     pages.paint(painter, 0);
 }
 
-template <QByteArray (*Write)(const ExportDocument &)> void exportRows(benchmark::State &state)
+template <QByteArray (*Write)(const ExportDocument &), bool OnDemand>
+void exportRows(benchmark::State &state)
 {
     Questionnaire questionnaire;
     questionnaire.openBytes(bench::questionnaireWithRows(state.range(0)));
@@ -82,7 +85,7 @@ template <QByteArray (*Write)(const ExportDocument &)> void exportRows(benchmark
     double total = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        const QByteArray bytes = Write(exportDocument(questionnaire));
+        const QByteArray bytes = Write(exportDocument(questionnaire, {.rowsOnDemand = OnDemand}));
         benchmark::DoNotOptimize(bytes.data());
         total += std::chrono::duration<double>(Clock::now() - start).count();
     }
@@ -102,7 +105,7 @@ template <bool WithDocument> void previewFirstPage(benchmark::State &state)
         const ExportDocument document = exportDocument(small);
         floors[WithDocument] = medianSeconds(5, [&] {
             if (WithDocument)
-                firstPage(exportDocument(small));
+                firstPage(exportDocument(small, {.rowsOnDemand = true}));
             else
                 firstPage(document);
         });
@@ -114,7 +117,7 @@ template <bool WithDocument> void previewFirstPage(benchmark::State &state)
     for (auto _ : state) {
         const auto start = Clock::now();
         if (WithDocument)
-            firstPage(exportDocument(questionnaire));
+            firstPage(exportDocument(questionnaire, {.rowsOnDemand = true}));
         else
             firstPage(document);
         total += std::chrono::duration<double>(Clock::now() - start).count();
@@ -122,18 +125,18 @@ template <bool WithDocument> void previewFirstPage(benchmark::State &state)
     state.counters["x_1000"] = total / double(state.iterations()) / floors[WithDocument];
 }
 
-BENCHMARK(exportRows<exportHtml>)
+BENCHMARK(exportRows<exportHtml, true>)
     ->Name("ExportHtml")
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(exportRows<exportPdf>)
+BENCHMARK(exportRows<exportPdf, false>)
     ->Name("ExportPdf")
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK(exportRows<paginate>)
+BENCHMARK(exportRows<paginate, false>)
     ->Name("ExportPages")
     ->RangeMultiplier(10)
     ->Range(1000, 100000)

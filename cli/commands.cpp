@@ -72,9 +72,11 @@ void runExport(const QStringList &given, Output &)
                              .arg(visibleText(target)));
     Questionnaire questionnaire;
     questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
-    // Rows are made as the writers reach them, so a long list costs its text once.
+    // The HTML's rows are made as the writer reaches them, so that a long
+    // list's text is held once; the PDF, which reads each row three times
+    // (columns, layout, drawing), has them made first.
     const ExportDocument document =
-        exportDocument(questionnaire, {.latin = latin, .rowsOnDemand = true});
+        exportDocument(questionnaire, {.latin = latin, .rowsOnDemand = html});
     if (html) {
         writeFileAtomically(target, exportHtml(document));
         return;
