@@ -248,7 +248,6 @@ qreal widestWord(const QString &text, qreal advance, const QFontMetricsF &metric
         return advance;
     qreal widest = 0;
     qsizetype start = 0;
-    bool whole = true;
     for (qsizetype at = 0; at <= text.size(); ++at) {
         if (at < text.size() && (!text[at].isSpace() || text[at] == QChar(0x00A0)))
             continue;
@@ -257,10 +256,9 @@ qreal widestWord(const QString &text, qreal advance, const QFontMetricsF &metric
                 return advance; // one word
             widest = std::max(widest, metrics.horizontalAdvance(text.mid(start, at - start)));
         }
-        whole = false;
         start = at + 1;
     }
-    return whole ? advance : widest;
+    return widest;
 }
 
 // The columns share the width as in the window, but none is made narrower
