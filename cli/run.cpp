@@ -95,8 +95,7 @@ int runCommandLine(const QStringList &arguments, Output &out, Output &err)
     const Command *command = findCommand(name);
     if (command == nullptr) {
         if (name.startsWith(u'-'))
-            return usageError(err,
-                              QStringLiteral("unknown option \"%1\"").arg(visibleText(name)));
+            return usageError(err, QStringLiteral("unknown option \"%1\"").arg(visibleText(name)));
         return usageError(err, QStringLiteral("unknown command \"%1\"").arg(visibleText(name)));
     }
     const bool tooMany = command->extraArguments >= 0 &&
@@ -112,15 +111,16 @@ int runCommandLine(const QStringList &arguments, Output &out, Output &err)
             err, QStringLiteral("%1 takes %2, and a file name cannot be empty")
                      .arg(QLatin1StringView(command->name), QLatin1StringView(command->arguments)));
 
+    int status = 0;
     try {
-        command->run(rest, out);
+        status = command->run(rest, out, err);
         out.finish();
     } catch (const UsageError &error) {
         return usageError(err, error.problem());
     } catch (...) {
         return failure(out, err, messageOf(std::current_exception()));
     }
-    return 0;
+    return status;
 }
 
 } // namespace anketer

@@ -74,7 +74,7 @@ struct ExportDocument {
 };
 
 struct ExportOptions {
-    bool latin = true; // each text with Russian letters followed by its Latin line
+    bool latin = true; // each text with Cyrillic letters followed by its Latin line
     // The lists' rows made as a writer reaches them (ExportTable::source)
     // rather than all at once: a long list's copy then starts at once and
     // takes little memory. The document then shares the lists' texts.

@@ -1,8 +1,8 @@
 // The document commands: New, Open, Save, Save As, Exit, and About.
 
 #include "gui/dialogs.h"
-#include "model/document_file.h"
 #include "gui/main_window.h"
+#include "model/document_file.h"
 
 namespace anketer {
 
@@ -26,6 +26,7 @@ void TfmSchengenAgreement::miOpenClick(QObject *)
     FileDialog &dialog = openDialog();
     if (!execute(dialog, m_dialogs, this))
         return;
+    checkChosenName(dialog.fileName(), false);
     openFile(dialog.fileName());
 }
 
@@ -34,7 +35,11 @@ void TfmSchengenAgreement::openFile(const QString &path)
     // All or nothing: a file that cannot be read or would not load leaves the
     // questionnaire, the page and the current file name as they were, so the
     // next Save cannot write a half-loaded questionnaire over a good file.
-    const QByteArray bytes = readQuestionnaireFile(path);
+    QString notice;
+    const QByteArray bytes = readQuestionnaireFile(path, &notice);
+    // A save of the file cut short was undone: the user learns it once.
+    if (!notice.isEmpty())
+        m_dialogs.showError(notice, applicationTitle(), this);
     m_questionnaire.openBytes(bytes); // runs New without a question first
     setActivePage(0);
     saveDialog().setFileName(path);
@@ -48,6 +53,7 @@ void TfmSchengenAgreement::miSaveClick(QObject *)
         return;
     }
     // The old file is replaced only by a complete new one.
+    checkChosenName(path, true);
     writeFileAtomically(path, m_questionnaire.saveBytes());
 }
 

@@ -92,7 +92,8 @@ public:
     // The Tab page advance. Leaving a page's last field arms the mark (the tag
     // of Timer1) and starts the timer; its first tick disarms; a Tab released
     // in a page's first field while armed stops the timer and shows the next
-    // page, the mark staying set. key is a Qt key code; shift is not looked at.
+    // page, the mark staying set. key is a Qt key code; shift holds the
+    // modifiers: a Tab released with Shift held goes back and never advances.
     void cbxFamilyStatusExit(QObject *sender);
     void lbedSurnameKeyUp(QObject *sender, int key, Qt::KeyboardModifiers shift);
     QTimer &timer1() const;

@@ -2,8 +2,10 @@
 
 #include "export/export_document.h"
 #include "export/export_pdf.h"
+#include "gui/check_command.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
+#include "model/check_rules.h"
 #include "store/errors.h"
 
 #include <QAction>
@@ -25,6 +27,11 @@ public:
     {
         // The preview shows its first page without making every row first.
         return exportDocument(m_questionnaire, {.latin = latin(), .rowsOnDemand = true});
+    }
+
+    QString notice() const override
+    {
+        return checkNotice(qsizetype(checkQuestionnaire(m_questionnaire).size()));
     }
 
 private:

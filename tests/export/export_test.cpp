@@ -83,7 +83,7 @@ const std::vector<std::pair<QString, QString>> SampleFieldRows = {
     {"Дата", "14.11.1984"},
     {"Место", "г. Москва, СССР"},
     {"Проходил", "Да"},
-    {"Год прохождения", "1990–1992"},
+    {"Год прохождения", "2003–2005"},
     {"", "замужем/женат"}, // under the heading "Семейное положение"
     {"индекс", "123456"},
     {"адрес", "ул. Ленина, д. 5, кв. 12"},
@@ -243,7 +243,7 @@ TEST(ExportHtml, FieldsSwitchedOffByTheirCheckBoxPrintEmptyUnderTheirLabel)
          false,
          false,
          {"Год прохождения", "Дата смерти", "Дата смерти"},
-         {"1990–1992", "14.01.2004", "01.04.2012"}},
+         {"2003–2005", "14.01.2004", "01.04.2012"}},
         {"mother alive", true, true, false, {"Дата смерти"}, {"01.04.2012"}},
         {"all ticked", true, true, true, {}, {}},
     };
@@ -261,7 +261,7 @@ TEST(ExportHtml, FieldsSwitchedOffByTheirCheckBoxPrintEmptyUnderTheirLabel)
         EXPECT_EQ(html.count(u"<span class=\"note\">(не заполняется)</span>"), c.disabled.size());
         for (const auto &[label, value] : fieldRowsOf(html)) {
             if (label == u"Год прохождения") {
-                EXPECT_EQ(value, c.army ? u"1990–1992" : u"(не заполняется)");
+                EXPECT_EQ(value, c.army ? u"2003–2005" : u"(не заполняется)");
             }
         }
         const QString pdf = scratch.path(QStringLiteral("copy.pdf"));
