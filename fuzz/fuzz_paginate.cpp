@@ -12,6 +12,7 @@
 #include "model/questionnaire.h"
 #include "store/errors.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -19,15 +20,20 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <QRegion>
 #include <QTextItem>
 #include <QtEndian>
+
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace anketer;
@@ -225,6 +231,57 @@ void edit(Questionnaire &q, const std::vector<int> &document, const uint8_t *&da
     }
 }
 
+// The text of each page as a PDF reader finds it, in the order it was drawn:
+// the paginator draws much of it as glyph runs, which carry no characters
+// until the PDF writer maps them back.
+QStringList pdfPageTexts(const Paginator &paginator, const QPageLayout &layout, bool lazy)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setPageLayout(layout);
+        pdf.setResolution(int(Paginator::Units));
+        QPainter painter(&pdf);
+        for (int page = 0; lazy ? paginator.hasPage(page) : page < paginator.pageCount(); ++page) {
+            if (page > 0)
+                pdf.newPage();
+            paginator.paint(painter, page);
+        }
+    }
+    const QByteArray bytes = buffer.data();
+    const std::unique_ptr<poppler::document> document(
+        poppler::document::load_from_raw_data(bytes.constData(), int(bytes.size())));
+    if (!document)
+        fail("the PDF of the copy cannot be read back");
+    QStringList texts;
+    for (int page = 0; page < document->pages(); ++page) {
+        const std::unique_ptr<poppler::page> p(document->create_page(page));
+        const poppler::byte_array utf8 =
+            p->text(poppler::rectf(), poppler::page::raw_order_layout).to_utf8();
+        texts.append(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    }
+    return texts;
+}
+
+// A page's text without its footer: the page number, drawn last, and before
+// it the traveller's name, whole or shortened with "…".
+QString withoutFooter(QString text, const QString &number, const QString &traveller)
+{
+    const qsizetype at = text.lastIndexOf(number);
+    if (at < 0)
+        return text;
+    text.truncate(at);
+    if (text.endsWith(u'…'))
+        text.chop(1);
+    for (qsizetype kept = traveller.size(); kept > 0; --kept)
+        if (text.endsWith(traveller.left(kept))) {
+            text.chop(kept);
+            break;
+        }
+    return text;
+}
+
 // Puts a mark of its own in front of every value, Latin line and cell of the
 // copy, so that each can be told from every other text on the pages however
 // alike their contents are. The marks use brackets that no Windows-1251 text
@@ -260,11 +317,17 @@ QStringList markValues(ExportDocument &document)
 // Texts of at most this many letters fit on a page in the narrowest column.
 constexpr qsizetype ShortText = 100;
 
+// A text without its blanks, and without the signs that come back from a PDF
+// only where the font they were drawn in maps them (control pictures and
+// other symbols, the replacement character): the text to compare.
 QString squeezed(const QString &text)
 {
     QString out;
     for (const QChar c : text)
-        if (!c.isSpace())
+        if (!c.isSpace() && c.category() != QChar::Symbol_Other &&
+            c.category() != QChar::Other_Control && c.category() != QChar::Other_Format &&
+            c.category() != QChar::Other_Surrogate && c.category() != QChar::Other_NotAssigned &&
+            c != QChar::ReplacementCharacter)
             out += c;
     return out;
 }
@@ -306,12 +369,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                              options & 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter);
     const QSizeF area = printableUnits(layout);
+    // The copy laid out as the preview does it, only as far as the page
+    // painted, before the same copy is laid out whole.
+    QStringList lazyTexts;
+    {
+        const Paginator lazy(document, area);
+        lazyTexts = pdfPageTexts(lazy, layout, true);
+    }
     const Paginator pages(document, area);
     if (pages.pageCount() < 1)
         fail("a copy of no pages");
+    if (lazyTexts.size() != pages.pageCount())
+        fail("the copy laid out page by page has another number of pages");
 
+    // What is drawn where, from the painter's own calls.
     RecordingDevice device(area);
-    QStringList pageTexts;
     for (int page = 0; page < pages.pageCount(); ++page) {
         QPainter painter(&device);
         pages.paint(painter, page);
@@ -319,11 +391,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const PageRecord record = device.take();
         if (!record.outside.isEmpty())
             fail("drawn outside the printable area", record.outside);
-        const QString footer =
-            QStringLiteral("Страница %1 из %2").arg(page + 1).arg(pages.pageCount());
-        if (!record.items.join(QString()).contains(footer))
+    }
+
+    const QStringList texts = pdfPageTexts(pages, layout, false);
+    const QString traveller = squeezed(document.traveller);
+    if (texts.size() != pages.pageCount())
+        fail("the PDF has another number of pages than the copy");
+    QStringList pageTexts;
+    for (int page = 0; page < pages.pageCount(); ++page) {
+        const QString number = squeezed(QStringLiteral("Страница %1 из ").arg(page + 1));
+        const QString footer = number + QString::number(pages.pageCount());
+        pageTexts.append(squeezed(texts[page]));
+        if (!pageTexts.back().contains(footer))
             fail("a page without its number", footer);
-        pageTexts.append(squeezed(record.items.join(QString())));
+        // The same page as laid out page by page, but for the footer, whose
+        // page count that layout may not have known yet (and whose name is
+        // shortened to the room beside it).
+        const QString body = withoutFooter(pageTexts.back(), number, traveller);
+        const QString lazy = withoutFooter(squeezed(lazyTexts[page]), number, traveller);
+        if (lazy != body)
+            fail("a page laid out page by page differs from the whole layout's",
+                 QStringLiteral("page %1").arg(page + 1));
     }
 
     for (qsizetype k = 0; k < marked.size(); ++k) {
@@ -335,6 +423,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             withTag += int(text.count(tag));
             withValue += text.contains(wanted) ? 1 : 0;
         }
+        if (withTag != 1 && qEnvironmentVariableIsSet("FUZZ_PAGINATE_SHOW"))
+            for (const QString &text : pageTexts)
+                std::fprintf(stderr, "page: %s\n", text.toUtf8().constData());
         if (withTag != 1)
             fail(withTag == 0 ? "a value of the copy on no page"
                               : "a value of the copy drawn more than once",
