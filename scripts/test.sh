@@ -10,7 +10,7 @@ bash scripts/deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
-bash scripts/build.sh build
+bash scripts/build.sh build -DANKETER_BUILD_TESTS=ON
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
