@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "store/console.h"
 #include "store/errors.h"
+#include "store/licence.h"
 #include "store/visible_text.h"
 
 #include <QString>
@@ -89,14 +90,14 @@ int runCommandLine(const QStringList &arguments, Output &out, Output &err)
             return usageError(err, name + QStringLiteral(" takes no arguments"));
         if (name == u"--help")
             return printAndFinish(out, err, help());
-        return printAndFinish(out, err, "anketer-cli (Anketer) " ANKETER_VERSION "\n");
+        return printAndFinish(
+            out, err, QByteArray("anketer-cli (Anketer) " ANKETER_VERSION "\n") + LicenceNotice);
     }
 
     const Command *command = findCommand(name);
     if (command == nullptr) {
         if (name.startsWith(u'-'))
-            return usageError(err,
-                              QStringLiteral("unknown option \"%1\"").arg(visibleText(name)));
+            return usageError(err, QStringLiteral("unknown option \"%1\"").arg(visibleText(name)));
         return usageError(err, QStringLiteral("unknown command \"%1\"").arg(visibleText(name)));
     }
     const bool tooMany = command->extraArguments >= 0 &&

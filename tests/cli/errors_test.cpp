@@ -5,6 +5,8 @@
 #include "tests/support/cp1251.h"
 #include "tests/support/record_bytes.h"
 
+#include "store/licence.h"
+
 #include <QFile>
 
 #include <sys/file.h>
@@ -255,7 +257,8 @@ TEST(CliUsage, HelpAndVersionGoToStandardOutput)
 
     const CliRun version = runCliProcess({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0) << version;
-    EXPECT_EQ(version.out, "anketer-cli (Anketer) " ANKETER_VERSION "\n");
+    EXPECT_EQ(version.out,
+              QByteArray("anketer-cli (Anketer) " ANKETER_VERSION "\n") + LicenceNotice);
     EXPECT_TRUE(version.err.isEmpty()) << version;
 }
 

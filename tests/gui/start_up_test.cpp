@@ -4,9 +4,10 @@
 // on the console without a display.
 
 #include "gui/caption_label.h"
-#include "model/file_name.h"
 #include "gui/list_view.h"
 #include "gui/start_up.h"
+#include "model/file_name.h"
+#include "store/licence.h"
 #include "store/text_codec.h"
 #include "tests/gui/window_fixture.h"
 
@@ -216,7 +217,8 @@ TEST(StartUpCommandLine, HelpAndVersionAnswerOnStandardOutput)
 {
     if (QStringLiteral(ANKETER_GUI).isEmpty())
         GTEST_SKIP() << "the program was not built";
-    const QString version = u"anketer (Anketer) "_qs + QStringLiteral(ANKETER_VERSION) + u'\n';
+    const QString version = u"anketer (Anketer) "_qs + QStringLiteral(ANKETER_VERSION) + u'\n' +
+                            QString::fromUtf8(LicenceNotice);
     const struct {
         QStringList arguments;
         bool help;

@@ -125,11 +125,14 @@ if(ANKETER_STEP STREQUAL "Files")
 
     # The installed programs run from where they were put; the window's
     # program answers --version without a display.
+    # The version line, then the licence.
     run(${prefix}/bin/anketer-cli --version)
-    expect_equal("${run_output}" "anketer-cli (Anketer) ${VERSION}" "anketer-cli --version")
+    expect_match("${run_output}" "^anketer-cli \\(Anketer\\) ${VERSION}\n.*GPLv3\\+"
+                 "anketer-cli --version")
     run(${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb
         ${prefix}/bin/anketer --version)
-    expect_equal("${run_output}" "anketer (Anketer) ${VERSION}" "anketer --version")
+    expect_match("${run_output}" "^anketer \\(Anketer\\) ${VERSION}\n.*GPLv3\\+"
+                 "anketer --version")
 
 elseif(ANKETER_STEP STREQUAL "DesktopEntry")
     skip_without(desktop-file-validate)
