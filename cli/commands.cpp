@@ -18,14 +18,14 @@ namespace anketer {
 namespace {
 
 // Open as the program does it: all or nothing, with the same checks.
-void runShow(const QStringList &arguments, Output &out)
+void runShow(const QStringList &arguments, const QStringList &, Output &out)
 {
     Questionnaire questionnaire;
     questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
     out.write(questionnaireJsonText(questionnaire));
 }
 
-void runCheck(const QStringList &arguments, Output &out)
+void runCheck(const QStringList &arguments, const QStringList &, Output &out)
 {
     Questionnaire questionnaire;
     const qint64 records = questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
@@ -33,14 +33,14 @@ void runCheck(const QStringList &arguments, Output &out)
 }
 
 // The program's start runs New before anything can be saved.
-void runNew(const QStringList &arguments, Output &)
+void runNew(const QStringList &arguments, const QStringList &, Output &)
 {
     Questionnaire questionnaire;
     questionnaire.newQuestionnaire();
     writeFileAtomically(arguments[0], questionnaire.saveBytes());
 }
 
-void runBuild(const QStringList &arguments, Output &)
+void runBuild(const QStringList &arguments, const QStringList &, Output &)
 {
     const QJsonObject fields = parseQuestionnaireJson(readFileBytes(arguments[0]), arguments[0]);
     Questionnaire questionnaire;
@@ -49,7 +49,7 @@ void runBuild(const QStringList &arguments, Output &)
     writeFileAtomically(arguments[1], questionnaire.saveBytes());
 }
 
-void runRecords(const QStringList &arguments, Output &out)
+void runRecords(const QStringList &arguments, const QStringList &, Output &out)
 {
     listRecords(readQuestionnaireFile(arguments[0]), [&out](const QByteArray &line) {
         out.write(line);
@@ -59,12 +59,9 @@ void runRecords(const QStringList &arguments, Output &out)
 
 // The copy is made in memory and then written as the file is saved: a failed
 // export leaves no half-written copy, nor a previous one damaged.
-void runExport(const QStringList &given, Output &)
+void runExport(const QStringList &arguments, const QStringList &options, Output &)
 {
-    QStringList arguments = given;
-    const bool latin = arguments.removeAll(QStringLiteral("--no-latin")) == 0;
-    if (arguments.size() != 2)
-        throw UsageError(QStringLiteral("export takes [--no-latin] FILE OUT"));
+    const bool latin = options.isEmpty();
     const QString &target = arguments[1];
     const bool html = target.endsWith(u".html", Qt::CaseInsensitive);
     if (!html && !target.endsWith(u".pdf", Qt::CaseInsensitive))
@@ -82,8 +79,9 @@ void runExport(const QStringList &given, Output &)
 }
 
 // The texts in Latin letters as the printable copy writes them, joined by
-// blanks on one line, in the case they are given in.
-void runLatin(const QStringList &arguments, Output &out)
+// blanks on one line, in the case they are given in; an empty text stays an
+// empty word between its blanks.
+void runLatin(const QStringList &arguments, const QStringList &, Output &out)
 {
     out.write(toLatin(arguments.join(u' ')).toUtf8() + '\n');
 }
@@ -95,9 +93,9 @@ constexpr Command Commands[] = {
     {"build", "JSON OUT", 2, "write to OUT the questionnaire that JSON describes", runBuild},
     {"records", "FILE", 1, "list FILE's records one a line, without applying them", runRecords},
     {"export", "[--no-latin] FILE OUT", 2, "write a printable copy of FILE to OUT (.html or .pdf)",
-     runExport, 1},
-    {"latin", "TEXT...", 1, "print TEXT in Latin letters, as the printable copy does", runLatin,
-     -1},
+     runExport, 0, "--no-latin", "leave out the Latin lines under Russian texts"},
+    {"latin", "TEXT...", 1, "print TEXT in Latin letters, as the printable copy does", runLatin, -1,
+     nullptr, nullptr, true},
 };
 
 } // namespace

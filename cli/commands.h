@@ -1,8 +1,8 @@
 #pragma once
 // The commands of anketer-cli, one table from which the dispatch, the usage
-// and the help are made. A command gets exactly its arguments, writes its
-// result to the output it is given and reports a failure by throwing the error whose
-// message the program's error box would show.
+// and the help are made. A command gets exactly its operands and the options
+// it knows, writes its result to the output it is given and reports a failure
+// by throwing the error whose message the program's error box would show.
 
 #include <QString>
 #include <QStringList>
@@ -21,10 +21,15 @@ struct Command {
     const char *arguments; // as usage shows them, e.g. "JSON OUT"
     int argumentCount;
     const char *summary;
-    void (*run)(const QStringList &arguments, Output &out);
-    // How many arguments it takes beyond argumentCount (options, further
-    // texts); -1 for any number.
+    // The operands, then the options given (each at most the one below).
+    void (*run)(const QStringList &operands, const QStringList &options, Output &out);
+    // How many operands it takes beyond argumentCount; -1 for any number.
     int extraArguments = 0;
+    // The one option it takes besides --help, e.g. "--no-latin", and what it does.
+    const char *option = nullptr;
+    const char *optionSummary = nullptr;
+    // Its operands are texts, which may be empty, rather than file names.
+    bool takesTexts = false;
 };
 
 // Thrown by a command whose arguments are of the right number but of a wrong

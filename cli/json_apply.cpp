@@ -1,9 +1,9 @@
 #include "cli/json_apply.h"
 
-#include "model/catalogue.h"
-#include "store/errors.h"
 #include "cli/json_keys.h"
+#include "model/catalogue.h"
 #include "model/questionnaire.h"
+#include "store/errors.h"
 #include "store/text_codec.h"
 #include "store/visible_text.h"
 

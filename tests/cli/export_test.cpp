@@ -14,16 +14,16 @@ namespace {
 
 using testing::CliRun;
 using testing::fieldRowsOf;
+using testing::htmlProblems;
 using testing::HtmlRow;
 using testing::HtmlTable;
 using testing::pdfText;
 using testing::popplerTool;
-using testing::tablesOf;
-using testing::htmlProblems;
 using testing::readBytes;
 using testing::runCli;
 using testing::sampleFields;
 using testing::Scratch;
+using testing::tablesOf;
 
 // The questionnaire that fields describe, as a file made by `build`.
 QString questionnaireFile(const Scratch &scratch, const QJsonObject &fields,
@@ -214,7 +214,7 @@ TEST(CliLatin, PrintsItsArgumentsInLatinLetters)
         {{QStringLiteral("Иванова"), QStringLiteral("Мария")}, "Ivanova Mariia\n"},
         {{QStringLiteral("ЩУКИН ЮРИЙ")}, "SHCHUKIN IURII\n"},
         {{QStringLiteral("ул. Жуковского, 5")}, "ul. Zhukovskogo, 5\n"},
-        {{QStringLiteral("--no-latin")}, "--no-latin\n"},
+        {{QStringLiteral("--"), QStringLiteral("--no-latin")}, "--no-latin\n"},
     };
     for (const auto &c : cases) {
         QStringList arguments{QStringLiteral("latin")};
