@@ -13,6 +13,7 @@ packages=(
     clang libclang-rt-14-dev
     desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
     poppler-utils dpkg-dev file
+    debhelper lintian appstream bash-completion
     cups printer-driver-cups-pdf
 )
 [ "${1:-}" = program ] && packages=("${program[@]}")
