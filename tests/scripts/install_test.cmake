@@ -25,14 +25,15 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
     add_test(NAME Install.Files
              COMMAND ${CMAKE_COMMAND} ${install_test_args} -DANKETER_STEP=Files
                      -P ${CMAKE_CURRENT_LIST_FILE})
-    set_tests_properties(Install.Files PROPERTIES FIXTURES_SETUP anketer_installed)
+    set_tests_properties(Install.Files PROPERTIES FIXTURES_SETUP anketer_installed
+                                                  FIXTURES_REQUIRED system_watch)
 
     foreach(step DesktopEntry MimeType AppStream BashCompletion)
         add_test(NAME Install.${step}
                  COMMAND ${CMAKE_COMMAND} ${install_test_args} -DANKETER_STEP=${step}
                          -P ${CMAKE_CURRENT_LIST_FILE})
         set_tests_properties(Install.${step} PROPERTIES
-            FIXTURES_REQUIRED anketer_installed
+            FIXTURES_REQUIRED "anketer_installed;system_watch"
             SKIP_REGULAR_EXPRESSION "SKIPPED:")
     endforeach()
 
@@ -41,12 +42,13 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
                      -P ${CMAKE_CURRENT_LIST_FILE})
     set_tests_properties(Install.DebianPackage PROPERTIES
         SKIP_REGULAR_EXPRESSION "SKIPPED:"
-        FIXTURES_SETUP anketer_deb)
+        FIXTURES_SETUP anketer_deb
+        FIXTURES_REQUIRED system_watch)
     add_test(NAME Install.Lintian
              COMMAND ${CMAKE_COMMAND} ${install_test_args} -DANKETER_STEP=Lintian
                      -P ${CMAKE_CURRENT_LIST_FILE})
     set_tests_properties(Install.Lintian PROPERTIES
-        FIXTURES_REQUIRED anketer_deb
+        FIXTURES_REQUIRED "anketer_deb;system_watch"
         SKIP_REGULAR_EXPRESSION "SKIPPED:")
     return()
 endif()
