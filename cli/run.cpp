@@ -63,8 +63,8 @@ QByteArray commandHelp(const Command &command)
     const auto line = [](const QByteArray &option, const char *summary) {
         return "  " + option.leftJustified(12, ' ') + ' ' + summary + '\n';
     };
-    if (command.option != nullptr)
-        text += line(command.option, command.optionSummary);
+    for (const CommandOption &option : command.options)
+        text += line(option.name, option.summary);
     text += line("-h, --help", "print this help");
     text += line("--", "end the options: every argument after it is an operand");
     text += "\nSee anketer-cli(1).\n";
@@ -136,7 +136,14 @@ int runCommandLine(const QStringList &arguments, Output &out, Output &err)
             optionsEnded = true;
         } else if (argument == u"--help" || argument == u"-h") {
             return printAndFinish(out, err, commandHelp(*command));
-        } else if (command->option != nullptr && argument == QLatin1StringView(command->option)) {
+        } else if (std::any_of(command->options.begin(), command->options.end(),
+                               [&](const CommandOption &option) {
+                                   return argument == QLatin1StringView(option.name);
+                               })) {
+            if (options.contains(argument))
+                return usageError(err,
+                                  QStringLiteral("%1 takes %2, each option once")
+                                      .arg(commandName, QLatin1StringView(command->arguments)));
             options.append(argument);
         } else {
             return usageError(err, QStringLiteral("unknown option \"%1\" of %2")
@@ -157,15 +164,16 @@ int runCommandLine(const QStringList &arguments, Output &out, Output &err)
             err, QStringLiteral("%1 takes %2, and a file name cannot be empty")
                      .arg(QLatin1StringView(command->name), QLatin1StringView(command->arguments)));
 
+    int status = 0;
     try {
-        command->run(operands, options, out);
+        status = command->run(operands, options, out);
         out.finish();
     } catch (const UsageError &error) {
         return usageError(err, error.problem());
     } catch (...) {
         return failure(out, err, messageOf(std::current_exception()));
     }
-    return 0;
+    return status;
 }
 
 } // namespace anketer

@@ -2,6 +2,7 @@
 
 #include "gui/accessibility.h"
 #include "gui/accessible_interfaces.h"
+#include "gui/check_command.h"
 #include "gui/deferred_pages.h"
 #include "gui/dialogs.h"
 #include "gui/field_binding.h"
@@ -79,6 +80,7 @@ TfmSchengenAgreement::TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent)
     m_binding->showAll();
     connectCommands();
     addPrintCommand(*this, m_dialogs);
+    addCheckCommand(*this);
     m_keys = std::make_unique<KeyDispatcher>(*this);
     completeBeforeInput();
 

@@ -2,8 +2,10 @@
 
 #include "export/export_document.h"
 #include "export/export_pdf.h"
+#include "gui/check_command.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
+#include "model/check_rules.h"
 #include "store/errors.h"
 
 #include <QAction>
@@ -24,6 +26,11 @@ public:
     ExportDocument document() const override
     {
         return exportDocument(m_questionnaire, {.latin = latin()});
+    }
+
+    QString notice() const override
+    {
+        return checkNotice(qsizetype(checkQuestionnaire(m_questionnaire).size()));
     }
 
 private:

@@ -9,7 +9,7 @@ _anketer_cli()
 
     if ((cword == 1)); then
         mapfile -t COMPREPLY < <(compgen -W \
-            'show check new build records export latin --help --version' -- "$cur")
+            'show check new build records export lint latin --help --version' -- "$cur")
         return
     fi
 
@@ -26,12 +26,13 @@ _anketer_cli()
     if [[ -z $ended && $cur == -* ]]; then
         local options='--help --'
         [[ $command == export ]] && options="--no-latin $options"
+        [[ $command == lint ]] && options="--names --json $options"
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         return
     fi
 
     case $command in
-    show | check | records | new)
+    show | check | records | new | lint)
         ((operand == 0)) && _filedir sha
         ;;
     build)

@@ -2,6 +2,8 @@
 // standard output, exit 1; a wrong command line, exit 2.
 
 #include "tests/cli/cli_process.h"
+
+#include "cli/commands.h"
 #include "tests/support/cp1251.h"
 #include "tests/support/record_bytes.h"
 
@@ -314,6 +316,12 @@ TEST(CliUsage, OptionsFollowTheUsualConventions)
          {}},
         {"latin keeps an empty word", {"latin", "Иван", "", "Петров"}, 0, "Ivan  Petrov\n", {}, {}},
         {"latin of one empty text", {"latin", ""}, 0, "\n", {}, {}},
+        {"an option given twice",
+         {"export", "--no-latin", "--no-latin", "q.sha", "q.html"},
+         2,
+         {},
+         "anketer-cli: export takes [--no-latin] FILE OUT, each option once" + usage,
+         {}},
         {"an empty file name",
          {"new", ""},
          2,
@@ -323,13 +331,14 @@ TEST(CliUsage, OptionsFollowTheUsualConventions)
         {"top-level -h", {"-h"}, 0, "anketer-cli shows, checks", {}, {}},
     };
     // Every command refuses an unknown option before it touches a file.
-    for (const char *name : {"show", "check", "new", "build", "records", "export", "latin"})
-        cases.push_back({name,
-                         {name, "--bogus", "in.json", "out.sha"},
-                         2,
-                         {},
-                         QByteArray("anketer-cli: unknown option \"--bogus\" of ") + name + usage,
-                         {}});
+    for (const Command &command : commands())
+        cases.push_back(
+            {command.name,
+             {command.name, "--bogus", "in.json", "out.sha"},
+             2,
+             {},
+             QByteArray("anketer-cli: unknown option \"--bogus\" of ") + command.name + usage,
+             {}});
     for (const OptionCase &c : cases) {
         SCOPED_TRACE(c.label);
         Scratch scratch;

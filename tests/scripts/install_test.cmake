@@ -318,6 +318,9 @@ printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' '
 ]=])
     set(cases
         "ex=export "
+        "l=latin lint "
+        "lint|--=-- --help --json --names "
+        "lint|--json|=folder q.sha "
         "--=--help --version "
         "export|--no=--no-latin "
         "show|-=-- --help "
