@@ -12,7 +12,7 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
-    poppler-utils dpkg-dev file
+    poppler-utils dpkg-dev build-essential file
     debhelper lintian appstream bash-completion
     cups printer-driver-cups-pdf
 )
