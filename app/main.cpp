@@ -14,7 +14,10 @@
 #include "gui/program_style.h"
 #include "gui/qt_dialogs.h"
 #include "gui/start_up.h"
+#include "gui/termination_watcher.h"
+#include "model/draft_keeper.h"
 #include "model/file_name.h"
+#include "model/state_folder.h"
 #include "resources/pictures.h"
 #include "store/console.h"
 #include "store/errors.h"
@@ -99,6 +102,14 @@ int main(int argc, char *argv[])
         anketer::whenFirstPainted(fmSchengenAgreement, &QCoreApplication::quit);
     anketer::buildPagesInIdleTime(fmSchengenAgreement);
     anketer::attachAboutWindow(fmSchengenAgreement, fmAbout);
+
+    // Drafts and earlier versions are kept in the user's state folder; an
+    // ending asked for by a signal or the session keeps the draft first.
+    fmSchengenAgreement.keepCopiesIn(anketer::stateFolder());
+    anketer::TerminationWatcher termination(fmSchengenAgreement,
+                                            [&] { fmSchengenAgreement.drafts().flush(); });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &fmSchengenAgreement,
+                     [&] { fmSchengenAgreement.drafts().flush(); });
 
     fmSchengenAgreement.showCentred();
     // A file that fails shows its error box over the fresh questionnaire.

@@ -23,25 +23,36 @@ namespace anketer {
 
 namespace {
 
+// A questionnaire file as Open reads it; a save of it cut short that had to
+// be undone first is told on standard error, before any output.
+QByteArray readQuestionnaire(const QString &path, Output &err)
+{
+    QString notice;
+    QByteArray bytes = readQuestionnaireFile(path, &notice);
+    if (!notice.isEmpty())
+        err.write(notice.toUtf8() + '\n');
+    return bytes;
+}
+
 // Open as the program does it: all or nothing, with the same checks.
-int runShow(const QStringList &arguments, const QStringList &, Output &out)
+int runShow(const QStringList &arguments, const QStringList &, Output &out, Output &err)
 {
     Questionnaire questionnaire;
-    questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
-    out.write(questionnaireJsonText(questionnaire));
+    questionnaire.openBytes(readQuestionnaire(arguments[0], err));
+    writeQuestionnaireJson(questionnaire, [&out](QByteArrayView piece) { out.write(piece); });
     return 0;
 }
 
-int runCheck(const QStringList &arguments, const QStringList &, Output &out)
+int runCheck(const QStringList &arguments, const QStringList &, Output &out, Output &err)
 {
     Questionnaire questionnaire;
-    const qint64 records = questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
+    const qint64 records = questionnaire.openBytes(readQuestionnaire(arguments[0], err));
     out.write(QByteArray::number(records) + " records\n");
     return 0;
 }
 
 // The program's start runs New before anything can be saved.
-int runNew(const QStringList &arguments, const QStringList &, Output &)
+int runNew(const QStringList &arguments, const QStringList &, Output &, Output &)
 {
     Questionnaire questionnaire;
     questionnaire.newQuestionnaire();
@@ -49,7 +60,7 @@ int runNew(const QStringList &arguments, const QStringList &, Output &)
     return 0;
 }
 
-int runBuild(const QStringList &arguments, const QStringList &, Output &)
+int runBuild(const QStringList &arguments, const QStringList &, Output &, Output &)
 {
     const QJsonObject fields = parseQuestionnaireJson(readFileBytes(arguments[0]), arguments[0]);
     Questionnaire questionnaire;
@@ -59,9 +70,9 @@ int runBuild(const QStringList &arguments, const QStringList &, Output &)
     return 0;
 }
 
-int runRecords(const QStringList &arguments, const QStringList &, Output &out)
+int runRecords(const QStringList &arguments, const QStringList &, Output &out, Output &err)
 {
-    listRecords(readQuestionnaireFile(arguments[0]), [&out](const QByteArray &line) {
+    listRecords(readQuestionnaire(arguments[0], err), [&out](const QByteArray &line) {
         out.write(line);
         out.write("\n");
     });
@@ -70,7 +81,7 @@ int runRecords(const QStringList &arguments, const QStringList &, Output &out)
 
 // The copy is made in memory and then written as the file is saved: a failed
 // export leaves no half-written copy, nor a previous one damaged.
-int runExport(const QStringList &arguments, const QStringList &options, Output &)
+int runExport(const QStringList &arguments, const QStringList &options, Output &, Output &err)
 {
     const bool latin = options.isEmpty();
     const QString &target = arguments[1];
@@ -79,8 +90,12 @@ int runExport(const QStringList &arguments, const QStringList &options, Output &
         throw UsageError(QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"")
                              .arg(visibleText(target)));
     Questionnaire questionnaire;
-    questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
-    const ExportDocument document = exportDocument(questionnaire, {.latin = latin});
+    questionnaire.openBytes(readQuestionnaire(arguments[0], err));
+    // The HTML's rows are made as the writer reaches them, so that a long
+    // list's text is held once; the PDF, which reads each row three times
+    // (columns, layout, drawing), has them made first.
+    const ExportDocument document =
+        exportDocument(questionnaire, {.latin = latin, .rowsOnDemand = html});
     if (html) {
         writeFileAtomically(target, exportHtml(document));
         return 0;
@@ -93,7 +108,7 @@ int runExport(const QStringList &arguments, const QStringList &options, Output &
 // The texts in Latin letters as the printable copy writes them, joined by
 // blanks on one line, in the case they are given in; an empty text stays an
 // empty word between its blanks.
-int runLatin(const QStringList &arguments, const QStringList &, Output &out)
+int runLatin(const QStringList &arguments, const QStringList &, Output &out, Output &)
 {
     out.write(toLatin(arguments.join(u' ')).toUtf8() + '\n');
     return 0;
@@ -130,12 +145,12 @@ QByteArray findingLine(const Finding &finding, bool names)
 }
 
 // Exit status 1 when the check finds anything, as grep answers "found".
-int runLint(const QStringList &arguments, const QStringList &options, Output &out)
+int runLint(const QStringList &arguments, const QStringList &options, Output &out, Output &err)
 {
     const bool names = options.contains(QStringLiteral("--names"));
     const bool json = options.contains(QStringLiteral("--json"));
     Questionnaire questionnaire;
-    questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
+    questionnaire.openBytes(readQuestionnaire(arguments[0], err));
     const std::vector<Finding> findings = checkQuestionnaire(questionnaire);
     if (json) {
         QJsonArray array;

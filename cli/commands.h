@@ -30,7 +30,7 @@ struct Command {
     int argumentCount;
     const char *summary;
     // The operands, then the options given (each one of those below).
-    int (*run)(const QStringList &operands, const QStringList &options, Output &out);
+    int (*run)(const QStringList &operands, const QStringList &options, Output &out, Output &err);
     // How many operands it takes beyond argumentCount; -1 for any number.
     int extraArguments = 0;
     // The options it takes besides --help.

@@ -105,32 +105,58 @@ QJsonObject questionnaireJsonObject(const Questionnaire &questionnaire)
     return object;
 }
 
-QByteArray questionnaireJsonText(const Questionnaire &questionnaire)
+void writeQuestionnaireJson(const Questionnaire &questionnaire,
+                            const std::function<void(QByteArrayView)> &write)
 {
-    const QList<NamedJsonValue> fields = documentFieldsJson(questionnaire);
-    QByteArray out = "{\n";
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const NamedJsonValue &field = fields[i];
+    // Written in pieces of about this size, whatever the file's size.
+    constexpr qsizetype Piece = 64 * 1024;
+    QByteArray out;
+    out.reserve(Piece + 4096);
+    const auto flush = [&](bool always) {
+        if (always || out.size() >= Piece) {
+            write(out);
+            out.clear();
+        }
+    };
+    out += "{\n";
+    qsizetype remaining = DocumentFieldCount;
+    for (const CatalogueEntry &entry : catalogue()) {
+        if (entry.tag != DocumentTag)
+            continue;
+        const Field &field = questionnaire.field(QByteArrayView(entry.name));
         out += "    ";
-        out += jsonStringText(field.name);
+        out += jsonStringText(QString::fromLatin1(entry.name));
         out += ": ";
-        if (field.value.isArray() && !field.value.toArray().isEmpty()) {
-            // A list: one row a line.
-            const QJsonArray rows = field.value.toArray();
+        if (field.kind() == Kind::ListView && field.rowCount() > 0) {
+            // A list: one row a line, each read from the list as it is written.
             out += "[\n";
-            for (qsizetype row = 0; row < rows.size(); ++row) {
-                out += "        ";
-                appendValueText(out, rows.at(row));
-                out += row + 1 < rows.size() ? ",\n" : "\n";
+            const qsizetype rows = field.rowCount();
+            for (qsizetype row = 0; row < rows; ++row) {
+                out += "        [";
+                for (qsizetype cell = 0; cell < field.cellCount(row); ++cell) {
+                    if (cell > 0)
+                        out += ", ";
+                    out += jsonStringText(fromWindows1251(field.cell(row, cell)));
+                }
+                out += row + 1 < rows ? "],\n" : "]\n";
+                flush(false);
             }
             out += "    ]";
         } else {
-            appendValueText(out, field.value);
+            appendValueText(out, fieldJson(field));
         }
-        out += i + 1 < fields.size() ? ",\n" : "\n";
+        out += --remaining > 0 ? ",\n" : "\n";
+        flush(false);
     }
     out += "}\n";
-    return out;
+    flush(true);
+}
+
+QByteArray questionnaireJsonText(const Questionnaire &questionnaire)
+{
+    QByteArray text;
+    writeQuestionnaireJson(questionnaire, [&text](QByteArrayView piece) { text += piece; });
+    return text;
 }
 
 QByteArray jsonNumberText(double value)
@@ -145,39 +171,39 @@ QByteArray jsonNumberText(double value)
 QByteArray jsonStringText(const QString &text)
 {
     static const char hexDigits[] = "0123456789abcdef";
-    const QByteArray utf8 = text.toUtf8();
     QByteArray out;
-    out.reserve(utf8.size() + 2);
+    out.reserve(text.size() * 2 + 2);
     out += '"';
-    for (const char c : utf8) {
-        const auto byte = quint8(c);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (byte < 0x20) {
-                out += "\\u00";
-                out += hexDigits[byte >> 4];
-                out += hexDigits[byte & 0xF];
-            } else {
-                out += c;
-            }
-            break;
+    qsizetype plainFrom = 0;
+    const auto flushPlain = [&](qsizetype to) {
+        if (to > plainFrom)
+            out += QStringView(text).mid(plainFrom, to - plainFrom).toUtf8();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const char *named = c == u'"'    ? "\\\""
+                            : c == u'\\' ? "\\\\"
+                            : c == u'\n' ? "\\n"
+                            : c == u'\r' ? "\\r"
+                            : c == u'\t' ? "\\t"
+                                         : nullptr;
+        // Controls, C0 and C1 and DEL, and the marks that turn the direction
+        // of the text would drive the terminal: each goes as its escape.
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) ||
+                             (c >= 0x2066 && c <= 0x2069);
+        if (named == nullptr && !control)
+            continue;
+        flushPlain(i);
+        plainFrom = i + 1;
+        if (named != nullptr) {
+            out += named;
+            continue;
         }
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += hexDigits[(c >> shift) & 0xF];
     }
+    flushPlain(text.size());
     out += '"';
     return out;
 }

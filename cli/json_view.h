@@ -10,10 +10,13 @@
 // strings [caption, sub-item 0, sub-item 1, ...].
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 namespace anketer {
 
@@ -38,11 +41,21 @@ QJsonObject questionnaireJsonObject(const Questionnaire &questionnaire);
 // component order, one field a line and one list row a line.
 QByteArray questionnaireJsonText(const Questionnaire &questionnaire);
 
+// The same text given to write in pieces of about 64 KiB as the
+// questionnaire is walked, so that its size in memory stays bounded however
+// long the lists are.
+void writeQuestionnaireJson(const Questionnaire &questionnaire,
+                            const std::function<void(QByteArrayView)> &write);
+
 // The shortest decimal text that reads back to the same double; "null" for
 // infinities and NaN, which JSON cannot express.
 QByteArray jsonNumberText(double value);
 
-// A JSON string literal, quotes included.
+// A JSON string literal, quotes included. Controls (C0, DEL and C1) and the
+// marks that turn the direction of text (U+202A to U+202E, U+2066 to U+2069)
+// are written as "\uXXXX", so that nothing shown drives the terminal; build
+// reads them back as the same characters. Every JSON text of the tool is
+// escaped here.
 QByteArray jsonStringText(const QString &text);
 
 } // namespace anketer

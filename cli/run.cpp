@@ -166,7 +166,7 @@ int runCommandLine(const QStringList &arguments, Output &out, Output &err)
 
     int status = 0;
     try {
-        status = command->run(operands, options, out);
+        status = command->run(operands, options, out, err);
         out.finish();
     } catch (const UsageError &error) {
         return usageError(err, error.problem());

@@ -115,7 +115,8 @@ TfmAbout::TfmAbout(QWidget *parent)
                  QRect(0, 29, 352, 16), Qt::AlignRight | Qt::AlignTop);
     lbVersionInfo->setFont(sizedFont(base, 13, false));
 
-    // Tab order: OK first (so it has the focus when the window opens), then the memo.
+    // Tab order: OK first (so it has the focus when the window opens), then
+    // the memo and the links.
     bbOk_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"),
                             this);
     bbOk_->setObjectName(QStringLiteral("bbOk"));
@@ -143,6 +144,10 @@ TfmAbout::TfmAbout(QWidget *parent)
     // A screen reader reads a link's target as its description.
     lbSite_->setAccessibleDescription(siteTarget().toString());
     lbemail_->setAccessibleDescription(mailTarget().toString());
+    // Tab goes on from the memo to the two links, then back to OK.
+    QWidget::setTabOrder(memAbout_, lbSite_);
+    QWidget::setTabOrder(lbSite_, lbemail_);
+    memAbout_->setAccessibleName(QStringLiteral("Сведения о программе"));
 
     auto *lbVeliraLogo = addLabel(this, "lbVeliraLogo", QStringLiteral("Velira Soft®"),
                                   QRect(216, 48, 137, 24), Qt::AlignHCenter | Qt::AlignTop);

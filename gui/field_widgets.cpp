@@ -4,9 +4,12 @@
 #include "gui/window_metrics.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QStyle>
 
@@ -31,6 +34,11 @@ LabeledEdit::LabeledEdit(const QString &caption, LabelPosition position, QWidget
     : QLineEdit(parent), m_label(new CaptionLabel(caption, parent)), m_position(position)
 {
     placeLabel();
+    // The caret is moved once while the box is made: a line edit that never
+    // moved it tells a screen reader of caret and selection ahead of its
+    // first focus, and the reader then passes the first Tab into it in
+    // silence. Nothing is drawn differently: the empty box's caret stays at 0.
+    home(false);
 }
 
 void LabeledEdit::placeLabel()
@@ -54,6 +62,16 @@ void LabeledEdit::changeEvent(QEvent *event)
     else if (event->type() == QEvent::FontChange)
         placeLabel();
     QLineEdit::changeEvent(event);
+}
+
+void LabeledEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // Qt selects on Tab, Shift+Tab and accelerators already; a page change,
+    // Next, Back and the entry lists move the focus by the program. The
+    // window or a popup giving the focus back is no entry: the text stays.
+    if (event->reason() == Qt::OtherFocusReason)
+        selectAll();
 }
 
 void LabeledEdit::moveEvent(QMoveEvent *event)
@@ -107,6 +125,22 @@ void DropDownList::showPopup()
     if (!std::exchange(m_itemsSized, true))
         setItemDelegate(new ComboItemDelegate(this));
     QComboBox::showPopup();
+}
+
+void DropDownList::hidePopup()
+{
+    QComboBox::hidePopup();
+    // After the key or click that closed the list has chosen its item, which
+    // it reads from the current one; opening the list makes the item chosen
+    // current again.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QItemSelectionModel *selection = view()->selectionModel();
+            if (selection && !view()->isVisible())
+                selection->clearCurrentIndex();
+        },
+        Qt::QueuedConnection);
 }
 
 int DropDownListStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,

@@ -6,6 +6,7 @@
 // the page title strip.
 
 #include "model/catalogue.h"
+#include "model/date_text.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -36,9 +37,14 @@ public:
     // Places the label by the box; the box's move and resize events do it too,
     // but a hidden box gets those only when it is first shown.
     void placeLabel();
+    // Where the caret is drawn, in the box's coordinates.
+    QRect caretRect() const { return cursorRect(); }
 
 protected:
     void changeEvent(QEvent *event) override;
+    // Reached by the keyboard or by the program, the box selects its whole
+    // text, so that typing replaces it; a mouse click places the caret.
+    void focusInEvent(QFocusEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -62,6 +68,11 @@ public:
 
     // Takes what has been typed; false when it was refused.
     bool commitTyping();
+    // Forgets what has been typed: the box shows its date again.
+    void dropTyping();
+
+    // How a one- or two-digit year typed or pasted is read.
+    void setShortYear(ShortYear rule) { m_shortYear = rule; }
 
 Q_SIGNALS:
     // Told why a typed or pasted date was refused.
@@ -84,6 +95,9 @@ private:
     void refuse(const QString &why);
     void openCalendar();
     void frameCalendar();
+    // A digit or the separator typed into the open calendar: closes it and
+    // types the key into the box instead. False for other keys.
+    bool typedIntoCalendar(QKeyEvent *key);
     void paintCalendarFrame(QWidget *popup);
     void showSections(const QStringList &sections, int current);
     QStringList sections() const;
@@ -95,6 +109,7 @@ private:
     bool m_advanced = false; // the last digit filled a section and moved on
     int m_caretLeft = -1;    // where the typing left the caret
     QWidget *m_calendarPopup = nullptr;
+    ShortYear m_shortYear = ShortYear::AroundNow;
 };
 
 // A number box whose text may pass its range while it is typed; when it is
@@ -104,6 +119,11 @@ class SpinEdit final : public QSpinBox {
     Q_OBJECT
 public:
     explicit SpinEdit(QWidget *parent);
+
+    // Takes what has been typed as leaving the box would, the range corrected.
+    void commitTyping();
+    // Forgets what has been typed: the box shows its number again.
+    void dropTyping();
 
 protected:
     QValidator::State validate(QString &input, int &position) const override;
@@ -131,12 +151,15 @@ public:
 };
 
 // A drop-down list whose items are 13 pixels high. Its popup list is made
-// when it first opens: making it costs more than the box itself.
+// when it first opens: making it costs more than the box itself. The hidden
+// list has no current item, so nothing in it claims the focus for a screen
+// reader once it is closed.
 class DropDownList final : public QComboBox {
     Q_OBJECT
 public:
     using QComboBox::QComboBox;
     void showPopup() override;
+    void hidePopup() override;
 
 private:
     bool m_itemsSized = false;

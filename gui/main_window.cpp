@@ -6,18 +6,24 @@
 #include "gui/deferred_pages.h"
 #include "gui/dialogs.h"
 #include "gui/field_binding.h"
+#include "gui/file_status.h"
 #include "gui/keyboard.h"
 #include "gui/page_control.h"
 #include "gui/print_command.h"
+#include "gui/restore_command.h"
 #include "gui/widget_factory.h"
 #include "gui/window_metrics.h"
 #include "model/catalogue.h"
+#include "model/draft_keeper.h"
+#include "model/version_store.h"
 #include "resources/pictures.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCloseEvent>
 #include <QLayout>
 #include <QScreen>
+#include <QStatusBar>
 #include <QWindow>
 
 namespace anketer {
@@ -78,8 +84,12 @@ TfmSchengenAgreement::TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent)
     m_questionnaire.setUserInterface(m_userInterface.get());
     m_binding = std::make_unique<FieldBinding>(*this, m_questionnaire);
     m_binding->showAll();
+    m_drafts = std::make_unique<DraftKeeper>(m_questionnaire);
+    m_drafts->setOnModifiedChanged([this](bool) { updateFileStatus(); });
+    m_fileStatus = new FileStatus(*builtComponent<QStatusBar>("sbInfo"));
     connectCommands();
     addPrintCommand(*this, m_dialogs);
+    addRestoreCommand(*this, m_dialogs);
     addCheckCommand(*this);
     m_keys = std::make_unique<KeyDispatcher>(*this);
     completeBeforeInput();
@@ -95,6 +105,7 @@ TfmSchengenAgreement::~TfmSchengenAgreement()
     m_guard.stop();
     m_keys.reset();
     m_binding->detach();
+    m_drafts.reset();
     m_questionnaire.setUserInterface(nullptr);
     // Deleting the child in place: taking it out first would make it a window of its own.
     delete centralWidget();
@@ -160,10 +171,14 @@ void centreFrame(QWidget &window, QMargins frame)
 
 // The frame comes with the window's first showing; the window is centred
 // again as soon as the frame's size is known, unless it has been moved since.
+// A window's position includes its frame once the frame is known, so the
+// check looks at where the window's inside is: where it was asked for, or,
+// where the window manager framed it in place, as far in as the frame.
 class FrameCentring final : public QObject {
 public:
     FrameCentring(QWidget &window, QWindow &handle)
-        : QObject(&window), m_window(window), m_handle(handle), m_placed(window.pos())
+        : QObject(&window), m_window(window), m_handle(handle),
+          m_placed(window.geometry().topLeft())
     {
         handle.installEventFilter(this);
     }
@@ -171,12 +186,17 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == &m_handle && event->type() == QEvent::Expose && m_handle.isExposed()) {
+        const QEvent::Type type = event->type();
+        if (watched == &m_handle && (type == QEvent::Expose || type == QEvent::Move) &&
+            m_handle.isExposed()) {
             const QMargins frame = m_handle.frameMargins();
-            if (!frame.isNull() && m_window.pos() == m_placed)
-                centreFrame(m_window, frame);
-            if (!frame.isNull())
+            if (!frame.isNull()) {
+                const QPoint inside = m_window.geometry().topLeft();
+                if (inside == m_placed || inside == m_placed + QPoint(frame.left(), frame.top()))
+                    centreFrame(m_window, frame);
                 deleteLater();
+                m_handle.removeEventFilter(this);
+            }
         }
         return false;
     }

@@ -21,7 +21,11 @@ class QTimer;
 namespace anketer {
 
 class Dialogs;
+class DraftKeeper;
 class FieldBinding;
+class FileStatus;
+class VersionStore;
+struct StoredCopy;
 class FileDialog;
 class KeyDispatcher;
 class PageControl;
@@ -73,6 +77,21 @@ public:
     // The name of the current questionnaire: the save dialog's file name.
     QString currentFileName() const;
 
+    // Keeps drafts and earlier versions of saved files under stateFolder
+    // (see model/state_folder.h) from now on, and says in the status bar
+    // when drafts that no window holds are waiting. Without it the window
+    // keeps none (tests of other things, tools).
+    void keepCopiesIn(const QString &stateFolder);
+    DraftKeeper &drafts() const { return *m_drafts; }
+    // nullptr while no copies are kept.
+    const VersionStore *versions() const { return m_versions.get(); }
+    // Puts a draft or an earlier version on screen as Open does, all or
+    // nothing. A draft keeps the file it belongs to as the current file name
+    // and goes on as this window's draft; a version has no file name.
+    void restoreCopy(const StoredCopy &copy);
+    // Shows the current file name and whether there are unsaved changes.
+    void updateFileStatus();
+
     // What the About command shows; the program sets it once the About window exists.
     void setAboutWindow(std::function<void()> show) { m_showAbout = std::move(show); }
 
@@ -92,7 +111,8 @@ public:
     // The Tab page advance. Leaving a page's last field arms the mark (the tag
     // of Timer1) and starts the timer; its first tick disarms; a Tab released
     // in a page's first field while armed stops the timer and shows the next
-    // page, the mark staying set. key is a Qt key code; shift is not looked at.
+    // page, the mark staying set. key is a Qt key code; shift holds the
+    // modifiers: a Tab released with Shift held goes back and never advances.
     void cbxFamilyStatusExit(QObject *sender);
     void lbedSurnameKeyUp(QObject *sender, int key, Qt::KeyboardModifiers shift);
     QTimer &timer1() const;
@@ -110,10 +130,21 @@ public:
     // The first Tab stop of the page that can take the focus now, or nullptr.
     QWidget *firstField(int page) const;
 
+    // What is typed but not yet taken in the focused date or number box:
+    // commitPendingTyping takes it as leaving the box would (false when the
+    // box refused it, the reason shown), dropPendingTyping forgets it so the
+    // box shows what the questionnaire holds. Commands that read the
+    // questionnaire commit first; commands that set its fields drop.
+    bool commitPendingTyping();
+    void dropPendingTyping();
+
     // Runs handler inside the error guard.
     void guarded(const std::function<void()> &handler) override { m_guard.run(handler); }
 
 protected:
+    // Closing (Exit, the close box, the end of the session) asks nothing; the
+    // draft of unsaved changes is written first.
+    void closeEvent(QCloseEvent *event) override;
     // Tab and Shift+Tab: the Tab sequence of the page shown, in a cycle.
     bool focusNextPrevChild(bool next) override;
 
@@ -134,6 +165,11 @@ private:
     // Input to the window, or a screen reader, completes the window first.
     void completeBeforeInput();
 
+    // Keeps the file's bytes as an earlier version before bytes replace them.
+    void keepEarlierVersion(const QString &path, const QByteArray &bytes);
+    // Tells in the status bar why drafts or versions are not kept; empty: they are again.
+    void showCopiesProblem(const QString &message);
+
     void buildTabStops();
     void connectCommands();
     void connectEntryLists();
@@ -150,6 +186,10 @@ private:
     std::unique_ptr<FieldBinding> m_binding;
     std::unique_ptr<KeyDispatcher> m_keys;
     std::function<void()> m_showAbout;
+    std::unique_ptr<DraftKeeper> m_drafts;
+    std::unique_ptr<VersionStore> m_versions;
+    FileStatus *m_fileStatus = nullptr;
+    QString m_copiesProblem; // the status bar's message about drafts or versions, if shown
     std::vector<bool> m_pageBuilt;
     bool m_complete = false;
 };

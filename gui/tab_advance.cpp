@@ -3,7 +3,8 @@
 // first field, and the last field's exit arms the mark for one tick of Timer1;
 // the release then arrives in the first field, which finds the mark set and
 // shows the next page. A Tab held down past the tick, or a Tab released in a
-// first field without a last field left just before, only moves the focus.
+// first field without a last field left just before, only moves the focus;
+// so does a Tab released with Shift held.
 
 #include "gui/main_window.h"
 
@@ -27,10 +28,11 @@ constexpr std::array FirstFields = {"lbedSurname", "lbedHomeIndex", "lbedJob", "
 constexpr qint32 Armed = 1;
 constexpr qint32 NotArmed = 0;
 
-// Shift+Tab comes as Backtab; it is the same key.
-bool isTabKey(int key)
+// A Tab released with Shift held means back: Shift+Tab comes as Backtab, or
+// as Tab with Shift among the modifiers. It never advances the page.
+bool isForwardTab(int key, Qt::KeyboardModifiers modifiers)
 {
-    return key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    return key == Qt::Key_Tab && !modifiers.testFlag(Qt::ShiftModifier);
 }
 
 // Passes the focus losses of the last fields and the key releases in the
@@ -117,9 +119,9 @@ void TfmSchengenAgreement::Timer1Timer(QObject *)
     m_questionnaire.field("Timer1").setTag(NotArmed);
 }
 
-void TfmSchengenAgreement::lbedSurnameKeyUp(QObject *sender, int key, Qt::KeyboardModifiers)
+void TfmSchengenAgreement::lbedSurnameKeyUp(QObject *sender, int key, Qt::KeyboardModifiers shift)
 {
-    if (m_questionnaire.field("Timer1").tag() != Armed || !isTabKey(key))
+    if (m_questionnaire.field("Timer1").tag() != Armed || !isForwardTab(key, shift))
         return;
     // The mark stays set: until a last field is left again, every Tab
     // released in a first field advances at once.

@@ -88,6 +88,10 @@ struct CatalogueEntry {
     std::span<const ListColumn> columns{};   // TListView: its columns
     std::span<const char *const> items{};    // TComboBox: its choices (UTF-8), in file order
     ListCommand command = ListCommand::None; // an entry list's button: its command
+    // TDateTimePicker: its date cannot lie ahead (a birth, a death), so a one-
+    // or two-digit year typed or read from a list row is the latest such year
+    // not after the current one.
+    bool notInFuture = false;
 };
 
 // The application title: the main window's caption, every error box's caption

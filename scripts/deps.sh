@@ -12,9 +12,11 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
-    poppler-utils dpkg-dev build-essential file
+    poppler-utils dpkg-dev build-essential file chromium
+    xdotool
     debhelper lintian appstream bash-completion
     cups printer-driver-cups-pdf
+    xvfb openbox
 )
 [ "${1:-}" = program ] && packages=("${program[@]}")
 missing=()

@@ -2,6 +2,7 @@
 
 #include "tests/cli/cli_process.h"
 
+#include "cli/json_view.h"
 #include "model/catalogue.h"
 #include "model/date_text.h"
 #include "model/field.h"
@@ -258,14 +259,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliBuildValue, ::testing::ValuesIn(BuildCases),
                              return name;
                          });
 
-// show's JSON holds no raw control character: each one below U+0020 is
-// printed as its escape, compared here as the bytes printed.
+// show's JSON holds no raw control character: each one below U+0020, DEL
+// and the C1 control that byte 0x98 decodes to are printed as their escapes,
+// compared here as the bytes printed, and read back by build unchanged.
 TEST(CliShow, EscapesEveryControlCharacterByteForByte)
 {
     QByteArray json = R"({"lbedIfNoJob": ")";
     QByteArray expected = R"(  "lbedIfNoJob": ")";
     static const char hexDigits[] = "0123456789abcdef";
-    for (int c = 1; c < 0x20; ++c) {
+    std::vector<int> controls;
+    for (int c = 1; c < 0x20; ++c)
+        controls.push_back(c);
+    controls.push_back(0x7F);
+    controls.push_back(0x98);
+    for (const int c : controls) {
         const QByteArray escape = QByteArray("\\u00") + hexDigits[c >> 4] + hexDigits[c & 0xF];
         json += escape;
         switch (c) {
@@ -293,6 +300,11 @@ TEST(CliShow, EscapesEveryControlCharacterByteForByte)
     ASSERT_GE(at, 0) << shown.toStdString();
     const QByteArray line = shown.mid(at, shown.indexOf('\n', at) - at);
     EXPECT_EQ(line.chopped(line.endsWith(',') ? 1 : 0).toStdString(), expected.toStdString());
+    // What show printed builds the same questionnaire again.
+    const QString again = scratch.write(QStringLiteral("again.json"), shown);
+    const QString rebuilt = scratch.path(QStringLiteral("again.sha"));
+    ASSERT_EQ(runCli({QStringLiteral("build"), again, rebuilt}).exitCode, 0);
+    EXPECT_EQ(readBytes(rebuilt), readBytes(built));
 }
 
 TEST(CliBuild, TextLongerThan255CharactersIsSavedAsItsFirst255)
@@ -315,6 +327,43 @@ TEST(CliCheck, CountsTheRecordsOfAFileOfTheHeaderAlone)
     EXPECT_EQ(run.exitCode, 0) << run;
     EXPECT_EQ(run.out, "0 records\n");
     EXPECT_TRUE(run.err.isEmpty()) << run;
+}
+
+} // namespace
+} // namespace anketer
+
+namespace anketer {
+namespace {
+
+// show writes its JSON in bounded pieces as it walks the lists: a long list
+// never makes one piece the size of the whole text, and the pieces together
+// are the text, every row in order.
+TEST(CliShow, WritesTheJsonInBoundedPiecesAsItWalksTheLists)
+{
+    constexpr int Rows = 20000;
+    Questionnaire questionnaire;
+    Field &friends = questionnaire.field("lvFriends");
+    for (int row = 0; row < Rows; ++row) {
+        friends.appendRow(QByteArray("Friend ") + QByteArray::number(row));
+        friends.appendSubItem("01.02.2010");
+    }
+    QList<QByteArray> pieces;
+    writeQuestionnaireJson(questionnaire,
+                           [&pieces](QByteArrayView piece) { pieces.append(piece.toByteArray()); });
+    ASSERT_GT(pieces.size(), 4);
+    QByteArray whole;
+    for (const QByteArray &piece : pieces) {
+        EXPECT_LE(piece.size(), 64 * 1024 + 1024);
+        whole += piece;
+    }
+    EXPECT_EQ(whole, questionnaireJsonText(questionnaire));
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(whole, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonArray rows = object.value("lvFriends").toArray();
+    ASSERT_EQ(rows.size(), Rows);
+    EXPECT_EQ(rows.at(Rows - 1).toArray(), (QJsonArray{"Friend 19999", "01.02.2010"}));
+    EXPECT_EQ(object, questionnaireJsonObject(questionnaire));
 }
 
 } // namespace
