@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -25,6 +26,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -773,8 +775,19 @@ TEST(CliMemory, AGrowingFileIsReadAsItWasWhenOpened)
     const pid_t writer = ::fork();
     if (writer == 0) {
         const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        // One chunk first, then the rest only once the tool has opened the
+        // file: on a busy machine the tool may start late, and a file already
+        // grown past the memory limit when opened would test something else.
+        const int opened = ::inotify_init1(IN_CLOEXEC);
+        if (fd < 0 || opened < 0 || ::inotify_add_watch(opened, name.constData(), IN_OPEN) < 0)
+            ::_exit(1);
         static const char zeros[1 << 16] = {};
-        for (int chunk = 0; fd >= 0 && chunk < (1 << 14); ++chunk) // at most 1 GiB
+        if (::write(fd, zeros, sizeof zeros) < 0)
+            ::_exit(1);
+        char event[sizeof(struct inotify_event) + NAME_MAX + 1];
+        if (::read(opened, event, sizeof event) <= 0)
+            ::_exit(1);
+        for (int chunk = 1; chunk < (1 << 14); ++chunk) // at most 1 GiB
             if (::write(fd, zeros, sizeof zeros) < 0)
                 break;
         ::_exit(0);
