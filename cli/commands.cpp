@@ -8,6 +8,7 @@
 #include "export/export_html.h"
 #include "export/export_pdf.h"
 #include "export/transliteration.h"
+#include "model/catalogue.h"
 #include "model/document_file.h"
 #include "model/questionnaire.h"
 #include "store/console.h"
@@ -87,6 +88,9 @@ void runLatin(const QStringList &arguments, Output &out)
 {
     out.write(toLatin(arguments.join(u' ')).toUtf8() + '\n');
 }
+
+// The help text of show says the count of document fields in words.
+static_assert(DocumentFieldCount == 48, "the summary of show counts the document fields");
 
 constexpr Command Commands[] = {
     {"show", "FILE", 1, "print the 48 document fields of FILE as JSON", runShow},

@@ -1,6 +1,6 @@
 #include "export/export_document.h"
 
-#include "export/latin_fields.h"
+#include "export/transliteration.h"
 
 #include "model/catalogue.h"
 #include "model/date_text.h"
@@ -23,6 +23,11 @@ const QString LatinNote =
                    "верно написание паспорта.");
 
 namespace {
+
+LatinCase caseOf(LatinLine line)
+{
+    return line == LatinLine::Capitals ? LatinCase::Passport : LatinCase::Source;
+}
 
 QString valueOf(const Field &field)
 {
@@ -50,7 +55,8 @@ QString valueOf(const Field &field)
 ExportTable tableOf(const Field &list, bool latin)
 {
     ExportTable table;
-    for (const ListColumn &column : columns(list.index())) {
+    const std::span<const ListColumn> layout = columns(list.index());
+    for (const ListColumn &column : layout) {
         table.columns.append(QString::fromUtf8(column.caption));
         table.widths.append(column.width);
         table.centred.append(column.alignment == ColumnAlignment::Centre);
@@ -68,10 +74,9 @@ ExportTable tableOf(const Field &list, bool latin)
             QStringList latinCells;
             latinCells.reserve(columnCount);
             for (qsizetype i = 0; i < columnCount; ++i) {
-                const std::optional<LatinCase> letterCase =
-                    latinCaseOfColumn(list.entry().name, int(i));
-                latinCells.append(letterCase && hasCyrillic(cells[i])
-                                      ? toLatin(cells[i], *letterCase)
+                const LatinLine line = layout[size_t(i)].latin;
+                latinCells.append(line != LatinLine::None && hasCyrillic(cells[i])
+                                      ? toLatin(cells[i], caseOf(line))
                                       : QString());
             }
             table.latinRows.append(latinCells);
@@ -99,8 +104,9 @@ struct PlacedField {
 QString latinOf(const Field &field, const QString &value)
 {
     const bool typed = field.kind() == Kind::Edit || field.kind() == Kind::LabeledEdit;
-    return typed && hasCyrillic(value) ? toLatin(value, latinCaseOfField(field.entry().name))
-                                       : QString();
+    const LatinLine line = field.entry().latin;
+    return typed && line != LatinLine::None && hasCyrillic(value) ? toLatin(value, caseOf(line))
+                                                                  : QString();
 }
 
 ExportPage pageFor(const Questionnaire &questionnaire, int page, const ExportOptions &options)

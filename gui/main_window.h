@@ -1,6 +1,6 @@
 #pragma once
 // The main window fmSchengenAgreement: a thin view over the questionnaire
-// model. It holds the 157 components in component order, shows the model's
+// model. It holds the components in component order, shows the model's
 // values and writes the user's edits back through the fields' setters. Its
 // handlers keep the names of the program's events and run inside one error
 // guard; what only a window can do (pages, focus, keys, dialogs) is here.

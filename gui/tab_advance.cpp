@@ -1,4 +1,5 @@
-// The Tab page advance: on four pages a Tab pressed in the last field carries
+// The Tab page advance: on the pages whose catalogue row sets tabAdvance, a
+// Tab pressed in the last field (the last in the page's Tab order) carries
 // the user on to the next page. The press moves the focus round to the page's
 // first field, and the last field's exit arms the mark for one tick of Timer1;
 // the release then arrives in the first field, which finds the mark set and
@@ -7,22 +8,19 @@
 
 #include "gui/main_window.h"
 
+#include "model/catalogue.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
 namespace anketer {
 
 namespace {
-
-// The pages with the advance, by their last and their first field.
-constexpr std::array LastFields = {"cbxFamilyStatus", "lbedRegistered", "lbedIfNoJob",
-                                   "chbxMotherWithYou"};
-constexpr std::array FirstFields = {"lbedSurname", "lbedHomeIndex", "lbedJob", "lbedFatherName"};
 
 constexpr qint32 Armed = 1;
 constexpr qint32 NotArmed = 0;
@@ -39,11 +37,16 @@ class TabAdvanceWatcher final : public QObject {
 public:
     explicit TabAdvanceWatcher(TfmSchengenAgreement &window) : QObject(&window), m_window(window)
     {
-        for (std::size_t i = 0; i < LastFields.size(); ++i) {
-            m_lastFields[i] = window.component<QWidget>(LastFields[i]);
-            m_firstFields[i] = window.component<QWidget>(FirstFields[i]);
-            m_lastFields[i]->installEventFilter(this);
-            m_firstFields[i]->installEventFilter(this);
+        const auto entries = catalogue();
+        for (int page = 0; page < int(entries.size()); ++page) {
+            const std::span<const int> fields = tabFieldsOf(page);
+            if (!entries[size_t(page)].tabAdvance || fields.empty())
+                continue;
+            m_firstFields.push_back(
+                window.component<QWidget>(entries[size_t(fields.front())].name));
+            m_lastFields.push_back(window.component<QWidget>(entries[size_t(fields.back())].name));
+            m_firstFields.back()->installEventFilter(this);
+            m_lastFields.back()->installEventFilter(this);
         }
     }
 
@@ -65,8 +68,7 @@ protected:
     }
 
 private:
-    static bool isOneOf(const std::array<QWidget *, LastFields.size()> &fields,
-                        const QObject *object)
+    static bool isOneOf(const std::vector<QWidget *> &fields, const QObject *object)
     {
         return std::find(fields.begin(), fields.end(), object) != fields.end();
     }
@@ -85,8 +87,8 @@ private:
     }
 
     TfmSchengenAgreement &m_window;
-    std::array<QWidget *, LastFields.size()> m_lastFields{};
-    std::array<QWidget *, FirstFields.size()> m_firstFields{};
+    std::vector<QWidget *> m_lastFields;
+    std::vector<QWidget *> m_firstFields;
 };
 
 } // namespace
