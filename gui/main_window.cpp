@@ -11,6 +11,7 @@
 #include "gui/widget_factory.h"
 #include "gui/window_metrics.h"
 #include "model/catalogue.h"
+#include "model/component_name.h"
 #include "resources/pictures.h"
 
 #include <QAbstractButton>
@@ -67,7 +68,7 @@ TfmSchengenAgreement::TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent)
     // Page 1 and everything around the pages; the other pages come later.
     buildComponents(*this, *m_client, m_questionnaire, m_components,
                     [](int index) { return pageHolding(index) <= 0; });
-    m_pages = builtComponent<PageControl>("pcPages");
+    m_pages = builtComponent<PageControl>("pcPages"_component);
     m_pageBuilt.assign(std::size_t(m_pages->count()), false);
     if (!m_pageBuilt.empty())
         m_pageBuilt.front() = true;
@@ -128,12 +129,12 @@ QWidget *TfmSchengenAgreement::widgetOf(const Field &field) const
 
 FileDialog &TfmSchengenAgreement::openDialog() const
 {
-    return *builtComponent<FileDialog>("OpenDialog1");
+    return *builtComponent<FileDialog>("OpenDialog1"_component);
 }
 
 FileDialog &TfmSchengenAgreement::saveDialog() const
 {
-    return *builtComponent<FileDialog>("SaveDialog1");
+    return *builtComponent<FileDialog>("SaveDialog1"_component);
 }
 
 QString TfmSchengenAgreement::currentFileName() const
@@ -208,20 +209,20 @@ void TfmSchengenAgreement::connectCommands()
         const char *source;
         Handler handler;
     } bindings[] = {
-        {"miNew", &TfmSchengenAgreement::miNewClick},
-        {"bbNew", &TfmSchengenAgreement::miNewClick},
-        {"miOpen", &TfmSchengenAgreement::miOpenClick},
-        {"bbOpen", &TfmSchengenAgreement::miOpenClick},
-        {"miSave", &TfmSchengenAgreement::miSaveClick},
-        {"bbSave", &TfmSchengenAgreement::miSaveClick},
-        {"miSaveAs", &TfmSchengenAgreement::miSaveAsClick},
-        {"bbSaveAs", &TfmSchengenAgreement::miSaveAsClick},
-        {"miExit", &TfmSchengenAgreement::miExitClick},
-        {"bbExit", &TfmSchengenAgreement::miExitClick},
-        {"miAbout", &TfmSchengenAgreement::miAboutClick},
-        {"bbAbout", &TfmSchengenAgreement::miAboutClick},
-        {"actNextPage", &TfmSchengenAgreement::actNextPageExecute},
-        {"actPrevPage", &TfmSchengenAgreement::actPrevPageExecute},
+        {"miNew"_component, &TfmSchengenAgreement::miNewClick},
+        {"bbNew"_component, &TfmSchengenAgreement::miNewClick},
+        {"miOpen"_component, &TfmSchengenAgreement::miOpenClick},
+        {"bbOpen"_component, &TfmSchengenAgreement::miOpenClick},
+        {"miSave"_component, &TfmSchengenAgreement::miSaveClick},
+        {"bbSave"_component, &TfmSchengenAgreement::miSaveClick},
+        {"miSaveAs"_component, &TfmSchengenAgreement::miSaveAsClick},
+        {"bbSaveAs"_component, &TfmSchengenAgreement::miSaveAsClick},
+        {"miExit"_component, &TfmSchengenAgreement::miExitClick},
+        {"bbExit"_component, &TfmSchengenAgreement::miExitClick},
+        {"miAbout"_component, &TfmSchengenAgreement::miAboutClick},
+        {"bbAbout"_component, &TfmSchengenAgreement::miAboutClick},
+        {"actNextPage"_component, &TfmSchengenAgreement::actNextPageExecute},
+        {"actPrevPage"_component, &TfmSchengenAgreement::actPrevPageExecute},
     };
     for (const auto &binding : bindings) {
         QObject *source = builtComponent(binding.source);
@@ -237,7 +238,8 @@ void TfmSchengenAgreement::connectCommands()
 
     // The page buttons show their action's hint and execute it when clicked.
     for (const auto &[buttonName, actionName] :
-         {std::pair{"bbPrev", "actPrevPage"}, std::pair{"bbNext", "actNextPage"}}) {
+         {std::pair{"bbPrev"_component, "actPrevPage"_component},
+          std::pair{"bbNext"_component, "actNextPage"_component}}) {
         auto *button = builtComponent<QAbstractButton>(buttonName);
         auto *action = builtComponent<QAction>(actionName);
         button->setToolTip(action->toolTip());

@@ -4,6 +4,7 @@
 #include "export/export_pdf.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
+#include "model/component_name.h"
 #include "store/errors.h"
 
 #include <QAction>
@@ -44,8 +45,8 @@ void PrintJob::print(QPrinter &printer) const
 
 QAction *addPrintCommand(TfmSchengenAgreement &window, Dialogs &dialogs)
 {
-    auto *file = window.builtComponent<QAction>("miFile");
-    auto *separator = window.builtComponent<QAction>("N1");
+    auto *file = window.builtComponent<QAction>("miFile"_component);
+    auto *separator = window.builtComponent<QAction>("N1"_component);
     auto *print = new QAction(QStringLiteral("&Печать..."), &window);
     print->setObjectName(QStringLiteral("miPrint"));
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));

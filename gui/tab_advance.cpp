@@ -9,6 +9,7 @@
 #include "gui/main_window.h"
 
 #include "model/catalogue.h"
+#include "model/component_name.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -102,12 +103,12 @@ void TfmSchengenAgreement::connectTabAdvance()
 
 QTimer &TfmSchengenAgreement::timer1() const
 {
-    return *builtComponent<QTimer>("Timer1");
+    return *builtComponent<QTimer>("Timer1"_component);
 }
 
 void TfmSchengenAgreement::cbxFamilyStatusExit(QObject *)
 {
-    m_questionnaire.field("Timer1").setTag(Armed);
+    m_questionnaire.field("Timer1"_component).setTag(Armed);
     // A running timer keeps running: the armed period is not lengthened.
     if (!timer1().isActive())
         timer1().start();
@@ -116,12 +117,12 @@ void TfmSchengenAgreement::cbxFamilyStatusExit(QObject *)
 void TfmSchengenAgreement::Timer1Timer(QObject *)
 {
     timer1().stop();
-    m_questionnaire.field("Timer1").setTag(NotArmed);
+    m_questionnaire.field("Timer1"_component).setTag(NotArmed);
 }
 
 void TfmSchengenAgreement::lbedSurnameKeyUp(QObject *sender, int key, Qt::KeyboardModifiers)
 {
-    if (m_questionnaire.field("Timer1").tag() != Armed || !isTabKey(key))
+    if (m_questionnaire.field("Timer1"_component).tag() != Armed || !isTabKey(key))
         return;
     // The mark stays set: until a last field is left again, every Tab
     // released in a first field advances at once.

@@ -1,7 +1,8 @@
 #include "model/questionnaire.h"
 
-#include "store/component_store.h"
+#include "model/component_name.h"
 #include "model/entry_lists.h"
+#include "store/component_store.h"
 #include "store/errors.h"
 #include "store/streams.h"
 
@@ -21,12 +22,12 @@ public:
 
 // The components whose events the model handles, by their place in component order.
 struct EventSources {
-    int army = indexOf("chbxArmy");
-    int fatherDead = indexOf("chbxFatherDead");
-    int motherDead = indexOf("chbxMotherDead");
-    int surname = indexOf("lbedSurname");
-    int name = indexOf("lbedName");
-    int patronymic = indexOf("lbedPatronymic");
+    int army = indexOf("chbxArmy"_component);
+    int fatherDead = indexOf("chbxFatherDead"_component);
+    int motherDead = indexOf("chbxMotherDead"_component);
+    int surname = indexOf("lbedSurname"_component);
+    int name = indexOf("lbedName"_component);
+    int patronymic = indexOf("lbedPatronymic"_component);
 };
 
 const EventSources &eventSources()
@@ -115,7 +116,7 @@ void Questionnaire::newQuestionnaire()
 {
     ClearComponents(*this, DocumentTag);
     ClearComponents(*this, EntryEditorTag);
-    field("cbxFamilyStatus").setItemIndex(0);
+    field("cbxFamilyStatus"_component).setItemIndex(0);
     // The boxes may not have changed, so the rules run once more each.
     chbxArmyClick();
     chbxFatherDeadClick();
@@ -203,17 +204,17 @@ QByteArray Questionnaire::saveBytes()
 
 void Questionnaire::chbxArmyClick()
 {
-    field("lbedArmy").setEnabled(field("chbxArmy").checked());
+    field("lbedArmy"_component).setEnabled(field("chbxArmy"_component).checked());
 }
 
 void Questionnaire::chbxFatherDeadClick()
 {
-    field("dtpFatherDeathday").setEnabled(field("chbxFatherDead").checked());
+    field("dtpFatherDeathday"_component).setEnabled(field("chbxFatherDead"_component).checked());
 }
 
 void Questionnaire::chbxMotherDeadClick()
 {
-    field("dtpMotherDeathday").setEnabled(field("chbxMotherDead").checked());
+    field("dtpMotherDeathday"_component).setEnabled(field("chbxMotherDead"_component).checked());
 }
 
 void Questionnaire::lbedSurnameChange()
@@ -221,7 +222,7 @@ void Questionnaire::lbedSurnameChange()
     const EventSources &s = eventSources();
     const QString caption = component(s.surname).text() + u' ' + component(s.name).text() + u' ' +
                             component(s.patronymic).text();
-    field("lbFullName").setCaption(caption);
+    field("lbFullName"_component).setCaption(caption);
 }
 
 void Questionnaire::fieldTextChanged(Field &field)

@@ -2,6 +2,10 @@
 // use by the layer table of ARCHITECTURE.md. The build already refuses most
 // upward includes (a target sees only the include roots of what it links);
 // this reads the sources themselves, so that the table and the code agree.
+// And every component name that the program's code spells is checked when
+// compiling ("lbedJob"_component), the catalogue's own table aside.
+
+#include "model/catalogue.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -49,8 +53,9 @@ Layers layerTable()
 }
 
 // What the files of a folder may include: a layer its own folder and what the
-// table gives it; the tests of a layer that too and the shared test fixtures;
-// the benchmarks and the fuzz targets the libraries they measure.
+// table gives it; the tests of a layer that too and the test folders; the
+// shared fixtures and this test the model; the benchmarks and the fuzz
+// targets the libraries they measure.
 std::set<QString> allowedFor(const QString &relativePath, const Layers &layers)
 {
     const QStringList parts = relativePath.split(QLatin1Char('/'));
@@ -64,7 +69,7 @@ std::set<QString> allowedFor(const QString &relativePath, const Layers &layers)
     if (top == u"tests") {
         const QString folder = parts.size() > 2 ? parts.at(1) : QString();
         std::set<QString> allowed = ownWithUses(folder);
-        if (folder == u"support")
+        if (folder == u"support" || folder == u"architecture")
             allowed = ownWithUses(QStringLiteral("model"));
         allowed.erase(folder);
         allowed.insert(QStringLiteral("tests"));
@@ -114,6 +119,37 @@ TEST(LayersTest, NoIncludeRunsAgainstTheTable)
                     << relative.toStdString() << ":" << line << " includes \""
                     << match.captured(0).trimmed().toStdString() << "\", which "
                     << relative.section(QLatin1Char('/'), 0, 0).toStdString() << "/ may not use";
+            }
+        }
+    }
+}
+
+TEST(LayersTest, EveryComponentNameInTheCodeIsCheckedWhenCompiling)
+{
+    QStringList names;
+    for (const anketer::CatalogueEntry &entry : anketer::catalogue())
+        names.append(QRegularExpression::escape(QString::fromLatin1(entry.name)));
+    // A literal of a name not followed by _component; not in a comment line.
+    const QRegularExpression unchecked(
+        QStringLiteral("^(?!\\s*//).*\"(%1)\"(?!_component)").arg(names.join(u'|')),
+        QRegularExpression::MultilineOption);
+    for (const char *folder : {"store", "model", "export", "gui", "cli", "app"}) {
+        QDirIterator it(SourceDir + QLatin1Char('/') + QLatin1StringView(folder),
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString relative = path.mid(SourceDir.size() + 1);
+            if (relative == u"model/catalogue.cpp")
+                continue;
+            const QString text = readText(path);
+            for (auto found = unchecked.globalMatch(text); found.hasNext();) {
+                const QRegularExpressionMatch match = found.next();
+                const int line =
+                    int(text.left(match.capturedStart(1)).count(QLatin1Char('\n'))) + 1;
+                ADD_FAILURE() << relative.toStdString() << ":" << line << " spells \""
+                              << match.captured(1).toStdString() << "\" unchecked: write \""
+                              << match.captured(1).toStdString() << "\"_component";
             }
         }
     }
