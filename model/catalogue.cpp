@@ -140,6 +140,7 @@ constexpr CatalogueEntry Entries[] = {
      .focusTarget = "dtpBirthday"},
     {.name = "dtpBirthday", .kind = K::DateTimePicker, .tag = -1, .container = "gbxBirth",
      .left = 84, .top = 20, .width = 89, .height = 21, .tabOrder = 0},
+    // "Burn" (for birth) is how files spell this name: kept, or old files break.
     {.name = "lbedBurnPlace", .kind = K::LabeledEdit, .tag = -1, .container = "gbxBirth",
      .left = 84, .top = 48, .width = 260, .height = 21, .tabOrder = 1, .text = "Место",
      .labelPosition = Left, .limit = 80,
@@ -378,9 +379,11 @@ constexpr CatalogueEntry Entries[] = {
     {.name = "lbFatherBirthday", .kind = K::Label, .container = "tsParents",
      .left = 192, .top = 32, .width = 79, .height = 13, .text = "Дата рождения",
      .focusTarget = "dtpFatherBirthday"},
+    // A label with an edit's prefix: the component's name, which files are checked against, kept.
     {.name = "lbedFatherDeathday", .kind = K::Label, .container = "tsParents",
      .left = 352, .top = 32, .width = 66, .height = 13, .text = "Дата смерти",
      .focusTarget = "dtpFatherDeathday"},
+    // "Mothe" is a slip in the component's name, which files are checked against: kept.
     {.name = "lbMotheBirthday", .kind = K::Label, .container = "tsParents",
      .left = 192, .top = 80, .width = 79, .height = 13, .text = "Дата рождения",
      .focusTarget = "dtpMotherBirthday"},
@@ -460,6 +463,7 @@ constexpr CatalogueEntry Entries[] = {
      .columns = FriendsColumns},
 
     // Page 8.
+    // "Counties" (for countries) is how files spell this name: kept, or old files break.
     {.name = "tsFormerCounties", .kind = K::TabSheet, .container = "pcPages",
      .left = PageLeft, .top = PageTop, .width = PageWidth, .height = PageHeight,
      .text = "&Предыдущие поездки"},
@@ -470,6 +474,7 @@ constexpr CatalogueEntry Entries[] = {
     // The notice is also exported as TripsNotice; the row points at the same text.
     {.name = "Label3", .kind = K::Label, .container = "tsFormerCounties",
      .left = 8, .top = 48, .width = 750, .height = 41, .text = TripsNoticeText},
+    // "Пребыванили" is the window's own text, slip included, as users know it: kept.
     {.name = "lbVisaStart", .kind = K::Label, .container = "tsFormerCounties",
      .left = 8, .top = 104, .width = 79, .height = 13, .text = "П&ребыванили с",
      .focusTarget = "dtpVisaStart"},
