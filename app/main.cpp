@@ -91,18 +91,18 @@ int main(int argc, char *argv[])
 
     // The main window comes first; its creation runs New without a question.
     anketer::QtDialogs dialogs;
-    anketer::TfmSchengenAgreement fmSchengenAgreement(dialogs);
-    anketer::AboutWindowSlot fmAbout(fmSchengenAgreement);
+    anketer::MainWindow window(dialogs);
+    anketer::AboutWindowSlot about(window);
     // Timing the start-up ends with the first paint, before the pages and the
     // About window that wait for it are built.
     if (qEnvironmentVariableIsSet("ANKETER_QUIT_WHEN_SHOWN"))
-        anketer::whenFirstPainted(fmSchengenAgreement, &QCoreApplication::quit);
-    anketer::buildPagesInIdleTime(fmSchengenAgreement);
-    anketer::attachAboutWindow(fmSchengenAgreement, fmAbout);
+        anketer::whenFirstPainted(window, &QCoreApplication::quit);
+    anketer::buildPagesInIdleTime(window);
+    anketer::attachAboutWindow(window, about);
 
-    fmSchengenAgreement.showCentred();
+    window.showCentred();
     // A file that fails shows its error box over the fresh questionnaire.
     if (!commandLine.file.isEmpty())
-        anketer::openAtStart(fmSchengenAgreement, commandLine.file);
+        anketer::openAtStart(window, commandLine.file);
     return application.exec();
 }

@@ -53,7 +53,7 @@ void runUntilIdle()
 // One window for every benchmark, shown and painted.
 struct Window {
     YesDialogs dialogs;
-    TfmSchengenAgreement window{dialogs};
+    MainWindow window{dialogs};
 
     Window()
     {
@@ -172,7 +172,7 @@ void BM_WindowFirstShowingOfPage(benchmark::State &state)
     const int page = int(state.range(0));
     for (auto _ : state) {
         YesDialogs dialogs;
-        TfmSchengenAgreement fresh(dialogs);
+        MainWindow fresh(dialogs);
         buildPagesInIdleTime(fresh);
         fresh.showCentred();
         runUntilIdle();
@@ -191,7 +191,7 @@ void BM_WindowIdleBuildingStep(benchmark::State &state)
     const int step = int(state.range(0));
     for (auto _ : state) {
         YesDialogs dialogs;
-        TfmSchengenAgreement fresh(dialogs);
+        MainWindow fresh(dialogs);
         fresh.showCentred();
         runUntilIdle();
         for (int before = 1; before < step; ++before)

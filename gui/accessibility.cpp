@@ -148,7 +148,7 @@ std::vector<QString> accessibleNames()
     return names;
 }
 
-void describeForScreenReaders(TfmSchengenAgreement &window)
+void describeForScreenReaders(MainWindow &window)
 {
     installAccessibleInterfaces();
     const auto entries = catalogue();

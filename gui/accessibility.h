@@ -9,12 +9,12 @@
 
 namespace anketer {
 
-class TfmAbout;
-class TfmSchengenAgreement;
+class AboutWindow;
+class MainWindow;
 
 // Names and describes the main window's controls and announces page changes
 // on the page tabs. Call once its components are built.
-void describeForScreenReaders(TfmSchengenAgreement &window);
+void describeForScreenReaders(MainWindow &window);
 
 // The accessible names of the components in component order: a field's
 // label, qualified by its group or person where the label repeats on its

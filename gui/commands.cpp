@@ -6,14 +6,14 @@
 
 namespace anketer {
 
-void TfmSchengenAgreement::FormCreate()
+void MainWindow::startWithNewQuestionnaire()
 {
-    miNewClick(nullptr);
+    newQuestionnaire(nullptr);
 }
 
-void TfmSchengenAgreement::miNewClick(QObject *sender)
+void MainWindow::newQuestionnaire(QObject *sender)
 {
-    // Only the user's New asks; from FormCreate and Open it runs at once.
+    // Only the user's New asks; from startWithNewQuestionnaire and Open it runs at once.
     if (sender && !m_dialogs.askYesNo(QStringLiteral("Очистить анкету для занесения новых данных?"),
                                       QStringLiteral("Новая анкета"), this))
         return;
@@ -21,7 +21,7 @@ void TfmSchengenAgreement::miNewClick(QObject *sender)
     setActivePage(0);
 }
 
-void TfmSchengenAgreement::miOpenClick(QObject *)
+void MainWindow::openQuestionnaire(QObject *)
 {
     FileDialog &dialog = openDialog();
     if (!execute(dialog, m_dialogs, this))
@@ -29,7 +29,7 @@ void TfmSchengenAgreement::miOpenClick(QObject *)
     openFile(dialog.fileName());
 }
 
-void TfmSchengenAgreement::openFile(const QString &path)
+void MainWindow::openFile(const QString &path)
 {
     // All or nothing: a file that cannot be read or would not load leaves the
     // questionnaire, the page and the current file name as they were, so the
@@ -40,31 +40,31 @@ void TfmSchengenAgreement::openFile(const QString &path)
     saveDialog().setFileName(path);
 }
 
-void TfmSchengenAgreement::miSaveClick(QObject *)
+void MainWindow::saveQuestionnaire(QObject *)
 {
     const QString path = currentFileName();
     if (path.isEmpty()) {
-        miSaveAsClick(nullptr);
+        saveQuestionnaireAs(nullptr);
         return;
     }
     // The old file is replaced only by a complete new one.
     writeFileAtomically(path, m_questionnaire.saveBytes());
 }
 
-void TfmSchengenAgreement::miSaveAsClick(QObject *)
+void MainWindow::saveQuestionnaireAs(QObject *)
 {
     // A confirmed name is the current file name at once, also when writing then fails.
     if (!execute(saveDialog(), m_dialogs, this))
         return;
-    miSaveClick(nullptr);
+    saveQuestionnaire(nullptr);
 }
 
-void TfmSchengenAgreement::miExitClick(QObject *)
+void MainWindow::exitProgram(QObject *)
 {
     close();
 }
 
-void TfmSchengenAgreement::miAboutClick(QObject *)
+void MainWindow::showAbout(QObject *)
 {
     if (m_showAbout)
         m_showAbout();

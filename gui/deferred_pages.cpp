@@ -64,7 +64,7 @@ bool isInput(QEvent::Type type)
 class CompleteBeforeInput final : public QObject, public QAccessible::ActivationObserver {
     Q_OBJECT
 public:
-    explicit CompleteBeforeInput(TfmSchengenAgreement &window) : QObject(&window), m_window(window)
+    explicit CompleteBeforeInput(MainWindow &window) : QObject(&window), m_window(window)
     {
         // Installed after the window's key dispatch, so asked before it.
         qApp->installEventFilter(this);
@@ -105,10 +105,10 @@ private:
         return widget && widget->window() == &m_window;
     }
 
-    TfmSchengenAgreement &m_window;
+    MainWindow &m_window;
 };
 
-void buildStep(TfmSchengenAgreement &window)
+void buildStep(MainWindow &window)
 {
     // A turn of the event loop, which no exception may cross.
     bool more = false;
@@ -125,12 +125,12 @@ int pageHolding(int index)
     return index < 0 || std::size_t(index) >= pages.size() ? -1 : pages[std::size_t(index)];
 }
 
-void buildPagesInIdleTime(TfmSchengenAgreement &window)
+void buildPagesInIdleTime(MainWindow &window)
 {
     whenFirstPainted(window, [&window] { buildStep(window); });
 }
 
-void TfmSchengenAgreement::completeBeforeInput()
+void MainWindow::completeBeforeInput()
 {
     if (QAccessible::isActive())
         completeBuilding();
@@ -138,7 +138,7 @@ void TfmSchengenAgreement::completeBeforeInput()
         new CompleteBeforeInput(*this);
 }
 
-void TfmSchengenAgreement::buildPages(const std::function<bool(int)> &wanted)
+void MainWindow::buildPages(const std::function<bool(int)> &wanted)
 {
     std::vector<int> built;
     buildComponents(*this, *m_client, m_questionnaire, m_components, [&](int index) {
@@ -155,7 +155,7 @@ void TfmSchengenAgreement::buildPages(const std::function<bool(int)> &wanted)
     m_binding->bindBuilt(built);
 }
 
-bool TfmSchengenAgreement::buildNextPage()
+bool MainWindow::buildNextPage()
 {
     if (m_complete)
         return false;
@@ -169,7 +169,7 @@ bool TfmSchengenAgreement::buildNextPage()
     return false;
 }
 
-void TfmSchengenAgreement::completeBuilding()
+void MainWindow::completeBuilding()
 {
     if (m_complete)
         return;

@@ -4,7 +4,7 @@
 
 namespace anketer {
 
-class TfmSchengenAgreement;
+class MainWindow;
 
 // The page, numbered from 0, whose contents the component at index (in
 // component order) belongs to; -1 for a page itself and for everything
@@ -14,6 +14,6 @@ int pageHolding(int index);
 // Builds the window's remaining pages one in each turn of the event loop,
 // starting once the window has been painted for the first time, and then
 // completes the window.
-void buildPagesInIdleTime(TfmSchengenAgreement &window);
+void buildPagesInIdleTime(MainWindow &window);
 
 } // namespace anketer

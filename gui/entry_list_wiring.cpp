@@ -11,7 +11,7 @@
 
 namespace anketer {
 
-void TfmSchengenAgreement::connectEntryLists()
+void MainWindow::connectEntryLists()
 {
     EntryLists *lists = &m_questionnaire.entryLists();
     const auto entries = catalogue();

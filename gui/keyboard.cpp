@@ -42,7 +42,7 @@ Qt::KeyboardModifiers modifiersOf(const QKeyEvent &event)
 
 } // namespace
 
-KeyDispatcher::KeyDispatcher(TfmSchengenAgreement &window) : m_window(window)
+KeyDispatcher::KeyDispatcher(MainWindow &window) : m_window(window)
 {
     qApp->installEventFilter(this);
 }
@@ -131,7 +131,7 @@ std::function<void()> KeyDispatcher::shortcutCommand(const QKeyEvent &event) con
     if (tab && modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier) &&
         focus && m_window.pages().isAncestorOf(focus)) {
         const bool forward = event.key() == Qt::Key_Tab && !modifiers.testFlag(Qt::ShiftModifier);
-        TfmSchengenAgreement *window = &m_window;
+        MainWindow *window = &m_window;
         return [window, forward] { window->selectNextPage(forward); };
     }
     return {};
@@ -162,7 +162,7 @@ std::function<void()> KeyDispatcher::acceleratorCommand(QChar letter) const
 std::function<void()> KeyDispatcher::take(const Accelerator &accelerator) const
 {
     using Kind = Accelerator::Kind;
-    TfmSchengenAgreement *window = &m_window;
+    MainWindow *window = &m_window;
     switch (accelerator.kind) {
     case Kind::ShowPage: {
         const int page = accelerator.page;

@@ -30,9 +30,9 @@ constexpr int ClientHeight = 446;
 } // namespace
 
 // What the model's handlers ask of the window: questions and focus moves.
-class TfmSchengenAgreement::WindowUserInterface final : public UserInterface {
+class MainWindow::WindowUserInterface final : public UserInterface {
 public:
-    explicit WindowUserInterface(TfmSchengenAgreement &window) : m_window(window) {}
+    explicit WindowUserInterface(MainWindow &window) : m_window(window) {}
 
     bool askYesNo(const QString &text, const QString &caption) override
     {
@@ -45,10 +45,10 @@ public:
     }
 
 private:
-    TfmSchengenAgreement &m_window;
+    MainWindow &m_window;
 };
 
-TfmSchengenAgreement::TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent)
+MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_guard(dialogs, this),
       m_userInterface(std::make_unique<WindowUserInterface>(*this))
 {
@@ -83,12 +83,12 @@ TfmSchengenAgreement::TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent)
     m_keys = std::make_unique<KeyDispatcher>(*this);
     completeBeforeInput();
 
-    guarded([this] { FormCreate(); });
+    guarded([this] { startWithNewQuestionnaire(); });
     if (QWidget *first = firstField(0))
         first->setFocus(Qt::OtherFocusReason);
 }
 
-TfmSchengenAgreement::~TfmSchengenAgreement()
+MainWindow::~MainWindow()
 {
     // No handler runs while the widgets go; the model outlives them.
     m_guard.stop();
@@ -101,25 +101,25 @@ TfmSchengenAgreement::~TfmSchengenAgreement()
 
 // Building the pages still missing changes nothing a caller sees but that
 // their components now exist, as they would have from the start.
-const std::vector<QObject *> &TfmSchengenAgreement::components() const
+const std::vector<QObject *> &MainWindow::components() const
 {
-    const_cast<TfmSchengenAgreement *>(this)->completeBuilding();
+    const_cast<MainWindow *>(this)->completeBuilding();
     return m_components;
 }
 
-QObject *TfmSchengenAgreement::component(const char *name) const
+QObject *MainWindow::component(const char *name) const
 {
-    const_cast<TfmSchengenAgreement *>(this)->completeBuilding();
+    const_cast<MainWindow *>(this)->completeBuilding();
     return builtComponent(name);
 }
 
-QObject *TfmSchengenAgreement::builtComponent(const char *name) const
+QObject *MainWindow::builtComponent(const char *name) const
 {
     const int index = indexOf(name);
     return index < 0 ? nullptr : m_components[std::size_t(index)];
 }
 
-QWidget *TfmSchengenAgreement::widgetOf(const Field &field) const
+QWidget *MainWindow::widgetOf(const Field &field) const
 {
     const int index = field.index();
     if (index < 0 || std::size_t(index) >= m_components.size())
@@ -127,17 +127,17 @@ QWidget *TfmSchengenAgreement::widgetOf(const Field &field) const
     return qobject_cast<QWidget *>(m_components[std::size_t(index)]);
 }
 
-FileDialog &TfmSchengenAgreement::openDialog() const
+FileDialog &MainWindow::openDialog() const
 {
     return *builtComponent<FileDialog>("OpenDialog1"_component);
 }
 
-FileDialog &TfmSchengenAgreement::saveDialog() const
+FileDialog &MainWindow::saveDialog() const
 {
     return *builtComponent<FileDialog>("SaveDialog1"_component);
 }
 
-QString TfmSchengenAgreement::currentFileName() const
+QString MainWindow::currentFileName() const
 {
     return saveDialog().fileName();
 }
@@ -188,7 +188,7 @@ private:
 
 } // namespace
 
-void TfmSchengenAgreement::showCentred()
+void MainWindow::showCentred()
 {
     ensurePolished();
     adjustSize();
@@ -200,29 +200,29 @@ void TfmSchengenAgreement::showCentred()
     show();
 }
 
-void TfmSchengenAgreement::connectCommands()
+void MainWindow::connectCommands()
 {
-    using Handler = void (TfmSchengenAgreement::*)(QObject *);
+    using Handler = void (MainWindow::*)(QObject *);
     // A menu item and its toolbar button share one handler; the actions run
     // the page step.
     const struct {
         const char *source;
         Handler handler;
     } bindings[] = {
-        {"miNew"_component, &TfmSchengenAgreement::miNewClick},
-        {"bbNew"_component, &TfmSchengenAgreement::miNewClick},
-        {"miOpen"_component, &TfmSchengenAgreement::miOpenClick},
-        {"bbOpen"_component, &TfmSchengenAgreement::miOpenClick},
-        {"miSave"_component, &TfmSchengenAgreement::miSaveClick},
-        {"bbSave"_component, &TfmSchengenAgreement::miSaveClick},
-        {"miSaveAs"_component, &TfmSchengenAgreement::miSaveAsClick},
-        {"bbSaveAs"_component, &TfmSchengenAgreement::miSaveAsClick},
-        {"miExit"_component, &TfmSchengenAgreement::miExitClick},
-        {"bbExit"_component, &TfmSchengenAgreement::miExitClick},
-        {"miAbout"_component, &TfmSchengenAgreement::miAboutClick},
-        {"bbAbout"_component, &TfmSchengenAgreement::miAboutClick},
-        {"actNextPage"_component, &TfmSchengenAgreement::actNextPageExecute},
-        {"actPrevPage"_component, &TfmSchengenAgreement::actPrevPageExecute},
+        {"miNew"_component, &MainWindow::newQuestionnaire},
+        {"bbNew"_component, &MainWindow::newQuestionnaire},
+        {"miOpen"_component, &MainWindow::openQuestionnaire},
+        {"bbOpen"_component, &MainWindow::openQuestionnaire},
+        {"miSave"_component, &MainWindow::saveQuestionnaire},
+        {"bbSave"_component, &MainWindow::saveQuestionnaire},
+        {"miSaveAs"_component, &MainWindow::saveQuestionnaireAs},
+        {"bbSaveAs"_component, &MainWindow::saveQuestionnaireAs},
+        {"miExit"_component, &MainWindow::exitProgram},
+        {"bbExit"_component, &MainWindow::exitProgram},
+        {"miAbout"_component, &MainWindow::showAbout},
+        {"bbAbout"_component, &MainWindow::showAbout},
+        {"actNextPage"_component, &MainWindow::showNextPage},
+        {"actPrevPage"_component, &MainWindow::showPreviousPage},
     };
     for (const auto &binding : bindings) {
         QObject *source = builtComponent(binding.source);

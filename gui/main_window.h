@@ -2,8 +2,9 @@
 // The main window fmSchengenAgreement: a thin view over the questionnaire
 // model. It holds the components in component order, shows the model's
 // values and writes the user's edits back through the fields' setters. Its
-// handlers keep the names of the program's events and run inside one error
-// guard; what only a window can do (pages, focus, keys, dialogs) is here.
+// handlers are named for what they do and run inside one error guard; what
+// only a window can do (pages, focus, keys, dialogs) is here. Its object
+// name is the window's component name, "fmSchengenAgreement".
 
 #include "gui/error_guard.h"
 #include "gui/field_binding.h"
@@ -26,13 +27,13 @@ class FileDialog;
 class KeyDispatcher;
 class PageControl;
 
-class TfmSchengenAgreement final : public QMainWindow, public FieldWidgets {
+class MainWindow final : public QMainWindow, public FieldWidgets {
     Q_OBJECT
 public:
-    // Builds the window from the catalogue and runs FormCreate. The dialogs
+    // Builds the window from the catalogue and runs startWithNewQuestionnaire. The dialogs
     // must outlive the window.
-    explicit TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent = nullptr);
-    ~TfmSchengenAgreement() override;
+    explicit MainWindow(Dialogs &dialogs, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     Questionnaire &questionnaire() { return m_questionnaire; }
 
@@ -81,21 +82,21 @@ public:
 
     // Event handlers. The sender is the menu item, action or button that fired
     // the event, nullptr when another handler calls.
-    void miNewClick(QObject *sender);
-    void miOpenClick(QObject *sender);
+    void newQuestionnaire(QObject *sender);
+    void openQuestionnaire(QObject *sender);
     // What Open does with the file chosen: loads path all or nothing, shows
     // page 1, and path becomes the current file name. Throws on failure.
     void openFile(const QString &path);
-    void miSaveClick(QObject *sender);
-    void miSaveAsClick(QObject *sender);
+    void saveQuestionnaire(QObject *sender);
+    void saveQuestionnaireAs(QObject *sender);
 
     // The Tab page advance. Leaving a page's last field arms the mark (the tag
     // of Timer1) and starts the timer; its first tick disarms; a Tab released
     // in a page's first field while armed stops the timer and shows the next
     // page, the mark staying set. key is a Qt key code; shift is not looked at.
-    void cbxFamilyStatusExit(QObject *sender);
-    void lbedSurnameKeyUp(QObject *sender, int key, Qt::KeyboardModifiers shift);
-    QTimer &timer1() const;
+    void armTabAdvance(QObject *sender);
+    void tabReleasedInFirstField(QObject *sender, int key, Qt::KeyboardModifiers shift);
+    QTimer &tabAdvanceTimer() const;
 
     // Pages, numbered from 0.
     PageControl &pages() const { return *m_pages; }
@@ -121,12 +122,12 @@ private:
     class WindowUserInterface;
 
     // Handlers that only the window's own commands, actions and timer call.
-    void FormCreate();
-    void miExitClick(QObject *sender);
-    void miAboutClick(QObject *sender);
-    void actNextPageExecute(QObject *sender);
-    void actPrevPageExecute(QObject *sender);
-    void Timer1Timer(QObject *sender);
+    void startWithNewQuestionnaire();
+    void exitProgram(QObject *sender);
+    void showAbout(QObject *sender);
+    void showNextPage(QObject *sender);
+    void showPreviousPage(QObject *sender);
+    void disarmTabAdvance(QObject *sender);
 
     // Builds the contents of the pages for which wanted(page) holds.
     void buildPages(const std::function<bool(int)> &wanted);

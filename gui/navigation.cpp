@@ -21,7 +21,7 @@ bool isContainer(const CatalogueEntry &entry)
 
 } // namespace
 
-void TfmSchengenAgreement::buildTabStops()
+void MainWindow::buildTabStops()
 {
     const auto entries = catalogue();
     m_tabStops.clear();
@@ -45,14 +45,14 @@ void TfmSchengenAgreement::buildTabStops()
     }
 }
 
-const std::vector<QWidget *> &TfmSchengenAgreement::tabStops(const QWidget *container) const
+const std::vector<QWidget *> &MainWindow::tabStops(const QWidget *container) const
 {
     static const std::vector<QWidget *> none;
     const auto found = m_tabStops.find(container);
     return found == m_tabStops.end() ? none : found->second;
 }
 
-QWidget *TfmSchengenAgreement::firstField(int page) const
+QWidget *MainWindow::firstField(int page) const
 {
     if (page < 0 || page >= m_pages->count())
         return nullptr;
@@ -62,12 +62,12 @@ QWidget *TfmSchengenAgreement::firstField(int page) const
     return nullptr;
 }
 
-int TfmSchengenAgreement::activePageIndex() const
+int MainWindow::activePageIndex() const
 {
     return m_pages->currentIndex();
 }
 
-void TfmSchengenAgreement::setActivePage(int index)
+void MainWindow::setActivePage(int index)
 {
     if (index < 0 || index >= m_pages->count() || index == activePageIndex())
         return;
@@ -87,7 +87,7 @@ void TfmSchengenAgreement::setActivePage(int index)
     });
 }
 
-void TfmSchengenAgreement::selectNextPage(bool forward)
+void MainWindow::selectNextPage(bool forward)
 {
     const int count = m_pages->count();
     if (count == 0)
@@ -95,17 +95,17 @@ void TfmSchengenAgreement::selectNextPage(bool forward)
     setActivePage((activePageIndex() + (forward ? 1 : count - 1)) % count);
 }
 
-void TfmSchengenAgreement::actNextPageExecute(QObject *)
+void MainWindow::showNextPage(QObject *)
 {
     selectNextPage(true);
 }
 
-void TfmSchengenAgreement::actPrevPageExecute(QObject *)
+void MainWindow::showPreviousPage(QObject *)
 {
     selectNextPage(false);
 }
 
-bool TfmSchengenAgreement::focusNextPrevChild(bool next)
+bool MainWindow::focusNextPrevChild(bool next)
 {
     // Only the page shown has Tab stops; a disabled one is passed over.
     QWidget *page = m_pages->currentPage();

@@ -43,7 +43,7 @@ void PrintJob::print(QPrinter &printer) const
         throw EWriteError(QStringLiteral("Printing failed"));
 }
 
-QAction *addPrintCommand(TfmSchengenAgreement &window, Dialogs &dialogs)
+QAction *addPrintCommand(MainWindow &window, Dialogs &dialogs)
 {
     auto *file = window.builtComponent<QAction>("miFile"_component);
     auto *separator = window.builtComponent<QAction>("N1"_component);

@@ -14,7 +14,7 @@ class QPrinter;
 namespace anketer {
 
 class Dialogs;
-class TfmSchengenAgreement;
+class MainWindow;
 
 // What the preview shows and prints: the printable copy of the questionnaire,
 // with its Latin lines unless they are switched off.
@@ -37,6 +37,6 @@ private:
 
 // Adds the menu item and its shortcut to the window's File menu; its command
 // runs inside the window's error guard. Returns the action.
-QAction *addPrintCommand(TfmSchengenAgreement &window, Dialogs &dialogs);
+QAction *addPrintCommand(MainWindow &window, Dialogs &dialogs);
 
 } // namespace anketer

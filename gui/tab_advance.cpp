@@ -36,7 +36,7 @@ bool isTabKey(int key)
 // first fields to the window's handlers; every event goes on to its field.
 class TabAdvanceWatcher final : public QObject {
 public:
-    explicit TabAdvanceWatcher(TfmSchengenAgreement &window) : QObject(&window), m_window(window)
+    explicit TabAdvanceWatcher(MainWindow &window) : QObject(&window), m_window(window)
     {
         const auto entries = catalogue();
         for (int page = 0; page < int(entries.size()); ++page) {
@@ -56,13 +56,13 @@ protected:
     {
         if (event->type() == QEvent::FocusOut && isOneOf(m_lastFields, watched) &&
             leavesForAnotherControl(*static_cast<QFocusEvent *>(event), watched)) {
-            m_window.guarded([this, watched] { m_window.cbxFamilyStatusExit(watched); });
+            m_window.guarded([this, watched] { m_window.armTabAdvance(watched); });
         } else if (event->type() == QEvent::KeyRelease && isOneOf(m_firstFields, watched)) {
             const auto *key = static_cast<QKeyEvent *>(event);
             // A key held down repeats its press only; it is released once.
             if (!key->isAutoRepeat())
                 m_window.guarded([this, watched, code = key->key(), shift = key->modifiers()] {
-                    m_window.lbedSurnameKeyUp(watched, code, shift);
+                    m_window.tabReleasedInFirstField(watched, code, shift);
                 });
         }
         return false;
@@ -87,47 +87,47 @@ private:
         return now && now != field && now->window() == &m_window;
     }
 
-    TfmSchengenAgreement &m_window;
+    MainWindow &m_window;
     std::vector<QWidget *> m_lastFields;
     std::vector<QWidget *> m_firstFields;
 };
 
 } // namespace
 
-void TfmSchengenAgreement::connectTabAdvance()
+void MainWindow::connectTabAdvance()
 {
-    connect(&timer1(), &QTimer::timeout, this,
-            [this] { guarded([this] { Timer1Timer(&timer1()); }); });
+    connect(&tabAdvanceTimer(), &QTimer::timeout, this,
+            [this] { guarded([this] { disarmTabAdvance(&tabAdvanceTimer()); }); });
     new TabAdvanceWatcher(*this);
 }
 
-QTimer &TfmSchengenAgreement::timer1() const
+QTimer &MainWindow::tabAdvanceTimer() const
 {
     return *builtComponent<QTimer>("Timer1"_component);
 }
 
-void TfmSchengenAgreement::cbxFamilyStatusExit(QObject *)
+void MainWindow::armTabAdvance(QObject *)
 {
     m_questionnaire.field("Timer1"_component).setTag(Armed);
     // A running timer keeps running: the armed period is not lengthened.
-    if (!timer1().isActive())
-        timer1().start();
+    if (!tabAdvanceTimer().isActive())
+        tabAdvanceTimer().start();
 }
 
-void TfmSchengenAgreement::Timer1Timer(QObject *)
+void MainWindow::disarmTabAdvance(QObject *)
 {
-    timer1().stop();
+    tabAdvanceTimer().stop();
     m_questionnaire.field("Timer1"_component).setTag(NotArmed);
 }
 
-void TfmSchengenAgreement::lbedSurnameKeyUp(QObject *sender, int key, Qt::KeyboardModifiers)
+void MainWindow::tabReleasedInFirstField(QObject *sender, int key, Qt::KeyboardModifiers)
 {
     if (m_questionnaire.field("Timer1"_component).tag() != Armed || !isTabKey(key))
         return;
     // The mark stays set: until a last field is left again, every Tab
     // released in a first field advances at once.
-    timer1().stop();
-    actNextPageExecute(sender);
+    tabAdvanceTimer().stop();
+    showNextPage(sender);
 }
 
 } // namespace anketer

@@ -45,7 +45,7 @@ protected:
     void showWindow(bool complete)
     {
         about.reset();
-        window = std::make_unique<TfmSchengenAgreement>(dialogs);
+        window = std::make_unique<MainWindow>(dialogs);
         if (complete)
             window->completeBuilding();
         window->show();
@@ -58,7 +58,7 @@ protected:
     // (active, exposed, painted); what waits for a later turn has not run.
     void showProgramWindowWithoutIdleTime()
     {
-        window = std::make_unique<TfmSchengenAgreement>(dialogs);
+        window = std::make_unique<MainWindow>(dialogs);
         about = std::make_unique<AboutWindowSlot>(*window);
         buildPagesInIdleTime(*window);
         attachAboutWindow(*window, *about);
@@ -94,7 +94,7 @@ protected:
     }
 
     ScriptedDialogs dialogs;
-    std::unique_ptr<TfmSchengenAgreement> window;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<AboutWindowSlot> about;
     bool painted = false;
 };
@@ -280,7 +280,7 @@ TEST_F(DeferredBuildingTest, TheAboutWindowIsBuiltOnceTheWindowIsPainted)
 {
     showProgramWindowWithoutIdleTime();
     ASSERT_TRUE(QTest::qWaitFor([this] { return about->isBuilt(); }));
-    TfmAbout *built = &about->window();
+    AboutWindow *built = &about->window();
 
     EXPECT_EQ(modalOpenedByF1(), built);
     EXPECT_EQ(modalOpenedByF1(), built) << "the same window every time";
@@ -295,7 +295,8 @@ TEST_F(DeferredBuildingTest, F1BeforeTheAboutWindowIsBuiltBuildsAndShowsIt)
     ASSERT_TRUE(about->isBuilt());
     EXPECT_EQ(shown, &about->window());
     ASSERT_TRUE(QTest::qWaitFor([this] { return window->isComplete(); }));
-    EXPECT_EQ(window->findChildren<TfmAbout *>().size(), 1) << "the idle time builds no second one";
+    EXPECT_EQ(window->findChildren<AboutWindow *>().size(), 1)
+        << "the idle time builds no second one";
     EXPECT_EQ(modalOpenedByF1(), shown);
 }
 

@@ -247,7 +247,7 @@ protected:
         // superuser's rights still reaches the files.
         ASSERT_EQ(::chmod(nativeName(root.path()).constData(), 0755), 0);
         setNowSerialOverride([] { return serialFromDate(QDate(2024, 3, 15)) + 0.5; });
-        window = std::make_unique<TfmSchengenAgreement>(dialogs);
+        window = std::make_unique<MainWindow>(dialogs);
 
         // The questionnaire saved so far, and a change not saved yet.
         previous = path("анкета.sha");
@@ -329,7 +329,7 @@ protected:
 
     QTemporaryDir root;
     FaultDialogs dialogs;
-    std::unique_ptr<TfmSchengenAgreement> window;
+    std::unique_ptr<MainWindow> window;
     QString previous;
     QByteArray previousBytes;
 };
