@@ -6,6 +6,7 @@
 #include "gui/keyboard.h"
 #include "gui/main_window.h"
 #include "gui/page_control.h"
+#include "gui/tab_advance.h"
 #include "gui/widget_factory.h"
 #include "model/catalogue.h"
 
@@ -179,7 +180,7 @@ void MainWindow::completeBuilding()
     buildTabStops();
     describeForScreenReaders(*this);
     connectEntryLists();
-    connectTabAdvance();
+    m_tabAdvance->watch([this](const char *name) { return builtComponent<QWidget>(name); });
     m_keys->collectAccelerators();
     // Later: completing may have been asked from inside its event filter.
     if (auto *watcher = findChild<CompleteBeforeInput *>(QString(), Qt::FindDirectChildrenOnly))

@@ -8,6 +8,7 @@
 #include "gui/keyboard.h"
 #include "gui/page_control.h"
 #include "gui/print_command.h"
+#include "gui/tab_advance.h"
 #include "gui/widget_factory.h"
 #include "gui/window_metrics.h"
 #include "model/catalogue.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QLayout>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace anketer {
@@ -75,6 +77,9 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     buildTabStops();
+    m_tabAdvance = new TabAdvance(*this, *builtComponent<QTimer>("Timer1"_component),
+                                  m_questionnaire.field("Timer1"_component), m_guard,
+                                  [this] { showNextPage(nullptr); });
     m_questionnaire.setUserInterface(m_userInterface.get());
     m_binding = std::make_unique<FieldBinding>(*this, m_questionnaire);
     m_binding->showAll();
@@ -135,6 +140,11 @@ FileDialog &MainWindow::openDialog() const
 FileDialog &MainWindow::saveDialog() const
 {
     return *builtComponent<FileDialog>("SaveDialog1"_component);
+}
+
+QTimer &MainWindow::tabAdvanceTimer() const
+{
+    return m_tabAdvance->timer();
 }
 
 QString MainWindow::currentFileName() const

@@ -26,6 +26,7 @@ class FieldBinding;
 class FileDialog;
 class KeyDispatcher;
 class PageControl;
+class TabAdvance;
 
 class MainWindow final : public QMainWindow, public FieldWidgets {
     Q_OBJECT
@@ -90,12 +91,7 @@ public:
     void saveQuestionnaire(QObject *sender);
     void saveQuestionnaireAs(QObject *sender);
 
-    // The Tab page advance. Leaving a page's last field arms the mark (the tag
-    // of Timer1) and starts the timer; its first tick disarms; a Tab released
-    // in a page's first field while armed stops the timer and shows the next
-    // page, the mark staying set. key is a Qt key code; shift is not looked at.
-    void armTabAdvance(QObject *sender);
-    void tabReleasedInFirstField(QObject *sender, int key, Qt::KeyboardModifiers shift);
+    // The Tab page advance's timer (Timer1); its tag is the advance's mark.
     QTimer &tabAdvanceTimer() const;
 
     // Pages, numbered from 0.
@@ -127,7 +123,6 @@ private:
     void showAbout(QObject *sender);
     void showNextPage(QObject *sender);
     void showPreviousPage(QObject *sender);
-    void disarmTabAdvance(QObject *sender);
 
     // Builds the contents of the pages for which wanted(page) holds.
     void buildPages(const std::function<bool(int)> &wanted);
@@ -138,7 +133,6 @@ private:
     void buildTabStops();
     void connectCommands();
     void connectEntryLists();
-    void connectTabAdvance();
 
     Dialogs &m_dialogs;
     ErrorGuard m_guard;
@@ -150,6 +144,7 @@ private:
     std::unordered_map<const QWidget *, std::vector<QWidget *>> m_tabStops;
     std::unique_ptr<FieldBinding> m_binding;
     std::unique_ptr<KeyDispatcher> m_keys;
+    TabAdvance *m_tabAdvance = nullptr; // a child of the window
     std::function<void()> m_showAbout;
     std::vector<bool> m_pageBuilt;
     bool m_complete = false;

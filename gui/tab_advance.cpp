@@ -1,23 +1,16 @@
-// The Tab page advance: on the pages whose catalogue row sets tabAdvance, a
-// Tab pressed in the last field (the last in the page's Tab order) carries
-// the user on to the next page. The press moves the focus round to the page's
-// first field, and the last field's exit arms the mark for one tick of Timer1;
-// the release then arrives in the first field, which finds the mark set and
-// shows the next page. A Tab held down past the tick, or a Tab released in a
-// first field without a last field left just before, only moves the focus.
+#include "gui/tab_advance.h"
 
-#include "gui/main_window.h"
-
+#include "gui/error_guard.h"
 #include "model/catalogue.h"
-#include "model/component_name.h"
+#include "model/field.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
-#include <vector>
 
 namespace anketer {
 
@@ -32,102 +25,86 @@ bool isTabKey(int key)
     return key == Qt::Key_Tab || key == Qt::Key_Backtab;
 }
 
-// Passes the focus losses of the last fields and the key releases in the
-// first fields to the window's handlers; every event goes on to its field.
-class TabAdvanceWatcher final : public QObject {
-public:
-    explicit TabAdvanceWatcher(MainWindow &window) : QObject(&window), m_window(window)
-    {
-        const auto entries = catalogue();
-        for (int page = 0; page < int(entries.size()); ++page) {
-            const std::span<const int> fields = tabFieldsOf(page);
-            if (!entries[size_t(page)].tabAdvance || fields.empty())
-                continue;
-            m_firstFields.push_back(
-                window.component<QWidget>(entries[size_t(fields.front())].name));
-            m_lastFields.push_back(window.component<QWidget>(entries[size_t(fields.back())].name));
-            m_firstFields.back()->installEventFilter(this);
-            m_lastFields.back()->installEventFilter(this);
-        }
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusOut && isOneOf(m_lastFields, watched) &&
-            leavesForAnotherControl(*static_cast<QFocusEvent *>(event), watched)) {
-            m_window.guarded([this, watched] { m_window.armTabAdvance(watched); });
-        } else if (event->type() == QEvent::KeyRelease && isOneOf(m_firstFields, watched)) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            // A key held down repeats its press only; it is released once.
-            if (!key->isAutoRepeat())
-                m_window.guarded([this, watched, code = key->key(), shift = key->modifiers()] {
-                    m_window.tabReleasedInFirstField(watched, code, shift);
-                });
-        }
-        return false;
-    }
-
-private:
-    static bool isOneOf(const std::vector<QWidget *> &fields, const QObject *object)
-    {
-        return std::find(fields.begin(), fields.end(), object) != fields.end();
-    }
-
-    // The exit: the focus goes to another control of this window. A drop-down
-    // list opening, another window becoming active or the menu bar taking the
-    // keys is no exit; the field has the focus again when they are done.
-    bool leavesForAnotherControl(const QFocusEvent &event, const QObject *field) const
-    {
-        const Qt::FocusReason reason = event.reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
-            reason == Qt::MenuBarFocusReason)
-            return false;
-        const QWidget *now = QApplication::focusWidget();
-        return now && now != field && now->window() == &m_window;
-    }
-
-    MainWindow &m_window;
-    std::vector<QWidget *> m_lastFields;
-    std::vector<QWidget *> m_firstFields;
-};
+bool isOneOf(const std::vector<QWidget *> &fields, const QObject *object)
+{
+    return std::find(fields.begin(), fields.end(), object) != fields.end();
+}
 
 } // namespace
 
-void MainWindow::connectTabAdvance()
+TabAdvance::TabAdvance(QWidget &window, QTimer &timer, Field &mark, ErrorGuard &guard,
+                       std::function<void()> nextPage)
+    : QObject(&window), m_window(window), m_timer(timer), m_mark(mark), m_guard(guard),
+      m_nextPage(std::move(nextPage))
 {
-    connect(&tabAdvanceTimer(), &QTimer::timeout, this,
-            [this] { guarded([this] { disarmTabAdvance(&tabAdvanceTimer()); }); });
-    new TabAdvanceWatcher(*this);
+    connect(&m_timer, &QTimer::timeout, this, [this] { m_guard.run([this] { disarm(); }); });
 }
 
-QTimer &MainWindow::tabAdvanceTimer() const
+// Passes the focus losses of the last fields and the key releases in the
+// first fields to the handlers; every event goes on to its field.
+void TabAdvance::watch(const std::function<QWidget *(const char *)> &widgetNamed)
 {
-    return *builtComponent<QTimer>("Timer1"_component);
+    const auto entries = catalogue();
+    for (int page = 0; page < int(entries.size()); ++page) {
+        const std::span<const int> fields = tabFieldsOf(page);
+        if (!entries[size_t(page)].tabAdvance || fields.empty())
+            continue;
+        m_firstFields.push_back(widgetNamed(entries[size_t(fields.front())].name));
+        m_lastFields.push_back(widgetNamed(entries[size_t(fields.back())].name));
+        m_firstFields.back()->installEventFilter(this);
+        m_lastFields.back()->installEventFilter(this);
+    }
 }
 
-void MainWindow::armTabAdvance(QObject *)
+bool TabAdvance::eventFilter(QObject *watched, QEvent *event)
 {
-    m_questionnaire.field("Timer1"_component).setTag(Armed);
+    if (event->type() == QEvent::FocusOut && isOneOf(m_lastFields, watched) &&
+        leavesForAnotherControl(*static_cast<QFocusEvent *>(event), watched)) {
+        m_guard.run([this] { arm(); });
+    } else if (event->type() == QEvent::KeyRelease && isOneOf(m_firstFields, watched)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // A key held down repeats its press only; it is released once.
+        if (!key->isAutoRepeat())
+            m_guard.run([this, code = key->key()] { keyReleasedInFirstField(code); });
+    }
+    return false;
+}
+
+// The exit: the focus goes to another control of this window. A drop-down
+// list opening, another window becoming active or the menu bar taking the
+// keys is no exit; the field has the focus again when they are done.
+bool TabAdvance::leavesForAnotherControl(const QFocusEvent &event, const QObject *field) const
+{
+    const Qt::FocusReason reason = event.reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
+        reason == Qt::MenuBarFocusReason)
+        return false;
+    const QWidget *now = QApplication::focusWidget();
+    return now && now != field && now->window() == &m_window;
+}
+
+void TabAdvance::arm()
+{
+    m_mark.setTag(Armed);
     // A running timer keeps running: the armed period is not lengthened.
-    if (!tabAdvanceTimer().isActive())
-        tabAdvanceTimer().start();
+    if (!m_timer.isActive())
+        m_timer.start();
 }
 
-void MainWindow::disarmTabAdvance(QObject *)
+void TabAdvance::disarm()
 {
-    tabAdvanceTimer().stop();
-    m_questionnaire.field("Timer1"_component).setTag(NotArmed);
+    m_timer.stop();
+    m_mark.setTag(NotArmed);
 }
 
-void MainWindow::tabReleasedInFirstField(QObject *sender, int key, Qt::KeyboardModifiers)
+void TabAdvance::keyReleasedInFirstField(int key)
 {
-    if (m_questionnaire.field("Timer1"_component).tag() != Armed || !isTabKey(key))
+    if (m_mark.tag() != Armed || !isTabKey(key))
         return;
     // The mark stays set: until a last field is left again, every Tab
     // released in a first field advances at once.
-    tabAdvanceTimer().stop();
-    showNextPage(sender);
+    m_timer.stop();
+    m_nextPage();
 }
 
 } // namespace anketer
