@@ -177,7 +177,7 @@ void MainWindow::completeBuilding()
     // Set first: what follows asks for components, which must not start over.
     m_complete = true;
     buildPages([](int) { return true; });
-    buildTabStops();
+    m_navigation->collectTabStops();
     describeForScreenReaders(*this);
     connectEntryLists();
     m_tabAdvance->watch([this](const char *name) { return builtComponent<QWidget>(name); });

@@ -132,7 +132,7 @@ std::function<void()> KeyDispatcher::shortcutCommand(const QKeyEvent &event) con
         focus && m_window.pages().isAncestorOf(focus)) {
         const bool forward = event.key() == Qt::Key_Tab && !modifiers.testFlag(Qt::ShiftModifier);
         MainWindow *window = &m_window;
-        return [window, forward] { window->selectNextPage(forward); };
+        return [window, forward] { window->navigation().selectNextPage(forward); };
     }
     return {};
 }
@@ -175,7 +175,8 @@ std::function<void()> KeyDispatcher::take(const Accelerator &accelerator) const
         return [field] { field->setFocus(Qt::ShortcutFocusReason); };
     }
     case Kind::FocusGroup: {
-        for (QWidget *field : window->tabStops(qobject_cast<QWidget *>(accelerator.target)))
+        const auto *group = qobject_cast<QWidget *>(accelerator.target);
+        for (QWidget *field : window->navigation().tabStops(group))
             if (canTakeFocus(field, window))
                 return [field] { field->setFocus(Qt::ShortcutFocusReason); };
         return {};

@@ -76,7 +76,9 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
         m_pageBuilt.front() = true;
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    buildTabStops();
+    m_navigation = std::make_unique<PageNavigation>(*this, *m_pages, m_components,
+                                                    [this] { completeBuilding(); });
+    m_navigation->collectTabStops();
     m_tabAdvance = new TabAdvance(*this, *builtComponent<QTimer>("Timer1"_component),
                                   m_questionnaire.field("Timer1"_component), m_guard,
                                   [this] { showNextPage(nullptr); });
@@ -140,6 +142,21 @@ FileDialog &MainWindow::openDialog() const
 FileDialog &MainWindow::saveDialog() const
 {
     return *builtComponent<FileDialog>("SaveDialog1"_component);
+}
+
+void MainWindow::showNextPage(QObject *)
+{
+    m_navigation->selectNextPage(true);
+}
+
+void MainWindow::showPreviousPage(QObject *)
+{
+    m_navigation->selectNextPage(false);
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    return m_navigation->moveFocus(next);
 }
 
 QTimer &MainWindow::tabAdvanceTimer() const

@@ -8,13 +8,13 @@
 
 #include "gui/error_guard.h"
 #include "gui/field_binding.h"
+#include "gui/page_navigation.h"
 #include "model/questionnaire.h"
 
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class QTimer;
@@ -94,18 +94,12 @@ public:
     // The Tab page advance's timer (Timer1); its tag is the advance's mark.
     QTimer &tabAdvanceTimer() const;
 
-    // Pages, numbered from 0.
+    // Pages, numbered from 0, and the focus on them (see PageNavigation).
     PageControl &pages() const { return *m_pages; }
-    int activePageIndex() const;
-    // Makes the page at index the active page. If the focus was on a control
-    // of the page left, it moves to the new page's first field.
-    void setActivePage(int index);
-    // The page step of Next (forward) and Back: the next or previous page in a ring.
-    void selectNextPage(bool forward);
-    // The Tab stops of a page or group box in Tab order, disabled ones included.
-    const std::vector<QWidget *> &tabStops(const QWidget *container) const;
-    // The first Tab stop of the page that can take the focus now, or nullptr.
-    QWidget *firstField(int page) const;
+    PageNavigation &navigation() const { return *m_navigation; }
+    int activePageIndex() const { return m_navigation->activePageIndex(); }
+    void setActivePage(int index) { m_navigation->setActivePage(index); }
+    QWidget *firstField(int page) const { return m_navigation->firstField(page); }
 
     // Runs handler inside the error guard.
     void guarded(const std::function<void()> &handler) override { m_guard.run(handler); }
@@ -130,7 +124,6 @@ private:
     // Input to the window, or a screen reader, completes the window first.
     void completeBeforeInput();
 
-    void buildTabStops();
     void connectCommands();
     void connectEntryLists();
 
@@ -141,7 +134,7 @@ private:
     QWidget *m_client = nullptr;
     PageControl *m_pages = nullptr;
     std::vector<QObject *> m_components;
-    std::unordered_map<const QWidget *, std::vector<QWidget *>> m_tabStops;
+    std::unique_ptr<PageNavigation> m_navigation;
     std::unique_ptr<FieldBinding> m_binding;
     std::unique_ptr<KeyDispatcher> m_keys;
     TabAdvance *m_tabAdvance = nullptr; // a child of the window
