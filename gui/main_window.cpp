@@ -4,6 +4,7 @@
 #include "gui/accessible_interfaces.h"
 #include "gui/deferred_pages.h"
 #include "gui/dialogs.h"
+#include "gui/document_commands.h"
 #include "gui/field_binding.h"
 #include "gui/keyboard.h"
 #include "gui/page_control.h"
@@ -82,6 +83,8 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     m_tabAdvance = new TabAdvance(*this, *builtComponent<QTimer>("Timer1"_component),
                                   m_questionnaire.field("Timer1"_component), m_guard,
                                   [this] { showNextPage(nullptr); });
+    m_commands = std::make_unique<DocumentCommands>(*this, m_questionnaire, m_dialogs, openDialog(),
+                                                    saveDialog(), [this] { setActivePage(0); });
     m_questionnaire.setUserInterface(m_userInterface.get());
     m_binding = std::make_unique<FieldBinding>(*this, m_questionnaire);
     m_binding->showAll();
@@ -166,7 +169,52 @@ QTimer &MainWindow::tabAdvanceTimer() const
 
 QString MainWindow::currentFileName() const
 {
-    return saveDialog().fileName();
+    return m_commands->currentFileName();
+}
+
+void MainWindow::setAboutWindow(std::function<void()> show)
+{
+    m_commands->setAboutWindow(std::move(show));
+}
+
+void MainWindow::startWithNewQuestionnaire()
+{
+    m_commands->newQuestionnaire(false);
+}
+
+void MainWindow::newQuestionnaire(QObject *sender)
+{
+    m_commands->newQuestionnaire(sender != nullptr);
+}
+
+void MainWindow::openQuestionnaire(QObject *)
+{
+    m_commands->openQuestionnaire();
+}
+
+void MainWindow::openFile(const QString &path)
+{
+    m_commands->openFile(path);
+}
+
+void MainWindow::saveQuestionnaire(QObject *)
+{
+    m_commands->saveQuestionnaire();
+}
+
+void MainWindow::saveQuestionnaireAs(QObject *)
+{
+    m_commands->saveQuestionnaireAs();
+}
+
+void MainWindow::exitProgram(QObject *)
+{
+    m_commands->exitProgram();
+}
+
+void MainWindow::showAbout(QObject *)
+{
+    m_commands->showAbout();
 }
 
 namespace {

@@ -22,6 +22,7 @@ class QTimer;
 namespace anketer {
 
 class Dialogs;
+class DocumentCommands;
 class FieldBinding;
 class FileDialog;
 class KeyDispatcher;
@@ -76,13 +77,14 @@ public:
     QString currentFileName() const;
 
     // What the About command shows; the program sets it once the About window exists.
-    void setAboutWindow(std::function<void()> show) { m_showAbout = std::move(show); }
+    void setAboutWindow(std::function<void()> show);
 
     // Shows the window in the middle of the screen.
     void showCentred();
 
-    // Event handlers. The sender is the menu item, action or button that fired
-    // the event, nullptr when another handler calls.
+    // The document commands (see DocumentCommands). The sender is the menu
+    // item, action or button that fired the command, nullptr when another
+    // handler calls; only the user's New asks before it clears.
     void newQuestionnaire(QObject *sender);
     void openQuestionnaire(QObject *sender);
     // What Open does with the file chosen: loads path all or nothing, shows
@@ -138,7 +140,7 @@ private:
     std::unique_ptr<FieldBinding> m_binding;
     std::unique_ptr<KeyDispatcher> m_keys;
     TabAdvance *m_tabAdvance = nullptr; // a child of the window
-    std::function<void()> m_showAbout;
+    std::unique_ptr<DocumentCommands> m_commands;
     std::vector<bool> m_pageBuilt;
     bool m_complete = false;
 };
