@@ -8,7 +8,6 @@
 
 #include "app/command_line.h"
 #include "gui/about_window.h"
-#include "gui/deferred_pages.h"
 #include "gui/first_paint.h"
 #include "gui/main_window.h"
 #include "gui/program_style.h"
@@ -97,7 +96,7 @@ int main(int argc, char *argv[])
     // About window that wait for it are built.
     if (qEnvironmentVariableIsSet("ANKETER_QUIT_WHEN_SHOWN"))
         anketer::whenFirstPainted(window, &QCoreApplication::quit);
-    anketer::buildPagesInIdleTime(window);
+    window.buildPagesInIdleTime();
     anketer::attachAboutWindow(window, about);
 
     window.showCentred();

@@ -4,7 +4,6 @@
 // Times are wall-clock, as the user waits for them.
 
 #include "bench/bench_files.h"
-#include "gui/deferred_pages.h"
 #include "gui/dialogs.h"
 #include "model/document_file.h"
 #include "gui/list_view.h"
@@ -173,7 +172,7 @@ void BM_WindowFirstShowingOfPage(benchmark::State &state)
     for (auto _ : state) {
         YesDialogs dialogs;
         MainWindow fresh(dialogs);
-        buildPagesInIdleTime(fresh);
+        fresh.buildPagesInIdleTime();
         fresh.showCentred();
         runUntilIdle();
         state.SetIterationTime(timed([&] {

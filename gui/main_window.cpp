@@ -69,12 +69,12 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     m_client->setFixedSize(scaled(ClientWidth), scaled(ClientHeight));
     setCentralWidget(m_client);
     // Page 1 and everything around the pages; the other pages come later.
-    buildComponents(*this, *m_client, m_questionnaire, m_components,
-                    [](int index) { return pageHolding(index) <= 0; });
+    m_deferredPages = std::make_unique<DeferredPages>(
+        *this, *m_client, m_questionnaire, m_components, m_guard,
+        [this](const std::vector<int> &built) { m_binding->bindBuilt(built); },
+        [this] { completed(); });
+    m_deferredPages->buildFirstPage();
     m_pages = builtComponent<PageControl>("pcPages"_component);
-    m_pageBuilt.assign(std::size_t(m_pages->count()), false);
-    if (!m_pageBuilt.empty())
-        m_pageBuilt.front() = true;
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     m_navigation = std::make_unique<PageNavigation>(*this, *m_pages, m_components,
@@ -91,7 +91,7 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     connectCommands();
     addPrintCommand(*this, m_dialogs);
     m_keys = std::make_unique<KeyDispatcher>(*this);
-    completeBeforeInput();
+    m_deferredPages->completeBeforeInput();
 
     guarded([this] { startWithNewQuestionnaire(); });
     if (QWidget *first = firstField(0))
@@ -160,6 +160,35 @@ void MainWindow::showPreviousPage(QObject *)
 bool MainWindow::focusNextPrevChild(bool next)
 {
     return m_navigation->moveFocus(next);
+}
+
+void MainWindow::completeBuilding()
+{
+    m_deferredPages->completeBuilding();
+}
+
+bool MainWindow::isComplete() const
+{
+    return m_deferredPages->isComplete();
+}
+
+bool MainWindow::buildNextPage()
+{
+    return m_deferredPages->buildNextPage();
+}
+
+void MainWindow::buildPagesInIdleTime()
+{
+    m_deferredPages->buildInIdleTime();
+}
+
+void MainWindow::completed()
+{
+    m_navigation->collectTabStops();
+    describeForScreenReaders(*this);
+    connectEntryLists();
+    m_tabAdvance->watch([this](const char *name) { return builtComponent<QWidget>(name); });
+    m_keys->collectAccelerators();
 }
 
 QTimer &MainWindow::tabAdvanceTimer() const

@@ -21,6 +21,7 @@ class QTimer;
 
 namespace anketer {
 
+class DeferredPages;
 class Dialogs;
 class DocumentCommands;
 class FieldBinding;
@@ -62,11 +63,15 @@ public:
     // needs them: input to the window, a page change, a question for a
     // component, a screen reader. The model holds every value meanwhile, and
     // a page shows them as soon as it is built.
+    // See DeferredPages.
     void completeBuilding();
-    bool isComplete() const { return m_complete; }
+    bool isComplete() const;
     // Builds the next page not built yet, or when none is left, completes the
     // window; false once the window is complete.
     bool buildNextPage();
+    // Builds the pages still missing one in each turn of the event loop,
+    // once the window has been painted for the first time.
+    void buildPagesInIdleTime();
 
     // Everything below the menu bar, 772 x 446 at 96 dpi.
     QWidget *clientArea() const { return m_client; }
@@ -120,11 +125,8 @@ private:
     void showNextPage(QObject *sender);
     void showPreviousPage(QObject *sender);
 
-    // Builds the contents of the pages for which wanted(page) holds.
-    void buildPages(const std::function<bool(int)> &wanted);
-
-    // Input to the window, or a screen reader, completes the window first.
-    void completeBeforeInput();
+    // What completing the window adds once every page is built.
+    void completed();
 
     void connectCommands();
     void connectEntryLists();
@@ -141,8 +143,7 @@ private:
     std::unique_ptr<KeyDispatcher> m_keys;
     TabAdvance *m_tabAdvance = nullptr; // a child of the window
     std::unique_ptr<DocumentCommands> m_commands;
-    std::vector<bool> m_pageBuilt;
-    bool m_complete = false;
+    std::unique_ptr<DeferredPages> m_deferredPages;
 };
 
 } // namespace anketer

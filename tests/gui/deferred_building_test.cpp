@@ -3,7 +3,6 @@
 // is done finds the window as it would be had it all been built at once.
 
 #include "gui/about_window.h"
-#include "gui/deferred_pages.h"
 #include "gui/first_paint.h"
 #include "gui/list_view.h"
 #include "gui/page_control.h"
@@ -60,7 +59,7 @@ protected:
     {
         window = std::make_unique<MainWindow>(dialogs);
         about = std::make_unique<AboutWindowSlot>(*window);
-        buildPagesInIdleTime(*window);
+        window->buildPagesInIdleTime();
         attachAboutWindow(*window, *about);
         whenFirstPainted(*window, [this] { painted = true; });
         window->show();
