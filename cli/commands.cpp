@@ -9,58 +9,68 @@
 #include "export/export_pdf.h"
 #include "export/transliteration.h"
 #include "model/catalogue.h"
+#include "model/check_rules.h"
 #include "model/document_file.h"
 #include "model/questionnaire.h"
 #include "store/console.h"
 #include "store/visible_text.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace anketer {
 
 namespace {
 
 // Open as the program does it: all or nothing, with the same checks.
-void runShow(const QStringList &arguments, Output &out)
+int runShow(const QStringList &arguments, Output &out)
 {
     Questionnaire questionnaire;
     questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
     out.write(questionnaireJsonText(questionnaire));
+    return 0;
 }
 
-void runCheck(const QStringList &arguments, Output &out)
+int runCheck(const QStringList &arguments, Output &out)
 {
     Questionnaire questionnaire;
     const qint64 records = questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
     out.write(QByteArray::number(records) + " records\n");
+    return 0;
 }
 
 // The program's start runs New before anything can be saved.
-void runNew(const QStringList &arguments, Output &)
+int runNew(const QStringList &arguments, Output &)
 {
     Questionnaire questionnaire;
     questionnaire.newQuestionnaire();
     writeFileAtomically(arguments[0], questionnaire.saveBytes());
+    return 0;
 }
 
-void runBuild(const QStringList &arguments, Output &)
+int runBuild(const QStringList &arguments, Output &)
 {
     const QJsonObject fields = parseQuestionnaireJson(readFileBytes(arguments[0]), arguments[0]);
     Questionnaire questionnaire;
     questionnaire.newQuestionnaire();
     applyQuestionnaireJson(questionnaire, fields);
     writeFileAtomically(arguments[1], questionnaire.saveBytes());
+    return 0;
 }
 
-void runRecords(const QStringList &arguments, Output &out)
+int runRecords(const QStringList &arguments, Output &out)
 {
     listRecords(readQuestionnaireFile(arguments[0]), [&out](const QByteArray &line) {
         out.write(line);
         out.write("\n");
     });
+    return 0;
 }
 
 // The copy is made in memory and then written as the file is saved: a failed
 // export leaves no half-written copy, nor a previous one damaged.
-void runExport(const QStringList &given, Output &)
+int runExport(const QStringList &given, Output &)
 {
     QStringList arguments = given;
     const bool latin = arguments.removeAll(QStringLiteral("--no-latin")) == 0;
@@ -76,17 +86,72 @@ void runExport(const QStringList &given, Output &)
     const ExportDocument document = exportDocument(questionnaire, {.latin = latin});
     if (html) {
         writeFileAtomically(target, exportHtml(document));
-        return;
+        return 0;
     }
     const FontSession fonts;
     writeFileAtomically(target, exportPdf(document));
+    return 0;
 }
 
 // The texts in Latin letters as the printable copy writes them, joined by
 // blanks on one line, in the case they are given in.
-void runLatin(const QStringList &arguments, Output &out)
+int runLatin(const QStringList &arguments, Output &out)
 {
     out.write(toLatin(arguments.join(u' ')).toUtf8() + '\n');
+    return 0;
+}
+
+QJsonObject findingJson(const Finding &finding)
+{
+    QJsonArray fields;
+    for (const int index : finding.fields)
+        fields.append(QString::fromLatin1(catalogue()[size_t(index)].name));
+    QJsonObject object{{QStringLiteral("rule"), QString::fromLatin1(finding.rule->id)},
+                       {QStringLiteral("fields"), fields},
+                       {QStringLiteral("message"), finding.message},
+                       {QStringLiteral("page"), pageNumberOf(finding)},
+                       {QStringLiteral("label"), fieldLabelOf(finding)}};
+    if (finding.row >= 0)
+        object.insert(QStringLiteral("row"), finding.row + 1);
+    if (!finding.replacement.isEmpty())
+        object.insert(QStringLiteral("replacement"), finding.replacement);
+    return object;
+}
+
+// One line a finding: its page, the field's label (its name with --names)
+// and the message. Names and labels come from the catalogue; the messages
+// hold the file's texts, which go out with their control characters escaped.
+QByteArray findingLine(const Finding &finding, bool names)
+{
+    const int field = finding.fields.front();
+    const QString where = names ? QString::fromLatin1(catalogue()[size_t(field)].name)
+                                : u'"' + fieldLabelOf(finding) + u'"';
+    const int page = pageNumberOf(finding);
+    const QString place = page > 0 ? QStringLiteral("page %1, %2").arg(page).arg(where) : where;
+    return (place + QStringLiteral(": ") + visibleText(finding.message)).toUtf8() + '\n';
+}
+
+// Exit status 1 when the check finds anything, as grep answers "found".
+int runLint(const QStringList &given, Output &out)
+{
+    QStringList arguments = given;
+    const bool names = arguments.removeAll(QStringLiteral("--names")) > 0;
+    const bool json = arguments.removeAll(QStringLiteral("--json")) > 0;
+    if (arguments.size() != 1 || arguments[0].startsWith(u"--"))
+        throw UsageError(QStringLiteral("lint takes [--names] [--json] FILE"));
+    Questionnaire questionnaire;
+    questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
+    const std::vector<Finding> findings = checkQuestionnaire(questionnaire);
+    if (json) {
+        QJsonArray array;
+        for (const Finding &finding : findings)
+            array.append(findingJson(finding));
+        out.write(QJsonDocument(array).toJson(QJsonDocument::Indented));
+    } else {
+        for (const Finding &finding : findings)
+            out.write(findingLine(finding, names));
+    }
+    return findings.empty() ? 0 : 1;
 }
 
 // The help text of show says the count of document fields in words.
@@ -100,6 +165,8 @@ constexpr Command Commands[] = {
     {"records", "FILE", 1, "list FILE's records one a line, without applying them", runRecords},
     {"export", "[--no-latin] FILE OUT", 2, "write a printable copy of FILE to OUT (.html or .pdf)",
      runExport, 1},
+    {"lint", "[--names] [--json] FILE", 1,
+     "check FILE's content; print each finding; exit 1 when there is one", runLint, 2},
     {"latin", "TEXT...", 1, "print TEXT in Latin letters, as the printable copy does", runLatin,
      -1},
 };

@@ -2,7 +2,9 @@
 // The commands of anketer-cli, one table from which the dispatch, the usage
 // and the help are made. A command gets exactly its arguments, writes its
 // result to the output it is given and reports a failure by throwing the error whose
-// message the program's error box would show.
+// message the program's error box would show. It returns the exit status of
+// a run that worked: 0, or 1 from a command whose answer is "found something"
+// (lint).
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +23,7 @@ struct Command {
     const char *arguments; // as usage shows them, e.g. "JSON OUT"
     int argumentCount;
     const char *summary;
-    void (*run)(const QStringList &arguments, Output &out);
+    int (*run)(const QStringList &arguments, Output &out);
     // How many arguments it takes beyond argumentCount (options, further
     // texts); -1 for any number.
     int extraArguments = 0;

@@ -112,15 +112,16 @@ int runCommandLine(const QStringList &arguments, Output &out, Output &err)
             err, QStringLiteral("%1 takes %2, and a file name cannot be empty")
                      .arg(QLatin1StringView(command->name), QLatin1StringView(command->arguments)));
 
+    int status = 0;
     try {
-        command->run(rest, out);
+        status = command->run(rest, out);
         out.finish();
     } catch (const UsageError &error) {
         return usageError(err, error.problem());
     } catch (...) {
         return failure(out, err, messageOf(std::current_exception()));
     }
-    return 0;
+    return status;
 }
 
 } // namespace anketer

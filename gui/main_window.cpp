@@ -2,6 +2,7 @@
 
 #include "gui/accessibility.h"
 #include "gui/accessible_interfaces.h"
+#include "gui/check_command.h"
 #include "gui/deferred_pages.h"
 #include "gui/dialogs.h"
 #include "gui/document_commands.h"
@@ -90,6 +91,7 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     m_binding->showAll();
     connectCommands();
     addPrintCommand(*this, m_dialogs);
+    addCheckCommand(*this);
     m_keys = std::make_unique<KeyDispatcher>(*this);
     m_deferredPages->completeBeforeInput();
 

@@ -2,8 +2,10 @@
 
 #include "export/export_document.h"
 #include "export/export_pdf.h"
+#include "gui/check_command.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
+#include "model/check_rules.h"
 #include "model/component_name.h"
 #include "store/errors.h"
 
@@ -25,6 +27,11 @@ public:
     ExportDocument document() const override
     {
         return exportDocument(m_questionnaire, {.latin = latin()});
+    }
+
+    QString notice() const override
+    {
+        return checkNotice(qsizetype(checkQuestionnaire(m_questionnaire).size()));
     }
 
 private:

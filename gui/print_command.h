@@ -27,6 +27,9 @@ public:
 
     // The printable copy as it stands now, with or without its Latin lines.
     virtual ExportDocument document() const = 0;
+    // A line the preview shows above the pages (what the content check
+    // found); empty for none.
+    virtual QString notice() const { return {}; }
 
     // Lays the copy out on printer's pages and prints it. Throws on failure.
     void print(QPrinter &printer) const;

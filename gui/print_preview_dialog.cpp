@@ -178,6 +178,12 @@ PrintPreviewDialog::PrintPreviewDialog(PrintJob &job, QPrinter &printer, QWidget
     tools->addWidget(closeButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tools);
+    // One line above the pages when the content check found something.
+    if (const QString notice = job.notice(); !notice.isEmpty()) {
+        auto *line = new QLabel(notice, this);
+        line->setObjectName(QStringLiteral("lbCheckNotice"));
+        layout->addWidget(line);
+    }
     layout->addWidget(m_pages, 1);
 
     connect(printButton, &QPushButton::clicked, this, [this] { guarded([this] { print(); }); });

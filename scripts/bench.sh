@@ -8,7 +8,7 @@ bash scripts/deps.sh
 export QT_QPA_PLATFORM=offscreen
 bash scripts/build.sh build-bench -DCMAKE_BUILD_TYPE=Release -DANKETER_BUILD_BENCH=ON -DANKETER_BUILD_TESTS=OFF
 common=(--benchmark_repetitions="${ANKETER_BENCH_REPETITIONS:-5}" --benchmark_report_aggregates_only=true)
-for program in bench_model bench_process bench_window bench_export; do
+for program in bench_model bench_check bench_process bench_window bench_export; do
     echo "== $program"
     "build-bench/bench/$program" "${common[@]}" "$@"
 done

@@ -82,7 +82,7 @@ const std::vector<std::pair<QString, QString>> SampleFieldRows = {
     {"Дата", "14.11.1984"},
     {"Место", "г. Москва, СССР"},
     {"Проходил", "Да"},
-    {"Год прохождения", "1990–1992"},
+    {"Год прохождения", "2003–2005"},
     {"Семейное положение", "замужем/женат"},
     {"индекс", "123456"},
     {"адрес", "ул. Ленина, д. 5, кв. 12"},
@@ -251,7 +251,7 @@ TEST(ExportHtml, FieldsSwitchedOffByTheirCheckBoxAreMarked)
         EXPECT_EQ(html.count(u"<span class=\"note\">(не заполняется)</span>"), c.disabled.size());
         for (const auto &[label, value] : fieldRowsOf(html)) {
             if (label == u"Год прохождения") {
-                EXPECT_EQ(value, c.army ? u"1990–1992" : u"1990–1992 (не заполняется)");
+                EXPECT_EQ(value, c.army ? u"2003–2005" : u"2003–2005 (не заполняется)");
             }
         }
     }

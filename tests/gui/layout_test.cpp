@@ -297,8 +297,8 @@ TEST_F(LayoutTest, MenusShowTheirShortcutsAndActionsCarryTheirs)
         EXPECT_TRUE(action->icon().isNull()) << item.name;
     }
     EXPECT_TRUE(get<QAction>("N1")->isSeparator());
-    // The six of the window and "&Печать..." after them.
-    EXPECT_EQ(get<QAction>("miFile")->menu()->actions().size(), 7);
+    // The six of the window, "&Печать..." and "Прове&рить анкету..." after them.
+    EXPECT_EQ(get<QAction>("miFile")->menu()->actions().size(), 8);
     EXPECT_EQ(str(get<QAction>("actNextPage")->toolTip()), "Вперед");
     EXPECT_EQ(str(get<QAction>("actPrevPage")->toolTip()), "Назад");
 }

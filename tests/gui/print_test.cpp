@@ -180,7 +180,7 @@ TEST_F(PrintTest, TheMenuItemComesAfterSaveAsAndTheComponentsStayAsTheyWere)
     for (const QAction *action : file->actions())
         texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(texts, QStringList({"Новая &анкета", "О&ткрыть...", "С&охранить", "Сохранить &как...",
-                                  "&Печать...", "-", "Вы&ход"}));
+                                  "&Печать...", "Прове&рить анкету...", "-", "Вы&ход"}));
     const QAction *print = file->actions().at(4);
     EXPECT_EQ(print->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
 }

@@ -10,7 +10,9 @@
 #include "model/questionnaire.h"
 #include "store/text_codec.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 
@@ -66,6 +68,17 @@ inline void fillFromJson(Questionnaire &questionnaire, const QJsonObject &fields
             break;
         }
     }
+}
+
+// Fills a questionnaire from the JSON file at path, as above.
+inline void fillFromJsonFile(Questionnaire &questionnaire, const QString &path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << path.toStdString();
+    fillFromJson(questionnaire, document.object());
 }
 
 } // namespace anketer::testing

@@ -16,6 +16,9 @@ namespace anketer::testing {
 
 // The sample questionnaire, as build reads it, that tests make files from.
 inline const QString SamplePath = QStringLiteral(ANKETER_TEST_DATA "/sample-questionnaire.json");
+// A questionnaire filled in with care, on which no check rule fires.
+inline const QString CarefulPath =
+    QStringLiteral(ANKETER_TEST_DATA "/careful-questionnaire.json");
 
 // A folder for one test's files, removed afterwards.
 class Scratch {

@@ -1,0 +1,264 @@
+#include "gui/findings_window.h"
+
+#include "gui/check_command.h"
+#include "gui/list_view.h"
+#include "gui/main_window.h"
+#include "gui/page_control.h"
+#include "model/catalogue.h"
+#include "model/check_rules.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTime>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace anketer {
+
+namespace {
+
+// What a finding's row keeps of it: where it leads and what would mend it.
+enum Role {
+    FieldRole = Qt::UserRole, // the component index; none on a check's own row
+    RowRole,
+    PageRole, // from 1; 0 off the pages
+    ReplacementRole,
+};
+
+constexpr int Gap = 8;            // between the two windows
+constexpr int MinimumWidth = 360; // narrower, the messages would not be read
+
+void selectAllOf(QWidget *widget)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        edit->selectAll();
+    else if (auto *box = qobject_cast<QAbstractSpinBox *>(widget))
+        box->selectAll();
+}
+
+// Selects a field's whole text once more when the focus reaches it: a date
+// box that gets the focus with its window selects its day alone, and the
+// main window becomes active only after it is asked to.
+class SelectOnFocus final : public QObject {
+public:
+    explicit SelectOnFocus(QWidget *widget) : QObject(widget) { widget->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            // After the widget's own handling of the event.
+            QMetaObject::invokeMethod(
+                watched, [widget = static_cast<QWidget *>(watched)] { selectAllOf(widget); },
+                Qt::QueuedConnection);
+            deleteLater();
+        } else if (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide) {
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+FindingsWindow::FindingsWindow(MainWindow &window)
+    : QWidget(&window, Qt::Window), m_window(window), m_list(new QTreeWidget(this)),
+      m_summary(new QLabel(this)), m_detail(new QLabel(this)),
+      m_replace(new QPushButton(QStringLiteral("&Заменить"), this))
+{
+    setObjectName(QStringLiteral("fmFindings"));
+    setWindowTitle(QStringLiteral("Проверка анкеты"));
+
+    m_list->setObjectName(QStringLiteral("tvFindings"));
+    m_list->setHeaderLabels(
+        {QStringLiteral("Страница"), QStringLiteral("Поле"), QStringLiteral("Замечание")});
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setIndentation(12);
+    m_list->setWordWrap(true);
+    m_list->setUniformRowHeights(false);
+    m_list->header()->setStretchLastSection(true);
+    m_summary->setObjectName(QStringLiteral("lbFindingsSummary"));
+    m_summary->setWordWrap(true);
+    // The current finding's whole message, which its row may cut short.
+    m_detail->setObjectName(QStringLiteral("lbFindingDetail"));
+    m_detail->setWordWrap(true);
+    m_detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_detail->setMinimumHeight(2 * m_detail->fontMetrics().lineSpacing());
+    m_detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto *again = new QPushButton(QStringLiteral("&Проверить снова"), this);
+    again->setObjectName(QStringLiteral("btnCheckAgain"));
+    again->setToolTip(QStringLiteral("Проверить анкету снова (F7)"));
+    m_replace->setObjectName(QStringLiteral("btnReplace"));
+    m_replace->setToolTip(QStringLiteral("Заменить текст поля предложенным"));
+    m_replace->setEnabled(false);
+    auto *close = new QPushButton(QStringLiteral("&Закрыть"), this);
+    close->setObjectName(QStringLiteral("btnCloseFindings"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(again);
+    buttons->addWidget(m_replace);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_summary);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(m_detail);
+    layout->addLayout(buttons);
+
+    // F7 checks again here as in the main window.
+    auto *rerun = new QAction(this);
+    rerun->setShortcut(QKeySequence(Qt::Key_F7));
+    addAction(rerun);
+    connect(rerun, &QAction::triggered, this, [this] { m_window.guarded([this] { runCheck(); }); });
+    connect(again, &QPushButton::clicked, this,
+            [this] { m_window.guarded([this] { runCheck(); }); });
+    connect(m_replace, &QPushButton::clicked, this,
+            [this] { m_window.guarded([this] { replaceText(); }); });
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    // Enter, and a double click, activate a row.
+    connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
+        m_window.guarded([this, item] { showFinding(item); });
+    });
+    connect(m_list, &QTreeWidget::currentItemChanged, this, [this] { updateReplaceButton(); });
+    resize(640, 446);
+}
+
+void FindingsWindow::runCheck()
+{
+    const std::vector<Finding> findings = checkQuestionnaire(m_window.questionnaire());
+    ++m_checks;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        m_list->topLevelItem(i)->setExpanded(false);
+
+    const qsizetype count = qsizetype(findings.size());
+    auto *check = new QTreeWidgetItem;
+    check->setText(0, QStringLiteral("Проверка %1, %2: %3")
+                          .arg(m_checks)
+                          .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
+                               count ? findingCount(count) : QStringLiteral("замечаний нет")));
+    for (const Finding &finding : findings) {
+        auto *item = new QTreeWidgetItem(check);
+        const int page = pageNumberOf(finding);
+        const int field = finding.fields.front();
+        // The page by its tab's caption, as the user finds it; its number in the tip.
+        if (page > 0) {
+            item->setText(0, captionOf(anketer::pageOf(field)));
+            item->setToolTip(0, QStringLiteral("Страница %1").arg(page));
+        }
+        item->setText(1, fieldLabelOf(finding));
+        item->setText(2, finding.message);
+        item->setToolTip(2, finding.message);
+        item->setData(0, FieldRole, field);
+        item->setData(0, RowRole, qlonglong(finding.row));
+        item->setData(0, PageRole, page);
+        item->setData(0, ReplacementRole, finding.replacement);
+    }
+    m_list->insertTopLevelItem(0, check);
+    check->setFirstColumnSpanned(true);
+    check->setExpanded(true);
+    // The page and the field as wide as they need, up to a quarter of the
+    // window each (120 pixels at least); the message takes the rest.
+    for (const int column : {0, 1}) {
+        m_list->resizeColumnToContents(column);
+        m_list->setColumnWidth(column,
+                               std::min(m_list->columnWidth(column), std::max(width() / 4, 120)));
+    }
+    m_list->setCurrentItem(check->childCount() > 0 ? check->child(0) : check);
+    m_list->scrollToTop();
+    m_summary->setText(count ? QStringLiteral("Проверка нашла %1. Enter или двойной щелчок по "
+                                              "замечанию открывает его поле.")
+                                   .arg(findingCount(count))
+                             : QStringLiteral("Замечаний нет."));
+    updateReplaceButton();
+}
+
+void FindingsWindow::showBeside()
+{
+    if (!m_placed) {
+        // On the side of the main window with more room, narrowed to fit it
+        // when that side is narrow; the frame of this window is not known
+        // before it is shown, so the main window's is taken for it.
+        const QRect main = m_window.frameGeometry();
+        const int frame = main.width() - m_window.width();
+        const QRect area = m_window.screen()->availableGeometry();
+        const int right = area.right() - main.right() - Gap - frame;
+        const int left = main.left() - area.left() - Gap - frame;
+        const int room = std::max(left, right);
+        if (room < width())
+            resize(std::max(room, MinimumWidth), height());
+        const int x = right >= left ? main.right() + 1 + Gap
+                                    : std::max(area.left(), main.left() - Gap - frame - width());
+        move(x, main.top());
+        m_placed = true;
+    }
+    show();
+    raise();
+    activateWindow();
+    m_list->setFocus(Qt::OtherFocusReason);
+}
+
+void FindingsWindow::showFinding(const QTreeWidgetItem *item)
+{
+    if (!item || !item->data(0, FieldRole).isValid())
+        return;
+    const int index = item->data(0, FieldRole).toInt();
+    const qsizetype row = qsizetype(item->data(0, RowRole).toLongLong());
+    const int page = item->data(0, PageRole).toInt();
+    m_window.completeBuilding();
+    if (page > 0)
+        m_window.setActivePage(page - 1);
+    QWidget *widget = m_window.widgetOf(m_window.questionnaire().component(index));
+    if (!widget)
+        return;
+    m_window.raise();
+    m_window.activateWindow();
+    if (auto *list = qobject_cast<ReportListView *>(widget); list && row >= 0) {
+        list->selectRow(int(row));
+        list->scrollTo(list->currentIndex());
+    }
+    widget->setFocus(Qt::OtherFocusReason);
+    selectAllOf(widget);
+    if (QApplication::focusWidget() != widget)
+        new SelectOnFocus(widget);
+}
+
+void FindingsWindow::replaceText()
+{
+    QTreeWidgetItem *item = m_list->currentItem();
+    if (!item)
+        return;
+    const QString replacement = item->data(0, ReplacementRole).toString();
+    if (replacement.isEmpty())
+        return;
+    showFinding(item);
+    auto *edit = qobject_cast<QLineEdit *>(
+        m_window.widgetOf(m_window.questionnaire().component(item->data(0, FieldRole).toInt())));
+    if (!edit || !edit->isEnabled())
+        return;
+    // As typing over the selected text: one step of the box's undo, and the
+    // edit reaches the questionnaire as every typed edit does.
+    edit->selectAll();
+    edit->insert(replacement);
+    item->setData(0, ReplacementRole, QString());
+    item->setText(2, item->text(2) + QStringLiteral(" (заменено)"));
+    updateReplaceButton();
+}
+
+void FindingsWindow::updateReplaceButton()
+{
+    const QTreeWidgetItem *item = m_list->currentItem();
+    m_replace->setEnabled(item && !item->data(0, ReplacementRole).toString().isEmpty());
+    m_detail->setText(item && item->parent() ? item->text(2) : QString());
+}
+
+} // namespace anketer

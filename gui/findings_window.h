@@ -1,0 +1,50 @@
+#pragma once
+// The window of the content check's findings, beside the main window: each
+// check is a group of its findings (page, field label, message), the newest
+// check on top. Enter or a double click on a finding shows its page and puts
+// the focus in its field with the whole text selected; the keyboard layout's
+// finding offers to replace the text by its conversion, which is an edit of
+// the field as typing makes it (Ctrl+Z takes it back). The check itself
+// changes nothing.
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace anketer {
+
+class MainWindow;
+
+class FindingsWindow final : public QWidget {
+    Q_OBJECT
+public:
+    // A window of its own that goes with the main window.
+    explicit FindingsWindow(MainWindow &window);
+
+    // Checks the questionnaire as the main window shows it now and puts the
+    // findings on top; earlier checks stay below, folded.
+    void runCheck();
+    // Shows the window beside the main one (right of it where the screen has
+    // room, else left) the first time, raised and active.
+    void showBeside();
+
+    QTreeWidget *list() const { return m_list; }
+
+private:
+    void showFinding(const QTreeWidgetItem *item);
+    void replaceText();
+    void updateReplaceButton();
+
+    MainWindow &m_window;
+    QTreeWidget *m_list;
+    QLabel *m_summary;
+    QLabel *m_detail;
+    QPushButton *m_replace;
+    int m_checks = 0;
+    bool m_placed = false;
+};
+
+} // namespace anketer

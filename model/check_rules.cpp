@@ -1,0 +1,697 @@
+#include "model/check_rules.h"
+
+#include "model/catalogue.h"
+#include "model/component_name.h"
+#include "model/date_text.h"
+#include "model/keyboard_layout.h"
+#include "model/questionnaire.h"
+#include "store/errors.h"
+#include "store/text_codec.h"
+
+#include <QHash>
+#include <QHashFunctions>
+#include <QRegularExpression>
+
+#include <optional>
+#include <unordered_set>
+
+namespace anketer {
+
+// What a rule works with while it runs: the questionnaire, the days every
+// date rule compares with, and where its findings go.
+struct CheckRun {
+    const Questionnaire &questionnaire;
+    QDate today;
+    QDate filling;
+    QDate birth;
+    // Read once: the pattern of the list dates, and the year a two-digit year is read near.
+    DatePattern pattern = currentDatePattern();
+    int currentYear = dateFromSerial(nowSerial()).year();
+    const CheckRule *rule = nullptr;
+    std::vector<Finding> findings;
+
+    const Field &field(const char *name) const { return questionnaire.field(name); }
+    QString text(const char *name) const { return field(name).text(); }
+    QDate day(const char *name) const { return field(name).day(); }
+    bool named(const char *name) const { return !text(name).trimmed().isEmpty(); }
+
+    void report(std::initializer_list<const char *> names, const QString &message,
+                qsizetype row = -1, int column = -1, const QString &replacement = {})
+    {
+        Finding finding;
+        finding.rule = rule;
+        for (const char *name : names)
+            finding.fields.push_back(indexOf(name));
+        finding.row = row;
+        finding.column = column;
+        finding.message = message;
+        finding.replacement = replacement;
+        findings.push_back(std::move(finding));
+    }
+    QString message() const { return QString::fromUtf8(rule->message); }
+};
+
+namespace {
+
+QString shown(QDate day)
+{
+    return dateText(day, currentDatePattern());
+}
+
+QString inRow(qsizetype row, const QString &message)
+{
+    return QStringLiteral("Строка %1: %2").arg(row + 1).arg(message);
+}
+
+QString cellText(const Field &list, qsizetype row, int column)
+{
+    if (column >= list.cellCount(row))
+        return {};
+    return fromWindows1251(list.cell(row, column));
+}
+
+// The day a list cell holds; none for an empty cell or a text that is no date.
+std::optional<QDate> cellDay(const CheckRun &run, const Field &list, qsizetype row, int column)
+{
+    const QString text = cellText(list, row, column).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    try {
+        return dateFromSerial(parseDateText(text, run.pattern, run.currentYear));
+    } catch (const Exception &) {
+        return std::nullopt;
+    }
+}
+
+// The four-digit years of a free text ("1990–1992", "с 2008"), in their order.
+std::vector<int> yearsIn(const QString &text)
+{
+    static const QRegularExpression year(QStringLiteral("(?<!\\d)\\d{4}(?!\\d)"));
+    std::vector<int> years;
+    for (auto it = year.globalMatch(text); it.hasNext();)
+        years.push_back(it.next().captured().toInt());
+    return years;
+}
+
+// A date box that still holds the day it started with: the date of filling or today.
+std::optional<QString> leftAtStart(const CheckRun &run, QDate day)
+{
+    if (day == run.filling)
+        return QStringLiteral("дата заполнения");
+    if (day == run.today)
+        return QStringLiteral("сегодняшняя дата");
+    return std::nullopt;
+}
+
+// A birth date to compare others with: one left at its start is reported
+// by birthday-unset alone, not again by every rule that leans on it.
+bool known(const CheckRun &run, QDate day)
+{
+    return !leftAtStart(run, day);
+}
+
+// The people on the pages with a date box of their own: the name that says
+// they are there, the box, and how a message names them.
+struct Person {
+    const char *name;
+    const char *birthday;
+    const char *parentOf; // "отцу", "матери": how "... исполнилось 12 лет" names them
+};
+constexpr Person Spouse{"lbedPartnerName"_component, "dtpPartnerBirthday"_component, nullptr};
+constexpr Person Father{"lbedFatherName"_component, "dtpFatherBirthday"_component, "отцу"};
+constexpr Person Mother{"lbedMotherName"_component, "dtpMotherBirthday"_component, "матери"};
+
+struct Parent {
+    Person person;
+    const char *dead;
+    const char *deathday;
+};
+constexpr Parent Parents[] = {{Father, "chbxFatherDead"_component, "dtpFatherDeathday"_component},
+                              {Mother, "chbxMotherDead"_component, "dtpMotherDeathday"_component}};
+
+// The lists of people, with their date of birth column.
+constexpr const char *PeopleLists[] = {"lvChildren"_component, "lvBrothers"_component,
+                                       "lvFriends"_component};
+constexpr int BirthdayColumn = 1;
+constexpr int TripStart = 0, TripEnd = 1, TripVisa = 3;
+
+void surnameEmpty(CheckRun &run)
+{
+    if (!run.named("lbedSurname"_component))
+        run.report({"lbedSurname"_component}, run.message());
+}
+
+void nameEmpty(CheckRun &run)
+{
+    if (!run.named("lbedName"_component))
+        run.report({"lbedName"_component}, run.message());
+}
+
+void birthdayUnset(CheckRun &run)
+{
+    if (const auto value = leftAtStart(run, run.birth))
+        run.report({"dtpBirthday"_component, "dtpDate"_component}, run.message().arg(*value));
+    for (const Person &person : {Spouse, Father, Mother})
+        if (run.named(person.name))
+            if (const auto value = leftAtStart(run, run.day(person.birthday)))
+                run.report({person.birthday, person.name, "dtpDate"_component},
+                           run.message().arg(*value));
+}
+
+void bornAfterFilling(CheckRun &run)
+{
+    if (run.birth > run.filling)
+        run.report({"dtpBirthday"_component, "dtpDate"_component},
+                   run.message().arg(shown(run.birth), shown(run.filling)));
+    for (const Person &person : {Spouse, Father, Mother}) {
+        const QDate day = run.day(person.birthday);
+        if (run.named(person.name) && day > run.filling)
+            run.report({person.birthday, "dtpDate"_component},
+                       run.message().arg(shown(day), shown(run.filling)));
+    }
+    for (const char *name : PeopleLists) {
+        const Field &list = run.field(name);
+        for (qsizetype row = 0; row < list.rowCount(); ++row) {
+            const auto day = cellDay(run, list, row, BirthdayColumn);
+            if (day && *day > run.filling)
+                run.report({name, "dtpDate"_component},
+                           inRow(row, run.message().arg(shown(*day), shown(run.filling))), row,
+                           BirthdayColumn);
+        }
+    }
+}
+
+void deathBeforeBirth(CheckRun &run)
+{
+    for (const Parent &parent : Parents) {
+        const QDate death = run.day(parent.deathday), birth = run.day(parent.person.birthday);
+        if (run.field(parent.dead).checked() && known(run, birth) && death < birth)
+            run.report({parent.deathday, parent.person.birthday},
+                       run.message().arg(shown(death), shown(birth)));
+    }
+}
+
+void deathAfterFilling(CheckRun &run)
+{
+    for (const Parent &parent : Parents) {
+        const QDate death = run.day(parent.deathday);
+        if (run.field(parent.dead).checked() && death > run.filling)
+            run.report({parent.deathday, "dtpDate"_component},
+                       run.message().arg(shown(death), shown(run.filling)));
+    }
+}
+
+void deathDateUnset(CheckRun &run)
+{
+    for (const Parent &parent : Parents) {
+        if (!run.field(parent.dead).checked())
+            continue;
+        if (const auto value = leftAtStart(run, run.day(parent.deathday)))
+            run.report({parent.deathday, parent.dead, "dtpDate"_component},
+                       run.message().arg(captionOf(indexOf(parent.dead)), *value));
+    }
+}
+
+void armyBefore16(CheckRun &run)
+{
+    if (!run.field("chbxArmy"_component).checked() || !known(run, run.birth))
+        return;
+    const QDate sixteen = run.birth.addYears(16);
+    // A year lies wholly before the birthday only when it ends before it.
+    for (const int year : yearsIn(run.text("lbedArmy"_component)))
+        if (year < sixteen.year()) {
+            run.report({"lbedArmy"_component, "dtpBirthday"_component},
+                       run.message().arg(year).arg(shown(sixteen)));
+            return;
+        }
+}
+
+void armyAfterFilling(CheckRun &run)
+{
+    if (!run.field("chbxArmy"_component).checked())
+        return;
+    for (const int year : yearsIn(run.text("lbedArmy"_component)))
+        if (year > run.filling.year()) {
+            run.report({"lbedArmy"_component, "dtpDate"_component},
+                       run.message().arg(year).arg(run.filling.year()));
+            return;
+        }
+}
+
+void jobYearBeforeBirth(CheckRun &run)
+{
+    if (!known(run, run.birth))
+        return;
+    for (const int year : yearsIn(run.text("lbedJobYear"_component)))
+        if (year < run.birth.year()) {
+            run.report({"lbedJobYear"_component, "dtpBirthday"_component},
+                       run.message().arg(year).arg(run.birth.year()));
+            return;
+        }
+}
+
+void jobYearAfterFilling(CheckRun &run)
+{
+    for (const int year : yearsIn(run.text("lbedJobYear"_component)))
+        if (year > run.filling.year()) {
+            run.report({"lbedJobYear"_component, "dtpDate"_component},
+                       run.message().arg(year).arg(run.filling.year()));
+            return;
+        }
+}
+
+void bornBeforeParent12(CheckRun &run)
+{
+    const QDate yourTwelfth = run.birth.addYears(12);
+    const Field &children = run.field("lvChildren"_component);
+    for (qsizetype row = 0; known(run, run.birth) && row < children.rowCount(); ++row) {
+        const auto day = cellDay(run, children, row, BirthdayColumn);
+        if (day && *day < yourTwelfth)
+            run.report({"lvChildren"_component, "dtpBirthday"_component},
+                       inRow(row, run.message().arg(
+                                      QStringLiteral("Дата рождения ребёнка %1").arg(shown(*day)),
+                                      QStringLiteral("вам"), shown(yourTwelfth))),
+                       row, BirthdayColumn);
+    }
+    const Field &brothers = run.field("lvBrothers"_component);
+    for (const Parent &parent : Parents) {
+        const Person &person = parent.person;
+        if (!run.named(person.name) || !known(run, run.day(person.birthday)))
+            continue;
+        const QDate twelfth = run.day(person.birthday).addYears(12);
+        const QString parentOf = QString::fromUtf8(person.parentOf);
+        if (run.birth < twelfth)
+            run.report(
+                {person.birthday, "dtpBirthday"_component},
+                run.message().arg(QStringLiteral("Ваша дата рождения %1").arg(shown(run.birth)),
+                                  parentOf, shown(twelfth)));
+        for (qsizetype row = 0; row < brothers.rowCount(); ++row) {
+            const auto day = cellDay(run, brothers, row, BirthdayColumn);
+            if (day && *day < twelfth)
+                run.report(
+                    {"lvBrothers"_component, person.birthday},
+                    inRow(row,
+                          run.message().arg(
+                              QStringLiteral("Дата рождения брата или сестры %1").arg(shown(*day)),
+                              parentOf, shown(twelfth))),
+                    row, BirthdayColumn);
+        }
+    }
+}
+
+// Runs check over each trip whose start is a date.
+template <typename Check> void forEachTrip(CheckRun &run, Check &&check)
+{
+    const Field &trips = run.field("lvCountries"_component);
+    for (qsizetype row = 0; row < trips.rowCount(); ++row)
+        if (const auto start = cellDay(run, trips, row, TripStart))
+            check(trips, row, *start);
+}
+
+void tripEndBeforeStart(CheckRun &run)
+{
+    forEachTrip(run, [&run](const Field &trips, qsizetype row, QDate start) {
+        const auto end = cellDay(run, trips, row, TripEnd);
+        if (end && *end < start)
+            run.report({"lvCountries"_component},
+                       inRow(row, run.message().arg(shown(*end), shown(start))), row, TripEnd);
+    });
+}
+
+void tripVisaAfterStart(CheckRun &run)
+{
+    forEachTrip(run, [&run](const Field &trips, qsizetype row, QDate start) {
+        const auto visa = cellDay(run, trips, row, TripVisa);
+        if (visa && *visa > start)
+            run.report({"lvCountries"_component},
+                       inRow(row, run.message().arg(shown(*visa), shown(start))), row, TripVisa);
+    });
+}
+
+void tripAfterFilling(CheckRun &run)
+{
+    forEachTrip(run, [&run](const Field &, qsizetype row, QDate start) {
+        if (start > run.filling)
+            run.report({"lvCountries"_component, "dtpDate"_component},
+                       inRow(row, run.message().arg(shown(start), shown(run.filling))), row,
+                       TripStart);
+    });
+}
+
+// The family statuses, by their place in the drop-down list, that have a
+// spouse: "замужем/женат" and "в гражданском браке".
+bool hasSpouse(qint32 status)
+{
+    return status == 1 || status == 3;
+}
+
+void marriedWithoutSpouse(CheckRun &run)
+{
+    const Field &status = run.field("cbxFamilyStatus"_component);
+    if (hasSpouse(status.itemIndex()) && !run.named("lbedPartnerName"_component))
+        run.report({"lbedPartnerName"_component, "cbxFamilyStatus"_component},
+                   run.message().arg(status.selectedItemText()));
+}
+
+void spouseWithoutMarriage(CheckRun &run)
+{
+    const Field &status = run.field("cbxFamilyStatus"_component);
+    if (status.itemIndex() >= 0 && !hasSpouse(status.itemIndex()) &&
+        run.named("lbedPartnerName"_component))
+        run.report(
+            {"cbxFamilyStatus"_component, "lbedPartnerName"_component},
+            run.message().arg(status.selectedItemText(), run.text("lbedPartnerName"_component)));
+}
+
+// Latin letters that look like Cyrillic ones, and the Cyrillic ones that look like them.
+bool isLatinLookalike(QChar c)
+{
+    return QStringView(u"aceopxyABCEHKMOPTX").contains(c);
+}
+bool isCyrillicLookalike(QChar c)
+{
+    return QStringView(u"асеорхуАВСЕНКМОРТХ").contains(c);
+}
+bool isLatin(QChar c)
+{
+    return c.script() == QChar::Script_Latin && c.isLetter();
+}
+bool isCyrillic(QChar c)
+{
+    return c.script() == QChar::Script_Cyrillic && c.isLetter();
+}
+
+// The first word of text that mixes the two alphabets with letters that look
+// alike: a few Latin letters that look like Cyrillic ones among Cyrillic
+// letters, or the reverse. "Иваnов" is not one: its "n" shows. The message
+// part names the strangers.
+std::optional<std::pair<QString, QString>> mixedWord(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!text[i].isLetter()) {
+            ++i;
+            continue;
+        }
+        const qsizetype begin = i;
+        qsizetype latin = 0, cyrillic = 0;
+        for (; i < text.size() && text[i].isLetter(); ++i) {
+            latin += isLatin(text[i]);
+            cyrillic += isCyrillic(text[i]);
+        }
+        if (latin == 0 || cyrillic == 0)
+            continue;
+        const QString word = text.mid(begin, i - begin);
+        const bool latinStrangers = latin <= cyrillic;
+        QStringList strangers;
+        bool lookalikes = true;
+        for (const QChar c : word) {
+            if (latinStrangers ? isLatin(c) : isCyrillic(c)) {
+                lookalikes =
+                    lookalikes && (latinStrangers ? isLatinLookalike(c) : isCyrillicLookalike(c));
+                if (!strangers.contains(c))
+                    strangers.append(QString(c));
+            }
+        }
+        if (!lookalikes)
+            continue;
+        for (QString &c : strangers)
+            c = u'«' + c + u'»';
+        const QString kind = latinStrangers ? (strangers.size() == 1 ? QStringLiteral("латинская")
+                                                                     : QStringLiteral("латинские"))
+                                            : (strangers.size() == 1 ? QStringLiteral("русская")
+                                                                     : QStringLiteral("русские"));
+        return std::pair(word, kind + u' ' + strangers.join(QStringLiteral(", ")));
+    }
+    return std::nullopt;
+}
+
+// The typed texts of the questionnaire: its labelled edits, and the list
+// columns that take a typed text.
+template <typename Visit> void forEachTypedText(const Questionnaire &q, Visit &&visit)
+{
+    for (int index = 0; index < q.componentCount(); ++index) {
+        const Field &field = q.component(index);
+        const CatalogueEntry &entry = field.entry();
+        if (entry.tag != -1)
+            continue;
+        if (entry.kind == ComponentKind::LabeledEdit) {
+            visit(field, -1, -1, field.text());
+        } else if (entry.kind == ComponentKind::ListView) {
+            const auto listColumns = columns(index);
+            for (qsizetype row = 0; row < field.rowCount(); ++row)
+                for (int column = 0; column < int(listColumns.size()); ++column) {
+                    const ColumnEncoding encoding = listColumns[size_t(column)].encoding;
+                    if (encoding == ColumnEncoding::Text || encoding == ColumnEncoding::TrimmedText)
+                        visit(field, row, column, cellText(field, row, column));
+                }
+        }
+    }
+}
+
+void mixedLetters(CheckRun &run)
+{
+    forEachTypedText(run.questionnaire, [&run](const Field &field, qsizetype row, int column,
+                                               const QString &text) {
+        const auto mixed = mixedWord(text);
+        if (!mixed)
+            return;
+        const QString message = run.message().arg(mixed->first, mixed->second);
+        const QByteArray name = field.name();
+        run.report({name.constData()}, row < 0 ? message : inRow(row, message), row, column);
+    });
+}
+
+// The texts that hold a Russian name or place.
+constexpr const char *NameAndPlaceEdits[] = {
+    "lbedSurname"_component,           "lbedName"_component,
+    "lbedPatronymic"_component,        "lbedFormerNames"_component,
+    "lbedBurnPlace"_component,         "lbedHomeAddress"_component,
+    "lbedRealAddress"_component,       "lbedResponsiblePerson"_component,
+    "lbedFirmAddress"_component,       "lbedPartnerName"_component,
+    "lbedPartnerFormerName"_component, "lbedPartnerRealAddress"_component,
+    "lbedFatherName"_component,        "lbedFatherAddress"_component,
+    "lbedMotherName"_component,        "lbedMotherAddress"_component,
+};
+struct NameColumn {
+    const char *list;
+    int column;
+};
+constexpr NameColumn NameColumns[] = {
+    {"lvChildren"_component, 0}, {"lvChildren"_component, 2}, {"lvBrothers"_component, 0},
+    {"lvBrothers"_component, 2}, {"lvFriends"_component, 0},  {"lvCountries"_component, 5},
+};
+
+void keyboardLayout(CheckRun &run)
+{
+    for (const char *name : NameAndPlaceEdits)
+        if (const auto russian = mistypedRussian(run.text(name)))
+            run.report({name}, run.message().arg(*russian), -1, -1, *russian);
+    for (const NameColumn &names : NameColumns) {
+        const Field &list = run.field(names.list);
+        for (qsizetype row = 0; row < list.rowCount(); ++row)
+            if (const auto russian = mistypedRussian(cellText(list, row, names.column)))
+                run.report({names.list}, inRow(row, run.message().arg(*russian)), row,
+                           names.column);
+    }
+}
+
+constexpr const char *PhoneEdits[] = {"lbedRealPhone"_component, "lbedRegisterPhone"_component,
+                                      "lbedFirmPhone"_component, "lbedFirmFax"_component};
+
+void phoneWithoutDigit(CheckRun &run)
+{
+    for (const char *name : PhoneEdits) {
+        const QString phone = run.text(name);
+        if (!phone.trimmed().isEmpty() &&
+            std::none_of(phone.begin(), phone.end(), [](QChar c) { return c.isDigit(); }))
+            run.report({name}, run.message());
+    }
+}
+
+constexpr const char *Lists[] = {"lvChildren"_component, "lvBrothers"_component,
+                                 "lvFriends"_component, "lvCountries"_component};
+
+// The rows of one list compared by their cells, without copying them.
+struct SameRow {
+    const Field &list;
+    std::size_t operator()(qsizetype row) const
+    {
+        std::size_t hash = qHash(list.cellCount(row));
+        for (qsizetype cell = 0; cell < list.cellCount(row); ++cell)
+            hash = qHashMulti(hash, list.cell(row, cell));
+        return hash;
+    }
+    bool operator()(qsizetype a, qsizetype b) const
+    {
+        if (list.cellCount(a) != list.cellCount(b))
+            return false;
+        for (qsizetype cell = 0; cell < list.cellCount(a); ++cell)
+            if (list.cell(a, cell) != list.cell(b, cell))
+                return false;
+        return true;
+    }
+};
+
+void duplicateRows(CheckRun &run)
+{
+    for (const char *name : Lists) {
+        const Field &list = run.field(name);
+        const SameRow same{list};
+        // Each row's first occurrence.
+        std::unordered_set<qsizetype, SameRow, SameRow> first(std::size_t(list.rowCount()), same,
+                                                              same);
+        for (qsizetype row = 0; row < list.rowCount(); ++row) {
+            const auto [earlier, added] = first.insert(row);
+            if (!added)
+                run.report({name}, run.message().arg(row + 1).arg(*earlier + 1), row);
+        }
+    }
+}
+
+// clang-format off
+constexpr const char *SurnameFields[] = {"lbedSurname"_component};
+constexpr const char *NameFields[] = {"lbedName"_component};
+constexpr const char *BirthdayFields[] = {"dtpBirthday"_component, "dtpPartnerBirthday"_component, "dtpFatherBirthday"_component,
+                                          "dtpMotherBirthday"_component, "dtpDate"_component};
+constexpr const char *BornFields[] = {"dtpBirthday"_component, "dtpPartnerBirthday"_component, "dtpFatherBirthday"_component,
+                                      "dtpMotherBirthday"_component, "lvChildren"_component, "lvBrothers"_component, "lvFriends"_component,
+                                      "dtpDate"_component};
+constexpr const char *DeathFields[] = {"dtpFatherDeathday"_component, "dtpFatherBirthday"_component,
+                                       "dtpMotherDeathday"_component, "dtpMotherBirthday"_component};
+constexpr const char *DeathFillingFields[] = {"dtpFatherDeathday"_component, "dtpMotherDeathday"_component, "dtpDate"_component};
+constexpr const char *DeathUnsetFields[] = {"dtpFatherDeathday"_component, "chbxFatherDead"_component,
+                                            "dtpMotherDeathday"_component, "chbxMotherDead"_component, "dtpDate"_component};
+constexpr const char *ArmyBirthFields[] = {"lbedArmy"_component, "chbxArmy"_component, "dtpBirthday"_component};
+constexpr const char *ArmyFillingFields[] = {"lbedArmy"_component, "chbxArmy"_component, "dtpDate"_component};
+constexpr const char *JobBirthFields[] = {"lbedJobYear"_component, "dtpBirthday"_component};
+constexpr const char *JobFillingFields[] = {"lbedJobYear"_component, "dtpDate"_component};
+constexpr const char *ParentFields[] = {"lvChildren"_component, "dtpBirthday"_component, "dtpFatherBirthday"_component,
+                                        "dtpMotherBirthday"_component, "lvBrothers"_component};
+constexpr const char *TripFields[] = {"lvCountries"_component};
+constexpr const char *TripFillingFields[] = {"lvCountries"_component, "dtpDate"_component};
+constexpr const char *SpouseFields[] = {"lbedPartnerName"_component, "cbxFamilyStatus"_component};
+constexpr const char *StatusFields[] = {"cbxFamilyStatus"_component, "lbedPartnerName"_component};
+constexpr const char *TypedFields[] = {
+    "lbedSurname"_component, "lbedName"_component, "lbedPatronymic"_component, "lbedFormerNames"_component, "lbedBurnPlace"_component, "lbedArmy"_component,
+    "lbedHomeIndex"_component, "lbedHomeAddress"_component, "lbedRealIndex"_component, "lbedRealAddress"_component, "lbedRealPhone"_component,
+    "lbedRegisterPhone"_component, "lbedResponsiblePerson"_component, "lbedRegistered"_component, "lbedJob"_component, "lbedJobYear"_component,
+    "lbedYearPay"_component, "lbedFirmPhone"_component, "lbedFirmFax"_component, "lbedFirmEMail"_component, "lbedFirmName"_component,
+    "lbedFirmAddress"_component, "lbedIfNoJob"_component, "lbedPartnerName"_component, "lbedPartnerFormerName"_component,
+    "lbedPartnerRealAddress"_component, "lvChildren"_component, "lvBrothers"_component, "lbedFatherName"_component, "lbedFatherAddress"_component,
+    "lbedMotherName"_component, "lbedMotherAddress"_component, "lvFriends"_component, "lvCountries"_component};
+constexpr const char *LayoutFields[] = {
+    "lbedSurname"_component, "lbedName"_component, "lbedPatronymic"_component, "lbedFormerNames"_component, "lbedBurnPlace"_component,
+    "lbedHomeAddress"_component, "lbedRealAddress"_component, "lbedResponsiblePerson"_component, "lbedFirmAddress"_component,
+    "lbedPartnerName"_component, "lbedPartnerFormerName"_component, "lbedPartnerRealAddress"_component, "lvChildren"_component,
+    "lvBrothers"_component, "lbedFatherName"_component, "lbedFatherAddress"_component, "lbedMotherName"_component, "lbedMotherAddress"_component,
+    "lvFriends"_component, "lvCountries"_component};
+
+constexpr CheckRule Rules[] = {
+    {"surname-empty", "the surname is empty",
+     "Не указана фамилия", SurnameFields, surnameEmpty},
+    {"name-empty", "the name is empty",
+     "Не указано имя", NameFields, nameEmpty},
+    {"birthday-unset", "a birth date (yours, or of a named spouse or parent) equal to the date of filling or to today: never set",
+     "Дата рождения не указана: в поле осталась %1", BirthdayFields, birthdayUnset},
+    {"born-after-filling", "a birth date after the date of filling",
+     "Дата рождения %1 позже даты заполнения %2", BornFields, bornAfterFilling},
+    {"death-before-birth", "a parent's date of death before the birth",
+     "Дата смерти %1 раньше даты рождения %2", DeathFields, deathBeforeBirth},
+    {"death-after-filling", "a parent's date of death after the date of filling",
+     "Дата смерти %1 позже даты заполнения %2", DeathFillingFields, deathAfterFilling},
+    {"death-date-unset", "a death box ticked with its date left at the date of filling or today",
+     "Отмечено «%1», но дата смерти не указана: в поле осталась %2", DeathUnsetFields, deathDateUnset},
+    {"army-before-16", "a year of army service before the 16th birthday",
+     "Год службы в армии %1 — раньше, чем вам исполнилось 16 лет (%2)", ArmyBirthFields, armyBefore16},
+    {"army-after-filling", "a year of army service after the year of filling",
+     "Год службы в армии %1 позже года заполнения %2", ArmyFillingFields, armyAfterFilling},
+    {"job-year-before-birth", "the year work or study began before the year of birth",
+     "Год %1 раньше года рождения %2", JobBirthFields, jobYearBeforeBirth},
+    {"job-year-after-filling", "the year work or study began after the year of filling",
+     "Год %1 позже года заполнения %2", JobFillingFields, jobYearAfterFilling},
+    {"born-before-parent-12", "a child born before its parent's 12th birthday: your children, you, your brothers and sisters",
+     "%1 — раньше, чем %2 исполнилось 12 лет (%3)", ParentFields, bornBeforeParent12},
+    {"trip-end-before-start", "a trip that ends before it starts",
+     "поездка окончена %1, раньше, чем начата (%2)", TripFields, tripEndBeforeStart},
+    {"trip-visa-after-start", "a trip's visa asked for after the trip began",
+     "виза запрошена %1, позже начала поездки %2", TripFields, tripVisaAfterStart},
+    {"trip-after-filling", "a trip that starts after the date of filling, where only earlier trips belong",
+     "поездка начата %1, позже даты заполнения %2; здесь указывают прошлые поездки", TripFillingFields, tripAfterFilling},
+    {"married-no-spouse", "a family status with a spouse and the spouse's name empty",
+     "Семейное положение «%1», но не указаны фамилия и имя супруга(и)", SpouseFields, marriedWithoutSpouse},
+    {"spouse-not-married", "a family status without a spouse and a spouse named",
+     "Семейное положение «%1», но указан(а) супруг(а): «%2»", StatusFields, spouseWithoutMarriage},
+    {"mixed-letters", "a word that mixes Cyrillic letters with Latin ones that look alike",
+     "В слове «%1» смешаны русские и латинские буквы: %2", TypedFields, mixedLetters},
+    {"keyboard-layout", "a Russian name or place typed on the Latin keyboard layout",
+     "Возможно, набрано в английской раскладке: \"%1\"", LayoutFields, keyboardLayout},
+    {"phone-no-digit", "a phone or fax number without a digit",
+     "В номере нет ни одной цифры", PhoneEdits, phoneWithoutDigit},
+    {"duplicate-rows", "two identical rows in one list",
+     "Строка %1 повторяет строку %2", Lists, duplicateRows},
+};
+// clang-format on
+
+} // namespace
+
+std::span<const CheckRule> checkRules()
+{
+    return Rules;
+}
+
+std::vector<Finding> checkQuestionnaire(const Questionnaire &questionnaire, QDate today)
+{
+    return checkQuestionnaire(questionnaire, today, Rules);
+}
+
+std::vector<Finding> checkQuestionnaire(const Questionnaire &questionnaire, QDate today,
+                                        std::span<const CheckRule> rules)
+{
+    CheckRun run{.questionnaire = questionnaire,
+                 .today = today,
+                 .filling = questionnaire.field("dtpDate"_component).day(),
+                 .birth = questionnaire.field("dtpBirthday"_component).day(),
+                 .pattern = currentDatePattern(),
+                 .currentYear = dateFromSerial(nowSerial()).year(),
+                 .rule = nullptr,
+                 .findings = {}};
+    for (const CheckRule &rule : rules) {
+        run.rule = &rule;
+        rule.run(run);
+    }
+    return std::move(run.findings);
+}
+
+std::vector<Finding> checkQuestionnaire(const Questionnaire &questionnaire)
+{
+    return checkQuestionnaire(questionnaire, dateFromSerial(nowSerial()));
+}
+
+int pageNumberOf(const Finding &finding)
+{
+    if (finding.fields.empty())
+        return 0;
+    const int page = pageOf(finding.fields.front());
+    if (page < 0)
+        return 0;
+    int number = 0;
+    const auto entries = catalogue();
+    for (int i = 0; i <= page; ++i)
+        number += entries[size_t(i)].kind == ComponentKind::TabSheet;
+    return number;
+}
+
+QString fieldLabelOf(const Finding &finding)
+{
+    if (finding.fields.empty())
+        return {};
+    const int index = finding.fields.front();
+    const auto listColumns = columns(index);
+    if (finding.column >= 0 && finding.column < int(listColumns.size()))
+        return QString::fromUtf8(listColumns[size_t(finding.column)].caption);
+    const QString label = labelOf(index).trimmed();
+    return label.isEmpty() ? captionOf(pageOf(index)) : label;
+}
+
+} // namespace anketer

@@ -1,0 +1,186 @@
+// lint: the content check on the command line, its lines, its JSON and its
+// exit codes, and a run over every seed of the loader's fuzzer.
+
+#include "tests/cli/cli_process.h"
+
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+namespace anketer {
+namespace {
+
+using namespace Qt::StringLiterals;
+using testing::CarefulPath;
+using testing::CliRun;
+using testing::readBytes;
+using testing::runCli;
+using testing::runCliProcess;
+using testing::Scratch;
+
+// The careful questionnaire with some values changed, built into a file.
+QString carefulFile(const Scratch &scratch, const QJsonObject &changes = {})
+{
+    QJsonObject fields = QJsonDocument::fromJson(readBytes(CarefulPath)).object();
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        fields.insert(it.key(), it.value());
+    const QString json = scratch.write(u"fields.json"_s, QJsonDocument(fields).toJson());
+    const QString file = scratch.path(u"questionnaire.sha"_s);
+    const CliRun built = runCli({u"build"_s, json, file});
+    EXPECT_EQ(built.exitCode, 0) << built;
+    return file;
+}
+
+const QJsonObject LatinSurname{{u"lbedSurname"_s, u"Bdfyjd"_s}};
+const QJsonObject YoungMother{
+    {u"lvChildren"_s,
+     QJsonArray{QJsonArray{u"Смирнов Артём"_s, u"20.05.2000"_s, u""_s, u"0"_s, u"Да"_s}}}};
+
+TEST(CliLint, ACarefulQuestionnaireHasNothingToSay)
+{
+    Scratch scratch;
+    const QString file = carefulFile(scratch);
+    const CliRun plain = runCli({u"lint"_s, file});
+    EXPECT_EQ(plain.exitCode, 0) << plain;
+    EXPECT_TRUE(plain.out.isEmpty()) << plain;
+    EXPECT_TRUE(plain.err.isEmpty()) << plain;
+    const CliRun json = runCli({u"lint"_s, u"--json"_s, file});
+    EXPECT_EQ(json.exitCode, 0) << json;
+    EXPECT_EQ(QJsonDocument::fromJson(json.out).array(), QJsonArray()) << json;
+}
+
+struct LineCase {
+    const char *what;
+    QJsonObject changes;
+    QStringList options;
+    QByteArray out;
+};
+
+TEST(CliLint, PrintsOneLineAFindingWithItsPageAndField)
+{
+    const LineCase cases[] = {
+        {"a field, by its label",
+         LatinSurname,
+         {},
+         "page 1, \"Фамилия\": Возможно, набрано в английской раскладке: \"Иванов\"\n"},
+        {"a field, by its name",
+         LatinSurname,
+         {u"--names"_s},
+         "page 1, lbedSurname: Возможно, набрано в английской раскладке: \"Иванов\"\n"},
+        {"a list row, by its column",
+         YoungMother,
+         {},
+         "page 4, \"Дата рождения\": Строка 1: Дата рождения ребёнка 20.05.2000 — раньше, чем "
+         "вам исполнилось 12 лет (21.05.2000)\n"},
+        {"two findings, in the rules' order",
+         {{u"lbedName"_s, u""_s}, {u"lbedFirmFax"_s, u"нет"_s}},
+         {u"--names"_s},
+         "page 1, lbedName: Не указано имя\npage 3, lbedFirmFax: В номере нет ни одной цифры\n"},
+    };
+    for (const LineCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        Scratch scratch;
+        const CliRun run = runCli(QStringList{u"lint"_s} + c.options +
+                                  QStringList{carefulFile(scratch, c.changes)});
+        EXPECT_EQ(run.exitCode, 1) << run;
+        EXPECT_EQ(run.out, c.out) << run;
+        EXPECT_TRUE(run.err.isEmpty()) << run;
+    }
+}
+
+TEST(CliLint, JsonGivesRuleFieldsAndMessage)
+{
+    Scratch scratch;
+    QJsonObject changes = YoungMother;
+    changes.insert(u"lbedSurname"_s, u"Bdfyjd"_s);
+    const CliRun run = runCli({u"lint"_s, u"--json"_s, carefulFile(scratch, changes)});
+    EXPECT_EQ(run.exitCode, 1) << run;
+    QJsonParseError error;
+    const QJsonArray findings = QJsonDocument::fromJson(run.out, &error).array();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << run;
+    ASSERT_EQ(findings.size(), 2) << run;
+
+    const QJsonObject child = findings[0].toObject();
+    EXPECT_EQ(child[u"rule"_s], u"born-before-parent-12"_s);
+    EXPECT_EQ(child[u"fields"_s], (QJsonArray{u"lvChildren"_s, u"dtpBirthday"_s}));
+    EXPECT_EQ(child[u"row"_s], 1);
+    EXPECT_EQ(child[u"page"_s], 4);
+
+    const QJsonObject surname = findings[1].toObject();
+    EXPECT_EQ(surname[u"rule"_s], u"keyboard-layout"_s);
+    EXPECT_EQ(surname[u"fields"_s], QJsonArray{u"lbedSurname"_s});
+    EXPECT_EQ(surname[u"message"_s], u"Возможно, набрано в английской раскладке: \"Иванов\""_s);
+    EXPECT_EQ(surname[u"label"_s], u"Фамилия"_s);
+    EXPECT_EQ(surname[u"replacement"_s], u"Иванов"_s);
+    EXPECT_FALSE(surname.contains(u"row"_s));
+}
+
+TEST(CliLint, AWrongCommandLineIsAUsageErrorAndAFileThatFailsAnError)
+{
+    Scratch scratch;
+    const QString file = carefulFile(scratch);
+    const QStringList usage[] = {{u"lint"_s},
+                                 {u"lint"_s, u"--json"_s},
+                                 {u"lint"_s, file, file},
+                                 {u"lint"_s, u"--nmes"_s, file},
+                                 {u"lint"_s, u"--json"_s, u"--names"_s, u"--json"_s, file}};
+    for (const QStringList &arguments : usage) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const CliRun run = runCli(arguments);
+        EXPECT_EQ(run.exitCode, 2) << run;
+        EXPECT_TRUE(run.out.isEmpty()) << run;
+        EXPECT_TRUE(run.err.startsWith("anketer-cli: lint takes")) << run;
+    }
+    const CliRun missing = runCli({u"lint"_s, scratch.path(u"missing.sha"_s)});
+    EXPECT_EQ(missing.exitCode, 1) << missing;
+    EXPECT_TRUE(missing.out.isEmpty()) << missing;
+    EXPECT_FALSE(missing.err.isEmpty()) << missing;
+}
+
+TEST(CliLint, TheProgramExitsWithTheStatusOfItsAnswer)
+{
+    Scratch careful, latin;
+    EXPECT_EQ(runCliProcess({u"lint"_s, carefulFile(careful)}).exitCode, 0);
+    const CliRun found = runCliProcess({u"lint"_s, carefulFile(latin, LatinSurname)});
+    EXPECT_EQ(found.exitCode, 1) << found;
+    EXPECT_TRUE(found.out.startsWith("page 1, \"Фамилия\": ")) << found;
+}
+
+// Every seed of the fuzzer, valid and damaged: lint answers as check opens,
+// with a JSON array for every file that opens.
+TEST(CliLint, EverySeedOfTheFuzzerIsCheckedOrRefused)
+{
+    Scratch scratch;
+    const QString seeds = scratch.path(u"seeds"_s);
+    ASSERT_EQ(QProcess::execute(QStringLiteral(ANKETER_MAKE_SEEDS), {seeds}), 0);
+    int count = 0, opened = 0;
+    for (QDirIterator it(seeds, {u"*.sha"_s}, QDir::Files); it.hasNext();) {
+        const QString seed = it.next();
+        SCOPED_TRACE(seed.toStdString());
+        ++count;
+        const bool opens = runCli({u"check"_s, seed}).exitCode == 0;
+        const CliRun run = runCli({u"lint"_s, u"--json"_s, seed});
+        if (!opens) {
+            EXPECT_EQ(run.exitCode, 1) << run;
+            EXPECT_TRUE(run.out.isEmpty()) << run;
+            EXPECT_FALSE(run.err.isEmpty()) << run;
+            continue;
+        }
+        ++opened;
+        QJsonParseError error;
+        const QJsonArray findings = QJsonDocument::fromJson(run.out, &error).array();
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << run;
+        EXPECT_EQ(run.exitCode, findings.isEmpty() ? 0 : 1) << run;
+        EXPECT_TRUE(run.err.isEmpty()) << run;
+        const CliRun lines = runCli({u"lint"_s, seed});
+        EXPECT_EQ(lines.exitCode, run.exitCode) << lines;
+        EXPECT_EQ(lines.out.count('\n'), findings.size()) << lines;
+    }
+    EXPECT_GT(count, 0);
+    EXPECT_GT(opened, 0);
+}
+
+} // namespace
+} // namespace anketer

@@ -1,0 +1,298 @@
+// File → "Прове&рить анкету..." (F7): the findings window, its way to each
+// field, the keyboard layout's replacement, and the print preview's line.
+
+#include "gui/check_command.h"
+#include "gui/dialogs.h"
+#include "gui/findings_window.h"
+#include "gui/list_view.h"
+#include "gui/main_window.h"
+#include "gui/print_command.h"
+#include "gui/print_preview_dialog.h"
+#include "store/date_serial.h"
+#include "tests/gui/window_fixture.h"
+#include "tests/support/cp1251.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace anketer {
+namespace {
+
+using namespace Qt::StringLiterals;
+using testing::str;
+using testing::testToday;
+using testing::typeText;
+
+// No file dialog or question is expected; the preview is built as the
+// program builds it and its notice line read, without being shown.
+class CheckDialogs final : public Dialogs {
+public:
+    std::optional<QString> notice; // nullopt: the preview showed no such line
+    int previews = 0;
+
+    std::optional<QString> chooseFile(const FileDialog &, QWidget *) override
+    {
+        ADD_FAILURE() << "unexpected file dialog";
+        return std::nullopt;
+    }
+    bool askYesNo(const QString &text, const QString &, QWidget *) override
+    {
+        ADD_FAILURE() << "unexpected question " << str(text);
+        return false;
+    }
+    void showError(const QString &text, const QString &, QWidget *) override
+    {
+        ADD_FAILURE() << "error box " << str(text);
+    }
+    bool printPreview(PrintJob &job, QWidget *parent) override
+    {
+        ++previews;
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const PrintPreviewDialog dialog(job, printer, parent);
+        const auto *line = dialog.findChild<QLabel *>(u"lbCheckNotice"_s);
+        notice = line ? std::optional(line->text()) : std::nullopt;
+        return false;
+    }
+};
+
+class CheckTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setNowSerialOverride([] { return serialFromDate(testToday()) + 0.5; });
+        window = std::make_unique<MainWindow>(dialogs);
+        window->show();
+        activate(window.get());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        setNowSerialOverride({});
+    }
+
+    static void activate(QWidget *widget)
+    {
+        widget->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(widget));
+    }
+    Field &field(const char *name) { return window->questionnaire().field(name); }
+    QWidget *widget(const char *name) { return window->component<QWidget>(name); }
+
+    // F7 where the focus is in the main window; the findings window shows.
+    FindingsWindow *pressF7()
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), Qt::Key_F7);
+        auto *findings = window->findChild<FindingsWindow *>();
+        EXPECT_NE(findings, nullptr);
+        if (findings) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(findings));
+        }
+        return findings;
+    }
+    // The findings of the newest check: page, field label, message.
+    static std::vector<QStringList> newest(const FindingsWindow &findings)
+    {
+        std::vector<QStringList> rows;
+        const QTreeWidgetItem *check = findings.list()->topLevelItem(0);
+        for (int i = 0; check && i < check->childCount(); ++i)
+            rows.push_back(
+                {check->child(i)->text(0), check->child(i)->text(1), check->child(i)->text(2)});
+        return rows;
+    }
+
+    CheckDialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(CheckTest, TheMenuItemFollowsPrintWithF7AndALetterOfItsOwn)
+{
+    QMenu *file = window->component<QAction>("miFile")->menu();
+    ASSERT_NE(file, nullptr);
+    const QList<QAction *> actions = file->actions();
+    qsizetype print = -1, check = -1;
+    QString letters;
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        const QString text = actions[i]->text();
+        if (text == u"&Печать..."_s)
+            print = i;
+        if (text == u"Прове&рить анкету..."_s)
+            check = i;
+        if (const qsizetype amp = text.indexOf(u'&'); amp >= 0 && amp + 1 < text.size()) {
+            EXPECT_FALSE(letters.contains(text[amp + 1].toLower())) << str(text);
+            letters += text[amp + 1].toLower();
+        }
+    }
+    ASSERT_GE(print, 0);
+    ASSERT_GT(check, print);
+    EXPECT_FALSE(actions[check - 1]->isSeparator());
+    EXPECT_TRUE(actions[check + 1]->isSeparator());
+    EXPECT_EQ(actions[check]->shortcut(), QKeySequence(Qt::Key_F7));
+    EXPECT_EQ(window->components().size(), 157u);
+}
+
+// A fresh questionnaire with a few mistakes made as a user makes them.
+TEST_F(CheckTest, F7ListsTheFindingsAndEnterTakesTheFocusToEachField)
+{
+    typeText(widget("lbedMotherName"), u"Fyyf"_s);
+    field("dtpMotherBirthday").setDay(QDate(1960, 1, 1));
+    typeText(widget("lbedFirmFax"), u"нет"_s);
+    Field &friends = field("lvFriends");
+    for (int i = 0; i < 2; ++i) {
+        friends.appendRow(testing::cp1251(u"Орлова Марина"_s));
+        friends.appendSubItem(testing::cp1251(u"05.12.1987"_s));
+    }
+
+    FindingsWindow *findings = pressF7();
+    ASSERT_NE(findings, nullptr);
+    const std::vector<QStringList> expected = {
+        {u"Информация"_s, u"Фамилия"_s, u"Не указана фамилия"_s},
+        {u"Информация"_s, u"Имя"_s, u"Не указано имя"_s},
+        {u"Информация"_s, u"Дата"_s,
+         u"Дата рождения не указана: в поле осталась дата заполнения"_s},
+        {u"Родители"_s, u"Фамилия, Имя матери"_s,
+         u"Возможно, набрано в английской раскладке: \"Анна\""_s},
+        {u"Учеба/Работа"_s, u"Факс"_s, u"В номере нет ни одной цифры"_s},
+        {u"Коллеги/Друзья"_s, u"Коллеги/Друзья"_s, u"Строка 2 повторяет строку 1"_s},
+    };
+    EXPECT_EQ(newest(*findings), expected);
+    // The focus lands in the list, on the first finding.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == findings->list(); }));
+    EXPECT_EQ(findings->list()->currentItem(), findings->list()->topLevelItem(0)->child(0));
+
+    struct Target {
+        const char *field;
+        int page;
+        QString selected;
+    };
+    const Target targets[] = {{"lbedSurname", 0, {}},
+                              {"lbedName", 0, {}},
+                              {"dtpBirthday", 0, u"15.03.2024"_s},
+                              {"lbedMotherName", 5, u"Fyyf"_s},
+                              {"lbedFirmFax", 2, u"нет"_s},
+                              {"lvFriends", 6, {}}};
+    for (qsizetype i = 0; i < qsizetype(std::size(targets)); ++i) {
+        const Target &target = targets[i];
+        SCOPED_TRACE(target.field);
+        activate(findings);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::focusWidget() == findings->list(); }));
+        if (i > 0)
+            QTest::keyClick(findings->list(), Qt::Key_Down);
+        QTest::keyClick(findings->list(), Qt::Key_Return);
+        // The main window comes to the front with the focus in the field.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return QApplication::focusWidget() == widget(target.field);
+        })) << str(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                               : u"none"_s);
+        QCoreApplication::processEvents(); // what the focus's arrival set off
+        EXPECT_EQ(window->activePageIndex(), target.page);
+        // A date box's text is in the line edit inside it.
+        const QWidget *box = widget(target.field);
+        const auto *edit = qobject_cast<const QLineEdit *>(box);
+        if (!edit)
+            edit = box->findChild<QLineEdit *>();
+        if (edit) {
+            EXPECT_EQ(edit->selectedText(), target.selected);
+        }
+    }
+    // The second of the two rows is the one shown.
+    EXPECT_EQ(qobject_cast<ReportListView *>(widget("lvFriends"))->selectedRow(), 1);
+
+    // A double click on a finding does what Enter does; the mouse sends a
+    // click first, then the second press as the double click.
+    activate(findings);
+    QTreeWidget *list = findings->list();
+    const QRect first = list->visualItemRect(list->topLevelItem(0)->child(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::focusWidget() == widget("lbedSurname"); }));
+    EXPECT_EQ(window->activePageIndex(), 0);
+}
+
+TEST_F(CheckTest, TheLayoutFindingsReplacementIsAnEditThatCtrlZTakesBack)
+{
+    typeText(widget("lbedSurname"), u"Bdfyjd"_s);
+    typeText(widget("lbedName"), u"Иван"_s);
+    field("dtpBirthday").setDay(QDate(1980, 6, 1));
+
+    FindingsWindow *findings = pressF7();
+    ASSERT_NE(findings, nullptr);
+    ASSERT_EQ(newest(*findings).size(), 1u);
+    auto *replace = findings->findChild<QPushButton *>(u"btnReplace"_s);
+    ASSERT_NE(replace, nullptr);
+    EXPECT_TRUE(replace->isEnabled());
+    QTest::mouseClick(replace, Qt::LeftButton);
+
+    EXPECT_EQ(field("lbedSurname").text(), u"Иванов"_s);
+    EXPECT_EQ(field("lbFullName").caption(), u"Иванов Иван "_s);
+    EXPECT_FALSE(replace->isEnabled());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::focusWidget() == widget("lbedSurname"); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field("lbedSurname").text(), u"Bdfyjd"_s);
+
+    // F7 in the findings window checks again: the newest check on top, the
+    // earlier one folded below it.
+    activate(findings);
+    QTest::keyClick(findings->list(), Qt::Key_F7);
+    ASSERT_EQ(findings->list()->topLevelItemCount(), 2);
+    EXPECT_TRUE(findings->list()->topLevelItem(0)->isExpanded());
+    EXPECT_FALSE(findings->list()->topLevelItem(1)->isExpanded());
+    EXPECT_EQ(newest(*findings).size(), 1u);
+    QTest::mouseClick(findings->findChild<QPushButton *>(u"btnCheckAgain"_s), Qt::LeftButton);
+    EXPECT_EQ(findings->list()->topLevelItemCount(), 3);
+}
+
+TEST_F(CheckTest, AFilledQuestionnaireHasNoFindingAndThePreviewNoLine)
+{
+    typeText(widget("lbedSurname"), u"Иванова"_s);
+    typeText(widget("lbedName"), u"Мария"_s);
+    field("dtpBirthday").setDay(QDate(1984, 11, 14));
+    FindingsWindow *findings = pressF7();
+    ASSERT_NE(findings, nullptr);
+    EXPECT_TRUE(newest(*findings).empty());
+    EXPECT_EQ(findings->findChild<QLabel *>(u"lbFindingsSummary"_s)->text(), u"Замечаний нет."_s);
+
+    activate(window.get());
+    QTest::keyClick(widget("lbedName"), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.previews, 1);
+    EXPECT_EQ(dialogs.notice, std::nullopt);
+}
+
+TEST_F(CheckTest, ThePreviewSaysHowManyFindingsTheCheckHas)
+{
+    QTest::keyClick(widget("lbedSurname"), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.previews, 1);
+    EXPECT_EQ(dialogs.notice, u"Проверка нашла 3 замечания — F7"_s);
+    EXPECT_EQ(window->findChild<FindingsWindow *>(), nullptr);
+}
+
+TEST(CheckNotice, CountsInTheRussianFormOfTheNumber)
+{
+    const std::pair<int, const char16_t *> cases[] = {
+        {1, u"1 замечание"},     {2, u"2 замечания"},       {4, u"4 замечания"},
+        {5, u"5 замечаний"},     {11, u"11 замечаний"},     {12, u"12 замечаний"},
+        {14, u"14 замечаний"},   {21, u"21 замечание"},     {22, u"22 замечания"},
+        {25, u"25 замечаний"},   {101, u"101 замечание"},   {111, u"111 замечаний"},
+        {112, u"112 замечаний"}, {1004, u"1004 замечания"},
+    };
+    for (const auto &[count, text] : cases)
+        EXPECT_EQ(findingCount(count), QString::fromUtf16(text)) << count;
+    EXPECT_EQ(checkNotice(3), u"Проверка нашла 3 замечания — F7"_s);
+    EXPECT_TRUE(checkNotice(0).isEmpty());
+}
+
+} // namespace
+} // namespace anketer
