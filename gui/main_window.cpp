@@ -6,6 +6,7 @@
 #include "gui/deferred_pages.h"
 #include "gui/dialogs.h"
 #include "gui/document_commands.h"
+#include "gui/entry_list_wiring.h"
 #include "gui/field_binding.h"
 #include "gui/keyboard.h"
 #include "gui/page_control.h"
@@ -20,6 +21,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLayout>
+#include <QMenu>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -90,7 +92,8 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     m_binding = std::make_unique<FieldBinding>(*this, m_questionnaire);
     m_binding->showAll();
     connectCommands();
-    addPrintCommand(*this, m_dialogs);
+    addPrintCommand(*this, *builtComponent<QAction>("miFile"_component)->menu(),
+                    builtComponent<QAction>("N1"_component), m_guard, m_questionnaire, m_dialogs);
     addCheckCommand(*this);
     m_keys = std::make_unique<KeyDispatcher>(*this);
     m_deferredPages->completeBeforeInput();
@@ -188,7 +191,7 @@ void MainWindow::completed()
 {
     m_navigation->collectTabStops();
     describeForScreenReaders(*this);
-    connectEntryLists();
+    connectEntryLists(*this, m_components, m_questionnaire.entryLists(), m_guard);
     m_tabAdvance->watch([this](const char *name) { return builtComponent<QWidget>(name); });
     m_keys->collectAccelerators();
 }

@@ -129,7 +129,6 @@ private:
     void completed();
 
     void connectCommands();
-    void connectEntryLists();
 
     Dialogs &m_dialogs;
     ErrorGuard m_guard;

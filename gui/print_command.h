@@ -9,12 +9,15 @@
 #include <QObject>
 
 class QAction;
+class QMenu;
 class QPrinter;
+class QWidget;
 
 namespace anketer {
 
 class Dialogs;
-class MainWindow;
+class ErrorGuard;
+class Questionnaire;
 
 // What the preview shows and prints: the printable copy of the questionnaire,
 // with its Latin lines unless they are switched off.
@@ -38,8 +41,10 @@ private:
     bool m_latin = true;
 };
 
-// Adds the menu item and its shortcut to the window's File menu; its command
-// runs inside the window's error guard. Returns the action.
-QAction *addPrintCommand(MainWindow &window, Dialogs &dialogs);
+// Adds the menu item to fileMenu before the action before, and its shortcut
+// to window; its command previews questionnaire as it stands then, inside
+// guard. Returns the action.
+QAction *addPrintCommand(QWidget &window, QMenu &fileMenu, QAction *before, ErrorGuard &guard,
+                         const Questionnaire &questionnaire, Dialogs &dialogs);
 
 } // namespace anketer
