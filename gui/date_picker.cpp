@@ -67,10 +67,10 @@ QString typingHint(const DatePattern &pattern)
 }
 
 // The day a date text names in the user's pattern; invalid when it names none.
-QDate dayOfText(const QString &text)
+QDate dayOfText(const QString &text, ShortYear rule)
 {
     try {
-        return dateFromSerial(parseDateText(text));
+        return dateFromSerial(parseDateText(text, rule));
     } catch (const Exception &) {
         return {};
     }
@@ -182,7 +182,7 @@ void DatePicker::paste(QClipboard::Mode mode)
 {
     const QString text = QApplication::clipboard()->text(mode).trimmed();
     forgetTyping();
-    const QDate day = dayOfText(text);
+    const QDate day = dayOfText(text, m_shortYear);
     if (!day.isValid())
         refuse(QStringLiteral("Вставленный текст «%1» не дата вида %2. Осталась прежняя дата")
                    .arg(text, typingHint(currentDatePattern())));
@@ -206,7 +206,7 @@ bool DatePicker::commitTyping()
             setCurrentSectionIndex(section);
         return true;
     }
-    const QDate day = dayOfText(text);
+    const QDate day = dayOfText(text, m_shortYear);
     bool taken = false;
     if (!day.isValid())
         refuse(QStringLiteral("Такой даты нет: %1. Дата набирается так: %2. Осталась прежняя дата")
@@ -261,6 +261,35 @@ void DatePicker::frameCalendar()
                                         CalendarBorder + CalendarShadow);
     popup->installEventFilter(this);
     m_calendarPopup = popup;
+    // Digits typed while the calendar is open are the box's: the calendar's
+    // own date and year editors would read them their own way.
+    QCalendarWidget *calendar = calendarWidget();
+    calendar->setDateEditEnabled(false);
+    calendar->installEventFilter(this);
+    for (QWidget *part : calendar->findChildren<QWidget *>())
+        part->installEventFilter(this);
+}
+
+bool DatePicker::typedIntoCalendar(QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers modifiers =
+        key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const QString text = key->text();
+    if (modifiers != Qt::NoModifier || text.size() != 1)
+        return false;
+    const QChar character = text.at(0);
+    if ((character < u'0' || character > u'9') && character != currentDatePattern().separator)
+        return false;
+    // The calendar closes on the first of them, and the date is typed into
+    // the box from its first section, as after entering it.
+    m_calendarPopup->hide();
+    setFocus(Qt::PopupFocusReason);
+    forgetTyping();
+    m_advanced = false;
+    lineEdit()->setCursorPosition(0);
+    QKeyEvent typed(QEvent::KeyPress, key->key(), key->modifiers(), text);
+    keyPressEvent(&typed);
+    return true;
 }
 
 void DatePicker::paintCalendarFrame(QWidget *popup)
@@ -300,6 +329,9 @@ bool DatePicker::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_calendarPopup && event->type() == QEvent::Paint)
         paintCalendarFrame(m_calendarPopup);
+    if (event->type() == QEvent::KeyPress && m_calendarPopup && m_calendarPopup->isVisible() &&
+        watched != lineEdit() && typedIntoCalendar(static_cast<QKeyEvent *>(event)))
+        return true;
     // A click in the text places the caret anew: what was typed is taken first.
     if (watched == lineEdit() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))

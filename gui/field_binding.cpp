@@ -90,7 +90,13 @@ void FieldBinding::connectEditor(Field &field)
                              if (m_showing > 0)
                                  return;
                              const int row = view->selectedRow();
-                             m_window.guarded([f, row] { f->setSelectedIndex(row); });
+                             // Each row's change is an event of its own: each
+                             // failure reaches its own error box, in order.
+                             m_window.guarded([this, f, row] {
+                                 f->setSelectedIndex(row, [this](const std::function<void()> &e) {
+                                     m_window.guarded(e);
+                                 });
+                             });
                              showSelection(*f);
                          });
     }

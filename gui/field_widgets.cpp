@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -54,6 +55,16 @@ void LabeledEdit::changeEvent(QEvent *event)
     else if (event->type() == QEvent::FontChange)
         placeLabel();
     QLineEdit::changeEvent(event);
+}
+
+void LabeledEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // Qt selects on Tab, Shift+Tab and accelerators already; a page change,
+    // Next, Back and the entry lists move the focus by the program. The
+    // window or a popup giving the focus back is no entry: the text stays.
+    if (event->reason() == Qt::OtherFocusReason)
+        selectAll();
 }
 
 void LabeledEdit::moveEvent(QMoveEvent *event)

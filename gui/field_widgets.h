@@ -6,6 +6,7 @@
 // the page title strip.
 
 #include "model/catalogue.h"
+#include "model/date_text.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -39,6 +40,9 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    // Reached by the keyboard or by the program, the box selects its whole
+    // text, so that typing replaces it; a mouse click places the caret.
+    void focusInEvent(QFocusEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -63,6 +67,9 @@ public:
     // Takes what has been typed; false when it was refused.
     bool commitTyping();
 
+    // How a one- or two-digit year typed or pasted is read.
+    void setShortYear(ShortYear rule) { m_shortYear = rule; }
+
 Q_SIGNALS:
     // Told why a typed or pasted date was refused.
     void refused(const QString &why);
@@ -84,6 +91,9 @@ private:
     void refuse(const QString &why);
     void openCalendar();
     void frameCalendar();
+    // A digit or the separator typed into the open calendar: closes it and
+    // types the key into the box instead. False for other keys.
+    bool typedIntoCalendar(QKeyEvent *key);
     void paintCalendarFrame(QWidget *popup);
     void showSections(const QStringList &sections, int current);
     QStringList sections() const;
@@ -95,6 +105,7 @@ private:
     bool m_advanced = false; // the last digit filled a section and moved on
     int m_caretLeft = -1;    // where the typing left the caret
     QWidget *m_calendarPopup = nullptr;
+    ShortYear m_shortYear = ShortYear::AroundNow;
 };
 
 // A number box whose text may pass its range while it is typed; when it is

@@ -268,10 +268,14 @@ void centreFrame(QWidget &window, QMargins frame)
 
 // The frame comes with the window's first showing; the window is centred
 // again as soon as the frame's size is known, unless it has been moved since.
+// A window's position includes its frame once the frame is known, so the
+// check looks at where the window's inside is: where it was asked for, or,
+// where the window manager framed it in place, as far in as the frame.
 class FrameCentring final : public QObject {
 public:
     FrameCentring(QWidget &window, QWindow &handle)
-        : QObject(&window), m_window(window), m_handle(handle), m_placed(window.pos())
+        : QObject(&window), m_window(window), m_handle(handle),
+          m_placed(window.geometry().topLeft())
     {
         handle.installEventFilter(this);
     }
@@ -279,12 +283,17 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == &m_handle && event->type() == QEvent::Expose && m_handle.isExposed()) {
+        const QEvent::Type type = event->type();
+        if (watched == &m_handle && (type == QEvent::Expose || type == QEvent::Move) &&
+            m_handle.isExposed()) {
             const QMargins frame = m_handle.frameMargins();
-            if (!frame.isNull() && m_window.pos() == m_placed)
-                centreFrame(m_window, frame);
-            if (!frame.isNull())
+            if (!frame.isNull()) {
+                const QPoint inside = m_window.geometry().topLeft();
+                if (inside == m_placed || inside == m_placed + QPoint(frame.left(), frame.top()))
+                    centreFrame(m_window, frame);
                 deleteLater();
+                m_handle.removeEventFilter(this);
+            }
         }
         return false;
     }

@@ -19,10 +19,11 @@ namespace {
 constexpr qint32 Armed = 1;
 constexpr qint32 NotArmed = 0;
 
-// Shift+Tab comes as Backtab; it is the same key.
-bool isTabKey(int key)
+// A Tab released with Shift held means back: Shift+Tab comes as Backtab, or
+// as Tab with Shift among the modifiers. It never advances the page.
+bool isForwardTab(int key, Qt::KeyboardModifiers modifiers)
 {
-    return key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    return key == Qt::Key_Tab && !modifiers.testFlag(Qt::ShiftModifier);
 }
 
 bool isOneOf(const std::vector<QWidget *> &fields, const QObject *object)
@@ -65,7 +66,9 @@ bool TabAdvance::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         // A key held down repeats its press only; it is released once.
         if (!key->isAutoRepeat())
-            m_guard.run([this, code = key->key()] { keyReleasedInFirstField(code); });
+            m_guard.run([this, code = key->key(), modifiers = key->modifiers()] {
+                keyReleasedInFirstField(code, modifiers);
+            });
     }
     return false;
 }
@@ -97,9 +100,9 @@ void TabAdvance::disarm()
     m_mark.setTag(NotArmed);
 }
 
-void TabAdvance::keyReleasedInFirstField(int key)
+void TabAdvance::keyReleasedInFirstField(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (m_mark.tag() != Armed || !isTabKey(key))
+    if (m_mark.tag() != Armed || !isForwardTab(key, modifiers))
         return;
     // The mark stays set: until a last field is left again, every Tab
     // released in a first field advances at once.

@@ -6,7 +6,7 @@
 // timer; the release then arrives in the first field, which finds the mark
 // set and shows the next page. A Tab held down past the tick, or a Tab
 // released in a first field without a last field left just before, only
-// moves the focus.
+// moves the focus; so does a Tab released with Shift held.
 
 #include <QObject>
 
@@ -40,8 +40,9 @@ public:
     void arm();
     // The timer's tick: disarms.
     void disarm();
-    // A key released in a first field; key is a Qt key code.
-    void keyReleasedInFirstField(int key);
+    // A key released in a first field; key is a Qt key code. A Tab released
+    // with Shift held goes back and never advances.
+    void keyReleasedInFirstField(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -7,6 +7,7 @@
 #include "gui/list_view.h"
 #include "gui/page_control.h"
 #include "gui/text_input.h"
+#include "gui/wheel_guard.h"
 #include "gui/window_metrics.h"
 #include "model/catalogue.h"
 #include "model/component_name.h"
@@ -14,6 +15,7 @@
 #include "model/questionnaire.h"
 #include "resources/pictures.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -110,6 +112,10 @@ void Factory::place(QWidget *widget, const CatalogueEntry &entry) const
     // outside the pages takes the focus by a click only.
     if (widget->focusPolicy() != Qt::NoFocus && entry.tabOrder < 0)
         widget->setFocusPolicy(Qt::ClickFocus);
+    // Date boxes, drop-down lists and number boxes turn with the wheel only
+    // while they have the focus.
+    if (qobject_cast<QAbstractSpinBox *>(widget) || qobject_cast<QComboBox *>(widget))
+        WheelGuard::guard(widget);
 }
 
 QWidget *Factory::bitButton(const CatalogueEntry &entry)
@@ -201,9 +207,12 @@ QObject *Factory::create(const CatalogueEntry &entry, int index)
     case ComponentKind::Bevel:
         widget = new Bevel(parentWidget(entry));
         break;
-    case ComponentKind::DateTimePicker:
-        widget = new DatePicker(parentWidget(entry));
+    case ComponentKind::DateTimePicker: {
+        auto *picker = new DatePicker(parentWidget(entry));
+        picker->setShortYear(entry.notInFuture ? ShortYear::NotAfterNow : ShortYear::AroundNow);
+        widget = picker;
         break;
+    }
     case ComponentKind::PageControl:
         widget = new PageControl(&m_client);
         break;

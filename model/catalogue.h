@@ -103,6 +103,10 @@ struct CatalogueEntry {
     // too little: an entry list's buttons share pictures and hints, so each
     // names its command and the list it works on.
     const char *accessibleName = nullptr;
+    // TDateTimePicker: its date cannot lie ahead (a birth, a death), so a one-
+    // or two-digit year typed or read from a list row is the latest such year
+    // not after the current one.
+    bool notInFuture = false;
 };
 
 // The application title: the main window's caption, every error box's caption

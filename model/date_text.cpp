@@ -146,12 +146,13 @@ QString dateText(QDate date, const DatePattern &pattern)
     return text;
 }
 
-double parseDateText(const QString &text)
+double parseDateText(const QString &text, ShortYear rule)
 {
-    return parseDateText(text, currentDatePattern(), dateFromSerial(nowSerial()).year());
+    return parseDateText(text, currentDatePattern(), dateFromSerial(nowSerial()).year(), rule);
 }
 
-double parseDateText(const QString &text, const DatePattern &pattern, int currentYear)
+double parseDateText(const QString &text, const DatePattern &pattern, int currentYear,
+                     ShortYear rule)
 {
     const auto invalid = [&text] {
         // A cell read from a file may hold any character.
@@ -185,7 +186,10 @@ double parseDateText(const QString &text, const DatePattern &pattern, int curren
             break;
         default:
             year = *number;
-            if (digits.size() <= 2) {
+            if (digits.size() <= 2 && rule == ShortYear::NotAfterNow) {
+                // The latest year ending in these digits that is not after the current one.
+                year = currentYear - ((currentYear - year) % 100 + 100) % 100;
+            } else if (digits.size() <= 2) {
                 // Into the hundred years that begin fifty years before the current year.
                 const int windowStart = currentYear - 50;
                 year += windowStart - windowStart % 100;

@@ -36,10 +36,16 @@ void setDatePatternOverride(const QLocale *locale); // nullptr restores the syst
 QString dateText(double serial);
 QString dateText(QDate date, const DatePattern &pattern);
 
-// Parses numbers in the pattern's order with its separator; a one- or two-digit
-// year lies in the hundred years beginning fifty years before the current year.
-// Throws EConvertError "'%s' is not a valid date". Returns the day's serial.
-double parseDateText(const QString &text);
-double parseDateText(const QString &text, const DatePattern &pattern, int currentYear);
+// Where a one- or two-digit year lies: in the hundred years beginning fifty
+// years before the current year, or, for a date that cannot lie ahead (a
+// birth, a death), in the latest such year not after the current one.
+enum class ShortYear { AroundNow, NotAfterNow };
+
+// Parses numbers in the pattern's order with its separator, a one- or
+// two-digit year by rule. Throws EConvertError "'%s' is not a valid date".
+// Returns the day's serial.
+double parseDateText(const QString &text, ShortYear rule = ShortYear::AroundNow);
+double parseDateText(const QString &text, const DatePattern &pattern, int currentYear,
+                     ShortYear rule = ShortYear::AroundNow);
 
 } // namespace anketer

@@ -135,7 +135,10 @@ void EntryLists::applyColumn(const BoundList &bound, int column, const QByteArra
         editor.setTextBytes(text);
         return;
     case ColumnEncoding::DateText:
-        editor.setDate(parseDateText(fromWindows1251(text)));
+        // A row's birth date reads a short year as the date box it comes from does.
+        editor.setDate(parseDateText(fromWindows1251(text), editor.entry().notInFuture
+                                                                ? ShortYear::NotAfterNow
+                                                                : ShortYear::AroundNow));
         return;
     case ColumnEncoding::Count:
         editor.setSpinValue(parseInteger(text)); // the spin edit clamps into its range

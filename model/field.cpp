@@ -73,9 +73,8 @@ QStringList itemsOf(int combo)
 } // namespace
 
 Field::Field(FieldEvents &owner, const CatalogueEntry &entry, int index)
-    : m_owner(owner), m_entry(entry), m_index(index),
-      m_kind(valueKindOf(entry.kind)), m_name(entry.name),
-      m_className(anketer::className(entry.kind)), m_tag(entry.tag),
+    : m_owner(owner), m_entry(entry), m_index(index), m_kind(valueKindOf(entry.kind)),
+      m_name(entry.name), m_className(anketer::className(entry.kind)), m_tag(entry.tag),
       m_enabled(!entry.startsDisabled)
 {
     if (m_kind == Kind::DateTimePicker)
@@ -269,7 +268,7 @@ void Field::deleteRow(qsizetype row)
         m_owner.notify([&](FieldObserver &o) { o.selectionChanged(*this); });
 }
 
-void Field::setSelectedIndex(qsizetype row)
+void Field::setSelectedIndex(qsizetype row, const RowEventRunner &runEach)
 {
     if (row < -1 || row >= m_rows.size())
         raiseListIndex(row);
@@ -280,24 +279,27 @@ void Field::setSelectedIndex(qsizetype row)
     m_owner.notify([&](FieldObserver &o) { o.selectionChanged(*this); });
 
     // Both rows are told even when the first one's handler fails, as the
-    // platform tells each row in a message of its own; the first failure is
-    // reported once both have run.
+    // platform tells each row in a message of its own. A runner sees each
+    // row's event apart; without one the first failure is thrown once both
+    // have run.
     std::exception_ptr failure;
-    if (lost >= 0) {
-        try {
-            m_owner.listItemChanged(*this, lost, ItemChange::State);
-        } catch (...) {
-            failure = std::current_exception();
+    const auto tell = [&](qsizetype changed) {
+        const auto event = [&] { m_owner.listItemChanged(*this, changed, ItemChange::State); };
+        if (runEach) {
+            runEach(event);
+            return;
         }
-    }
-    if (row >= 0) {
         try {
-            m_owner.listItemChanged(*this, row, ItemChange::State);
+            event();
         } catch (...) {
             if (!failure)
                 failure = std::current_exception();
         }
-    }
+    };
+    if (lost >= 0)
+        tell(lost);
+    if (row >= 0)
+        tell(row);
     if (failure)
         std::rethrow_exception(failure);
 }

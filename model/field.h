@@ -6,14 +6,15 @@
 // whether the user or a load changed a value.
 
 #include "model/catalogue.h"
-#include "store/component.h"
 #include "model/list_rows.h"
+#include "store/component.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace anketer {
@@ -73,7 +74,7 @@ public:
 
     // Date pickers: full serial; the picker keeps its own time of day.
     static constexpr double InitialTimeOfDay = 72093.530 / 86400.0; // 20:01:33.530
-    static constexpr double MinDate = 2.0;                           // 1900-01-01
+    static constexpr double MinDate = 2.0;                          // 1900-01-01
     double date() const override { return m_date; }
     void setDate(double value) override;
     void checkDate(double value) const override;
@@ -115,9 +116,12 @@ public:
     void deleteRow(qsizetype row);
     // -1 when no row is selected. Selecting raises the list's change event with
     // ItemChange::State for the row losing the selection first, then for the
-    // row gaining it.
+    // row gaining it. runEach, when given, runs each of the two events (a
+    // window reports each one's failure by itself); without it the first
+    // failure is thrown after both.
+    using RowEventRunner = std::function<void(const std::function<void()> &event)>;
     qsizetype selectedIndex() const { return m_selected; }
-    void setSelectedIndex(qsizetype row);
+    void setSelectedIndex(qsizetype row, const RowEventRunner &runEach = {});
 
     // Enabled state (not part of the questionnaire).
     bool enabled() const { return m_enabled; }

@@ -131,6 +131,14 @@ qint64 Questionnaire::openBytes(QByteArrayView bytes)
     Questionnaire loaded;
     MemoryInStream check(bytes);
     const qint64 records = CheckComponents(loaded, DocumentTag, check);
+    // The header ends as if New and the load ran here: New clears the names
+    // this questionnaire holds, each clearing showing the names anew, and the
+    // load shows the file's names. With no name either side it keeps its text.
+    loaded.field("lbFullName"_component).setCaption(field("lbFullName"_component).caption());
+    const EventSources &s = eventSources();
+    if (!component(s.surname).text().isEmpty() || !component(s.name).text().isEmpty() ||
+        !component(s.patronymic).text().isEmpty())
+        loaded.lbedSurnameChange();
     {
         BulkUpdate bulk(loaded);
         MemoryInStream in(bytes);

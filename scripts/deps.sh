@@ -10,6 +10,7 @@ packages=(
     desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
     poppler-utils dpkg-dev file
     cups printer-driver-cups-pdf
+    xvfb openbox
 )
 missing=()
 for p in "${packages[@]}"; do

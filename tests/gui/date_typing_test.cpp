@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 
 namespace anketer::testing {
@@ -24,8 +25,7 @@ namespace {
 // that shows the shortcut of `command`, as a user clicks it.
 void chooseFromContextMenu(QWidget *widget, QKeySequence::StandardKey command)
 {
-    const QString shortcut =
-        u'\t' + QKeySequence(command).toString(QKeySequence::NativeText);
+    const QString shortcut = u'\t' + QKeySequence(command).toString(QKeySequence::NativeText);
     bool chosen = false;
     QTimer::singleShot(0, widget, [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -129,10 +129,29 @@ TEST_F(DateTypingTest, DatesTypedAsPeopleTypeThem)
         {"ru_RU", "lbedFormerNames", "dtpBirthday", u"15031980⇥", {1980, 3, 15}, "lbedBurnPlace"},
         {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.1980⇥", {1980, 2, 1}, "lbedBurnPlace"},
         {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.80⇥", {1980, 2, 1}, "lbedBurnPlace"},
-        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.25⇥", {2025, 2, 1}, "lbedBurnPlace"},
         {"ru_RU", "lbedFormerNames", "dtpBirthday", u"5.7.3⇥", {2003, 7, 5}, "lbedBurnPlace"},
-        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.73⇤", {2073, 2, 1}, "lbedFormerNames"},
         {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.74⇥", {1974, 2, 1}, "lbedBurnPlace"},
+        // A birth or a death: a short year is the latest such year not after this one.
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.25⇥", {1925, 2, 1}, "lbedBurnPlace"},
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.24⇥", {2024, 2, 1}, "lbedBurnPlace"},
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.73⇤", {1973, 2, 1}, "lbedFormerNames"},
+        {"ru_RU",
+         "lbedMotherName",
+         "dtpMotherBirthday",
+         u"1.2.55⇥",
+         {1955, 2, 1},
+         "chbxMotherDead"},
+        {"ru_RU",
+         "chbxFatherDead",
+         "dtpFatherDeathday",
+         u"9.9.99⇥",
+         {1999, 9, 9},
+         "lbedFatherAddress"},
+        {"ru_RU", "lbedFriendName", "dtpFriendBirthday", u"1.2.55⇥", {1955, 2, 1}, "bbFriendAdd"},
+        // Other dates: in the hundred years from fifty years back.
+        {"ru_RU", "dtpVisaStart", "dtpVisaEnd", u"1.2.25⇥", {2025, 2, 1}, "cbxCountry"},
+        {"ru_RU", "dtpVisaStart", "dtpVisaEnd", u"1.2.73⇤", {2073, 2, 1}, "dtpVisaStart"},
+        {"ru_RU", "cbxCountry", "dtpVisaDate", u"1.2.55⇥", {2055, 2, 1}, "lbedVisaType"},
         // The separator and a space after the year stay in the box.
         {"ru_RU", "lbedFormerNames", "dtpBirthday", u"15.03.1980. ", {}, "dtpBirthday"},
         {"ru_RU",
@@ -190,8 +209,10 @@ TEST_F(DateTypingTest, DatesTypedAsPeopleTypeThem)
     };
     const char *settings = "";
     for (const auto &c : cases) {
-        if (std::string_view(settings) != c.locale)
+        if (std::string_view(settings) != c.locale) {
             useDateSettings(settings = c.locale);
+            field("chbxFatherDead").setChecked(true); // the date of death takes dates
+        }
         QToolTip::hideText();
         auto *box = get<DatePicker>(c.box);
         const QDate before = box->date();
@@ -302,6 +323,50 @@ TEST_F(DateTypingTest, TheCalendarOpensInItsOwnFrameAndEscapeClosesItUnchanged)
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(box->date(), testToday());
     EXPECT_EQ(focusName(), "dtpBirthday");
+}
+
+TEST_F(DateTypingTest, TypingWhileTheCalendarIsOpenTypesIntoTheBox)
+{
+    const struct {
+        const char *box;
+        const char16_t *keys; // typed once the calendar is open
+        QDate date;           // invalid: the date of the reset stays
+        bool yearEditorOpen = false;
+    } cases[] = {
+        {"dtpBirthday", u"2.07.1982⇥", {1982, 7, 2}},
+        {"dtpBirthday", u"02071982⇥", {1982, 7, 2}},
+        {"dtpBirthday", u"1.2.55⇥", {1955, 2, 1}},
+        {"dtpBirthday", u"31.12.1899⇥", {}},
+        {"dtpVisaStart", u"6.12.2026⇥", {2026, 12, 6}},
+        // The calendar's year editor shown: the digits still go to the box.
+        {"dtpBirthday", u"2.07.1982⇥", {1982, 7, 2}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(str(QString::fromUtf16(c.keys)));
+        auto *box = get<DatePicker>(c.box);
+        field(c.box).setDay(testToday());
+        showPage(pageOf(c.box));
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+        QWidget *popup = box->calendarWidget()->window();
+        ASSERT_TRUE(popup->isVisible());
+        if (c.yearEditorOpen) {
+            auto *year =
+                box->calendarWidget()->findChild<QToolButton *>(u"qt_calendar_yearbutton"_qs);
+            ASSERT_NE(year, nullptr);
+            QTest::mouseClick(year, Qt::LeftButton);
+            auto *editor = box->calendarWidget()->findChild<QSpinBox *>(u"qt_calendar_yearedit"_qs);
+            ASSERT_NE(editor, nullptr);
+            ASSERT_TRUE(editor->isVisible());
+            ASSERT_TRUE(editor->hasFocus());
+        }
+        pressKeys(QString::fromUtf16(c.keys));
+        EXPECT_FALSE(popup->isVisible());
+        const QDate expected = c.date.isValid() ? c.date : testToday();
+        EXPECT_EQ(box->date(), expected);
+        EXPECT_EQ(field(c.box).day(), expected);
+        QToolTip::hideText();
+    }
 }
 
 TEST_F(DateTypingTest, NumbersTypedIntoASpinEdit)

@@ -4,8 +4,8 @@
 // losing the selection first, the row gaining it last. The focus moving in or
 // out of a list copies nothing.
 
-#include "model/entry_lists.h"
 #include "gui/list_view.h"
+#include "model/entry_lists.h"
 #include "tests/gui/window_fixture.h"
 
 #include <QAbstractItemModel>
@@ -226,6 +226,34 @@ TEST_F(EntryListsGuiTest, AClickOnARowCopiesBackTheRowLeftFirstAndThePickedRowLa
     EXPECT_FALSE(get<QCheckBox>("chbxChildWithYou")->isChecked());
     EXPECT_EQ(field("lvChildren").selectedIndex(), 1);
     EXPECT_EQ(focusName(), "lvChildren");
+}
+
+TEST_F(EntryListsGuiTest, EachFailingCopyBackHasItsOwnErrorBoxInOrder)
+{
+    showPage(3);
+    addChild(u"Первый"_qs, 1, true);
+    addChild(u"Второй"_qs, 3, false);
+    Field &list = field("lvChildren");
+    list.setRowSubItem(0, 0, "30.02.1990"); // the birth date no calendar has
+    list.setRowSubItem(1, 2, "3a");         // the count of children
+    ReportListView *children = view("lvChildren");
+    const QString date = u"'30.02.1990' is not a valid date. | "_qs + applicationTitle();
+    const QString count = u"'3a' is not a valid integer value. | "_qs + applicationTitle();
+    const struct {
+        int row;
+        QStringList errors; // the row left first, then the row picked
+    } clicks[] = {
+        {0, {date}},
+        {1, {date, count}},
+        {0, {count, date}},
+    };
+    for (const auto &click : clicks) {
+        SCOPED_TRACE(click.row);
+        dialogs.errors.clear();
+        clickRow(children, click.row);
+        EXPECT_EQ(dialogs.errors, click.errors);
+        EXPECT_EQ(list.selectedIndex(), click.row);
+    }
 }
 
 TEST_F(EntryListsGuiTest, TheArrowKeysCopyBackAsTheSelectionMoves)

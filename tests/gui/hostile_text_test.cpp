@@ -4,11 +4,11 @@
 // shows is what Save writes. A longer text that a file gave a field is shown
 // whole and not cut by an edit.
 
-#include "model/catalogue.h"
-#include "tests/support/hostile_files.h"
 #include "gui/list_view.h"
+#include "model/catalogue.h"
 #include "store/text_codec.h"
 #include "tests/gui/window_fixture.h"
+#include "tests/support/hostile_files.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -58,8 +58,17 @@ protected:
     QLineEdit *paste(const char *name, const QString &text)
     {
         auto *edit = get<QLineEdit>(name);
+        // Clicked into: the caret and the selection stay where the test put
+        // them, also when the page shown moves the focus there first.
+        const int cursor = edit->cursorPosition();
+        const int start = edit->selectionStart();
+        const auto selected = int(edit->selectedText().size());
         showPage(pageOf(name));
-        edit->setFocus();
+        edit->setFocus(Qt::MouseFocusReason);
+        if (selected > 0)
+            edit->setSelection(start, selected);
+        else
+            edit->setCursorPosition(cursor);
         QToolTip::hideText();
         QGuiApplication::clipboard()->setText(text);
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);

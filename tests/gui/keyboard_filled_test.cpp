@@ -123,6 +123,12 @@ TEST_P(KeyboardFilledTest, EveryPageFilledFromTheKeyboardIsSavedAsTyped)
     // Page 2.
     ASSERT_EQ(window->activePageIndex(), 1);
     fill("lbedHomeIndex", u"190000"_qs);
+    // Back with Shift+Tab after the advance: the page stays, and the index
+    // typed anew replaces the text the field selects.
+    ASSERT_EQ(focusName(), "lbedHomeAddress");
+    tab(Qt::ShiftModifier);
+    ASSERT_EQ(window->activePageIndex(), 1);
+    fill("lbedHomeIndex", u"191000"_qs);
     fill("lbedHomeAddress", u"Санкт-Петербург, ул. Садовая, д. 5, кв. 12"_qs);
     fill("lbedRealIndex", u"191186"_qs);
     fill("lbedRealAddress", u"Санкт-Петербург, Невский пр., 1"_qs);
@@ -265,7 +271,7 @@ TEST_P(KeyboardFilledTest, EveryPageFilledFromTheKeyboardIsSavedAsTyped)
         {"lbedFormerNames", u"Водкин, Петров"_qs},
         {"lbedBurnPlace", u"г. Хвалынск, Саратовская губ."_qs},
         {"lbedArmy", u"в/ч 1234, рядовой"_qs},
-        {"lbedHomeIndex", u"190000"_qs},
+        {"lbedHomeIndex", u"191000"_qs},
         {"lbedHomeAddress", u"Санкт-Петербург, ул. Садовая, д. 5, кв. 12"_qs},
         {"lbedRealIndex", u"191186"_qs},
         {"lbedRealAddress", u"Санкт-Петербург, Невский пр., 1"_qs},
@@ -302,7 +308,7 @@ TEST_P(KeyboardFilledTest, EveryPageFilledFromTheKeyboardIsSavedAsTyped)
         {"dtpPartnerBirthday", {1983, 4, 1}},
         {"dtpFatherBirthday", {1951, 2, 3}},
         {"dtpFatherDeathday", {2016, 12, 31}},
-        {"dtpMotherBirthday", {1956, 8, 9}},
+        {"dtpMotherBirthday", {1956, 8, 9}}, // typed with a two-digit year
     };
     for (const auto &t : dates)
         EXPECT_EQ(saved.field(t.name).day(), t.day) << t.name;
@@ -333,12 +339,12 @@ const DateSettings Russian = {
     u"05.11.1978",
     u"1.4.1983",
     u"12.06.2012",
-    u"1.1.25",
+    u"1.1.19",
     u"3.7.1980",
     u"28.02.80",
     u"3.2.1951",
     u"31.12.2016",
-    u"09.08.1956",
+    u"09.08.56",
     u"7.3.1978",
     u"3.5.1970",
     u"15.6.2018",
@@ -349,7 +355,7 @@ const DateSettings Russian = {
     u"15.10.2026",
     u"14.03.2024",
     {{u"Петрова-Водкина Елена"_qs, u"12.06.2012"_qs, u"нет"_qs, u"0"_qs, u"Да"_qs},
-     {u"Петров-Водкин Иван"_qs, u"01.01.2025"_qs, u"Сидорова Анна"_qs, u"16"_qs, u"Нет"_qs}},
+     {u"Петров-Водкин Иван"_qs, u"01.01.2019"_qs, u"Сидорова Анна"_qs, u"16"_qs, u"Нет"_qs}},
     {{u"Петров-Водкин Александр"_qs, u"03.07.1980"_qs, u"Петрова Ольга"_qs, u"3"_qs, u"Нет"_qs},
      {u"Петрова-Водкина Анна"_qs, u"28.02.1980"_qs, QString(), u"12"_qs, u"Да"_qs}},
     {{u"Кустодиев Борис"_qs, u"07.03.1978"_qs}, {u"Бенуа Александр"_qs, u"03.05.1970"_qs}},
@@ -364,12 +370,12 @@ const DateSettings American = {
     u"11/5/1978",
     u"4/1/1983",
     u"06/12/2012",
-    u"1/1/25",
+    u"1/1/19",
     u"7/3/1980",
     u"2/28/80",
     u"2/3/1951",
     u"12/31/2016",
-    u"08/09/1956",
+    u"08/09/56",
     u"3/7/1978",
     u"5/3/1970",
     u"6/15/2018",
@@ -380,7 +386,7 @@ const DateSettings American = {
     u"10/15/2026",
     u"3/14/2024",
     {{u"Петрова-Водкина Елена"_qs, u"6/12/2012"_qs, u"нет"_qs, u"0"_qs, u"Да"_qs},
-     {u"Петров-Водкин Иван"_qs, u"1/1/2025"_qs, u"Сидорова Анна"_qs, u"16"_qs, u"Нет"_qs}},
+     {u"Петров-Водкин Иван"_qs, u"1/1/2019"_qs, u"Сидорова Анна"_qs, u"16"_qs, u"Нет"_qs}},
     {{u"Петров-Водкин Александр"_qs, u"7/3/1980"_qs, u"Петрова Ольга"_qs, u"3"_qs, u"Нет"_qs},
      {u"Петрова-Водкина Анна"_qs, u"2/28/1980"_qs, QString(), u"12"_qs, u"Да"_qs}},
     {{u"Кустодиев Борис"_qs, u"3/7/1978"_qs}, {u"Бенуа Александр"_qs, u"5/3/1970"_qs}},

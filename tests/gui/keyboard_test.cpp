@@ -11,6 +11,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <string>
 
 namespace anketer::testing {
 namespace {
@@ -142,10 +147,11 @@ TEST_F(KeyboardTest, CtrlArrowsChangeThePageFromATextBoxAndTheCaretStays)
     EXPECT_EQ(focusName(), "dtpVisaStart");
     EXPECT_EQ(surname->cursorPosition(), 3);
     EXPECT_EQ(str(surname->text()), "Петров");
+    // Reached again by the page step, the field selects its whole text.
     press(Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(window->activePageIndex(), 0);
     EXPECT_EQ(focusName(), "lbedSurname");
-    EXPECT_EQ(surname->cursorPosition(), 3);
+    EXPECT_EQ(str(surname->selectedText()), "Петров");
 }
 
 TEST_F(KeyboardTest, CtrlTabStepsThePagesWhileTheFocusIsOnAPage)
@@ -305,6 +311,112 @@ TEST_F(KeyboardTest, ADatePickerGivesUpTheFocusOnTabAtOnce)
     EXPECT_EQ(focusName(), "dtpBirthday");
     QTest::keyPress(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(focusName(), "lbedFormerNames");
+}
+
+TEST_F(KeyboardTest, AFieldReachedByKeysOrTheProgramSelectsItsTextAClickPlacesTheCaret)
+{
+    constexpr int ClickAtTheEnd = 0;
+    const struct {
+        int page;
+        const char *from;
+        int key; // pressed where the focus is, released where it is then
+        Qt::KeyboardModifiers modifiers;
+        const char *field;
+        QString typed;
+        QString result;
+    } cases[] = {
+        // The Tab page advance: the first field of the next page.
+        {0, "cbxFamilyStatus", Qt::Key_Tab, {}, "lbedHomeIndex", u"125009"_qs, u"125009"_qs},
+        {1, "lbedRegistered", Qt::Key_Right, Qt::ControlModifier, "lbedJob", u"Инженер"_qs,
+         u"Инженер"_qs},
+        {3, "lbedPartnerName", Qt::Key_Left, Qt::ControlModifier, "lbedJob", u"Инженер"_qs,
+         u"Инженер"_qs},
+        {2, "lbedYearPay", 0x041B, Qt::AltModifier, "lbedJob", u"Инженер"_qs, u"Инженер"_qs},
+        {0, "lbedSurname", Qt::Key_Tab, {}, "lbedName", u"Анна"_qs, u"Анна"_qs},
+        {0, "lbedPatronymic", Qt::Key_Backtab, Qt::ShiftModifier, "lbedName", u"Анна"_qs,
+         u"Анна"_qs},
+        {0, "lbedSurname", ClickAtTheEnd, {}, "lbedName", u"а"_qs, u"Ста"_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field + std::string(" from ") + c.from);
+        showPage(c.page);
+        get(c.from)->setFocus();
+        field("Timer1").setTag(0);
+        field(c.field).setText(u"Ст"_qs);
+        if (c.key == ClickAtTheEnd) {
+            auto *edit = get(c.field);
+            QTest::mouseClick(edit, Qt::LeftButton, {},
+                              QPoint(edit->width() - 4, edit->height() / 2));
+        } else if (c.key > 0xff && c.key < 0x10000) { // a Cyrillic letter
+            press(c.key, c.modifiers);
+        } else {
+            QTest::keyPress(QApplication::focusWidget(), Qt::Key(c.key), c.modifiers);
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key(c.key), c.modifiers);
+        }
+        ASSERT_EQ(str(focusName()), c.field);
+        typeText(QApplication::focusWidget(), c.typed);
+        EXPECT_EQ(str(get<QLineEdit>(c.field)->text()), str(c.result));
+    }
+}
+
+// Notches of the wheel over control, as the window system delivers them to
+// the window: the window finds the control under the pointer and gives the
+// focus as the control's policy says.
+void turnWheel(QWidget *control, int notches)
+{
+    QWidget *window = control->window();
+    const QPoint at = control->mapTo(window, control->rect().center());
+    QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(window->windowHandle(), &wheel);
+}
+
+TEST_F(KeyboardTest, TheWheelTurnsOnlyTheControlWithTheFocus)
+{
+    const struct {
+        int page;
+        const char *control;
+        bool focused;
+        int notches;
+        QString before, after; // the value as the model has it
+    } cases[] = {
+        {0, "dtpBirthday", false, -1, u"15.03.1980"_qs, u"15.03.1980"_qs},
+        {0, "cbxFamilyStatus", false, -1, u"0"_qs, u"0"_qs},
+        {3, "seChildChildrenCount", false, 1, u"2"_qs, u"2"_qs},
+        {0, "dtpBirthday", true, -1, u"15.03.1980"_qs, u"14.03.1980"_qs},
+        {0, "cbxFamilyStatus", true, -1, u"0"_qs, u"1"_qs},
+        {3, "seChildChildrenCount", true, 1, u"2"_qs, u"3"_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.control + std::string(c.focused ? " focused" : " not focused"));
+        showPage(c.page);
+        window->firstField(c.page)->setFocus();
+        Field &f = field(c.control);
+        const auto value = [&f] {
+            switch (f.kind()) {
+            case Kind::DateTimePicker:
+                return f.day().toString(u"dd.MM.yyyy"_qs);
+            case Kind::ComboBox:
+                return QString::number(f.itemIndex());
+            default:
+                return QString::number(f.spinValue());
+            }
+        };
+        if (f.kind() == Kind::DateTimePicker)
+            f.setDay(QDate::fromString(c.before, u"dd.MM.yyyy"_qs));
+        else if (f.kind() == Kind::ComboBox)
+            f.setItemIndex(c.before.toInt());
+        else
+            f.setSpinValue(c.before.toInt());
+        QWidget *control = get(c.control);
+        if (c.focused)
+            control->setFocus(Qt::MouseFocusReason);
+        const QString focusBefore = focusName();
+        turnWheel(control, c.notches);
+        EXPECT_EQ(str(value()), str(c.after));
+        EXPECT_EQ(str(focusName()), str(focusBefore));
+    }
 }
 
 } // namespace

@@ -92,5 +92,31 @@ TEST_F(NameHeaderTest, NewAfterANameLeavesTwoBlanksAndOpenShowsTheFileNames)
     EXPECT_EQ(header(), u"Сидорова Анна "_qs);
 }
 
+TEST_F(NameHeaderTest, OpenEndsWithTheHeaderOfNewAndTheLoad)
+{
+    const QString empty = savedNow("empty-names.sha");
+    type("lbedName", u"Анна"_qs);
+    const QString anna = savedNow("anna.sha");
+    field("lbedName").setText(QString());
+    const struct {
+        QString typed; // the surname typed before the Open
+        QString file;
+        QString header;
+    } cases[] = {
+        {u"Ким"_qs, empty, u"  "_qs},
+        {u"Ким"_qs, anna, u" Анна "_qs},
+        {{}, anna, u" Анна "_qs},
+        {{}, empty, u"  "_qs}, // New clears the name the last Open loaded
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(str(c.typed + u' ' + c.file));
+        type("lbedSurname", c.typed);
+        dialogs.files = {c.file};
+        QTest::mouseClick(get("bbOpen"), Qt::LeftButton);
+        EXPECT_TRUE(dialogs.errors.isEmpty());
+        EXPECT_EQ(header(), c.header);
+    }
+}
+
 } // namespace
 } // namespace anketer::testing

@@ -193,9 +193,12 @@ TEST_F(TabAdvanceTest, ALastFieldLeftByAMouseClickArmsToo)
     EXPECT_EQ(mark(), 1);
     EXPECT_TRUE(timer().isActive());
 
+    // Shift+Tab back into the first field goes back only; the Tab released
+    // there once Shift is up advances.
     keyDown(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(focusName(), "lbedSurname");
-    keyUp(Qt::Key_Backtab, Qt::ShiftModifier);
+    keyUp(Qt::Key_Shift);
+    keyUp(Qt::Key_Tab);
     EXPECT_EQ(window->activePageIndex(), 1);
     EXPECT_EQ(focusName(), "lbedHomeIndex");
 }
@@ -262,11 +265,54 @@ TEST_F(TabAdvanceTest, AfterAnAdvanceTheMarkStaysSet)
     EXPECT_EQ(mark(), 1);
     EXPECT_FALSE(timer().isActive());
 
+    // Shift+Tab into the first field goes back only, the mark staying set.
     keyDown(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(focusName(), "lbedSurname");
     keyUp(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window->activePageIndex(), 0);
+    EXPECT_EQ(focusName(), "lbedSurname");
+    EXPECT_EQ(mark(), 1);
+
+    // A Tab whose Shift is let go first is released as a Tab: it advances.
+    keyDown(Qt::Key_Tab);
+    keyDown(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focusName(), "lbedSurname");
+    keyUp(Qt::Key_Shift);
+    keyUp(Qt::Key_Tab);
     EXPECT_EQ(window->activePageIndex(), 1);
     EXPECT_EQ(focusName(), "lbedHomeIndex");
+}
+
+TEST_F(TabAdvanceTest, ShiftTabIntoAFirstFieldNeverAdvances)
+{
+    // After one advance the mark stays set; Shift+Tab from the second field
+    // of each advancing page back into its first field, with the Tab released
+    // while Shift is held, in every form the keyboard can send it.
+    const struct {
+        int page;
+        const char *from;
+        const char *firstField;
+        Qt::Key released;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {1, "lbedHomeAddress", "lbedHomeIndex", Qt::Key_Backtab, Qt::ShiftModifier},
+        {0, "lbedName", "lbedSurname", Qt::Key_Backtab, Qt::ShiftModifier},
+        {2, "lbedYearPay", "lbedJob", Qt::Key_Tab, Qt::ShiftModifier},
+        {5, "dtpFatherBirthday", "lbedFatherName", Qt::Key_Backtab,
+         Qt::ShiftModifier | Qt::ControlModifier},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from);
+        focusOn(c.page, c.from);
+        field("Timer1").setTag(1); // armed without timer, as after an advance
+        keyDown(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(str(focusName()), c.firstField);
+        keyUp(c.released, c.modifiers);
+        EXPECT_EQ(window->activePageIndex(), c.page);
+        EXPECT_EQ(str(focusName()), c.firstField);
+        EXPECT_EQ(mark(), 1);
+        field("Timer1").setTag(0);
+    }
 }
 
 TEST_F(TabAdvanceTest, CtrlTabInTheLastFieldStepsAndItsReleaseStepsAgain)

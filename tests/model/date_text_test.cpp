@@ -192,6 +192,34 @@ TEST(ParseDateTextWindow, ShortYearsFollowTheCurrentYear)
             << c.text << " in " << c.currentYear;
 }
 
+TEST(ParseDateTextWindow, ShortYearsOfDatesThatCannotLieAheadAreNotAfterTheCurrentYear)
+{
+    struct Case {
+        const char *text;
+        int currentYear;
+        int year;
+    };
+    const Case cases[] = {
+        {"1.1.55", 2026, 1955},
+        {"1.1.26", 2026, 2026},
+        {"1.1.27", 2026, 1927},
+        {"1.1.00", 2026, 2000},
+        {"1.1.99", 2026, 1999},
+        {"1.1.5", 2026, 2005},
+        {"1.1.00", 2000, 2000},
+        {"1.1.01", 2000, 1901},
+        {"1.1.99", 2099, 2099},
+        // Four digits are taken as they stand, also ahead.
+        {"1.1.2055", 2026, 2055},
+        {"1.1.0055", 2026, 55},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(parseDateText(QString::fromLatin1(c.text), DatePattern{}, c.currentYear,
+                                ShortYear::NotAfterNow),
+                  serialFromDate(QDate(c.year, 1, 1)))
+            << c.text << " in " << c.currentYear;
+}
+
 TEST(ParseDateTextWindow, OrderAndSeparatorComeFromThePattern)
 {
     const DatePattern american{DatePattern::MDY, u'/'};

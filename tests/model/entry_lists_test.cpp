@@ -451,6 +451,32 @@ INSTANTIATE_TEST_SUITE_P(Lists, PersonList, ::testing::ValuesIn(allLists().data(
 // ---------------------------------------------------------------------------
 // The children list in detail.
 
+TEST_F(EntryListsTest, AShortYearInARowIsReadAsItsDateBoxReadsIt)
+{
+    // Today is in 2024: a birth is not after it, a trip lies within fifty years either side.
+    const QStringList trip{"1.2.55", "1.2.25", "", "1.2.74", "", ""};
+    const struct {
+        const char *list;
+        QStringList row;
+        const char *editor;
+        QDate day;
+    } cases[] = {
+        {"lvChildren", {"Петров", "1.2.55", "", "0", "Нет"}, "dtpChildBirthday", {1955, 2, 1}},
+        {"lvBrothers", {"Петров", "01.02.24", "", "0", "Нет"}, "dtpBrotherBirthday", {2024, 2, 1}},
+        {"lvFriends", {"Петров", "1.2.25"}, "dtpFriendBirthday", {1925, 2, 1}},
+        {"lvCountries", trip, "dtpVisaStart", {2055, 2, 1}},
+        {"lvCountries", trip, "dtpVisaEnd", {2025, 2, 1}},
+        {"lvCountries", trip, "dtpVisaDate", {1974, 2, 1}},
+    };
+    for (const auto &tc : cases) {
+        SCOPED_TRACE(tc.editor);
+        restart();
+        putRow(tc.list, tc.row);
+        f(tc.list).setSelectedIndex(0);
+        EXPECT_EQ(f(tc.editor).day(), tc.day);
+    }
+}
+
 TEST_F(EntryListsTest, AddTwiceGivesTwoEqualRows)
 {
     f("lbedChildName").setText("Иванов");
