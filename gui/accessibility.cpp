@@ -2,7 +2,6 @@
 
 #include "gui/accessible_interfaces.h"
 #include "gui/caption_label.h"
-#include "gui/main_window.h"
 #include "gui/page_control.h"
 #include "model/catalogue.h"
 
@@ -148,11 +147,10 @@ std::vector<QString> accessibleNames()
     return names;
 }
 
-void describeForScreenReaders(MainWindow &window)
+void describeForScreenReaders(const std::vector<QObject *> &components, const PageControl &pages)
 {
     installAccessibleInterfaces();
     const auto entries = catalogue();
-    const auto &components = window.components();
     const std::vector<QString> names = accessibleNames();
     for (std::size_t i = 0; i < components.size() && i < entries.size(); ++i) {
         auto *widget = qobject_cast<QWidget *>(components[i]);
@@ -179,7 +177,6 @@ void describeForScreenReaders(MainWindow &window)
     }
 
     // The tab of the page shown is the selected one.
-    const PageControl &pages = window.pages();
     for (int i = 0; i < pages.count(); ++i) {
         QToolButton *tab = pages.tabButton(i);
         QObject::connect(tab, &QToolButton::toggled, tab, [tab] {

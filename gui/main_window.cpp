@@ -190,7 +190,7 @@ void MainWindow::buildPagesInIdleTime()
 void MainWindow::completed()
 {
     m_navigation->collectTabStops();
-    describeForScreenReaders(*this);
+    describeForScreenReaders(m_components, *m_pages);
     connectEntryLists(*this, m_components, m_questionnaire.entryLists(), m_guard);
     m_tabAdvance->watch([this](const char *name) { return builtComponent<QWidget>(name); });
     m_keys->collectAccelerators();
