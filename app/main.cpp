@@ -13,7 +13,10 @@
 #include "gui/program_style.h"
 #include "gui/qt_dialogs.h"
 #include "gui/start_up.h"
+#include "gui/termination_watcher.h"
+#include "model/draft_keeper.h"
 #include "model/file_name.h"
+#include "model/state_folder.h"
 #include "resources/pictures.h"
 #include "store/console.h"
 #include "store/errors.h"
@@ -98,6 +101,13 @@ int main(int argc, char *argv[])
         anketer::whenFirstPainted(window, &QCoreApplication::quit);
     window.buildPagesInIdleTime();
     anketer::attachAboutWindow(window, about);
+
+    // Drafts and earlier versions are kept in the user's state folder; an
+    // ending asked for by a signal or the session keeps the draft first.
+    window.keepCopiesIn(anketer::stateFolder());
+    anketer::TerminationWatcher termination(window, [&] { window.drafts().flush(); });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &window,
+                     [&] { window.drafts().flush(); });
 
     window.showCentred();
     // A file that fails shows its error box over the fresh questionnaire.

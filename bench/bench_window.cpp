@@ -5,10 +5,11 @@
 
 #include "bench/bench_files.h"
 #include "gui/dialogs.h"
-#include "model/document_file.h"
 #include "gui/list_view.h"
 #include "gui/main_window.h"
 #include "gui/page_control.h"
+#include "model/document_file.h"
+#include "model/draft_keeper.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -201,6 +204,63 @@ void BM_WindowIdleBuildingStep(benchmark::State &state)
     }
 }
 
+// A letter typed into a text field until idle, without (0) and with (1)
+// drafts kept: a draft's timer starts on the first change and its writing
+// falls into the keystrokes of the seconds that follow, as for a user.
+void BM_WindowKeystroke(benchmark::State &state)
+{
+    QTemporaryDir stateFolder; // outlives the window, which holds a draft's lock
+    YesDialogs dialogs;
+    MainWindow fresh(dialogs);
+    if (state.range(0) != 0)
+        fresh.keepCopiesIn(stateFolder.path());
+    fresh.showCentred();
+    runUntilIdle();
+    auto *surname = fresh.component<QLineEdit>("lbedSurname");
+    surname->setFocus();
+    int typed = 0;
+    for (auto _ : state) {
+        if (++typed % 30 == 0) {
+            state.PauseTiming();
+            surname->clear();
+            state.ResumeTiming();
+        }
+        state.SetIterationTime(timed([&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("а"));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("а"));
+            QApplication::sendEvent(surname, &press);
+            QApplication::sendEvent(surname, &release);
+        }));
+    }
+}
+
+// Writing the draft of a questionnaire of 100 000 friends: the time it takes,
+// and the share of the time it takes at the pace the keeper allows itself.
+void BM_DraftOfManyRows(benchmark::State &state)
+{
+    Window &w = window();
+    static QTemporaryDir stateFolder; // outlives the window, which holds a draft's lock
+    w.window.keepCopiesIn(stateFolder.path());
+    w.window.openFile(fileWithRows(FriendRows));
+    runUntilIdle();
+    int change = 0;
+    for (auto _ : state) {
+        w.window.questionnaire().field("lbedName").setText(QString::number(++change));
+        const auto start = Clock::now();
+        w.window.drafts().flush();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    const double ms = double(w.window.drafts().lastWriteMs());
+    state.counters["share_percent"] = 100.0 * ms / std::max(1000.0, 20.0 * ms);
+}
+
+BENCHMARK(BM_WindowKeystroke)
+    ->Arg(0)
+    ->Arg(1)
+    ->MinTime(3.0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DraftOfManyRows)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowIdleBuildingStep)
     ->DenseRange(1, 8)
     ->Iterations(5)

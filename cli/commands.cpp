@@ -23,25 +23,36 @@ namespace anketer {
 
 namespace {
 
+// A questionnaire file as Open reads it; a save of it cut short that had to
+// be undone first is told on standard error, before any output.
+QByteArray readQuestionnaire(const QString &path, Output &err)
+{
+    QString notice;
+    QByteArray bytes = readQuestionnaireFile(path, &notice);
+    if (!notice.isEmpty())
+        err.write(notice.toUtf8() + '\n');
+    return bytes;
+}
+
 // Open as the program does it: all or nothing, with the same checks.
-int runShow(const QStringList &arguments, Output &out)
+int runShow(const QStringList &arguments, Output &out, Output &err)
 {
     Questionnaire questionnaire;
-    questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
+    questionnaire.openBytes(readQuestionnaire(arguments[0], err));
     out.write(questionnaireJsonText(questionnaire));
     return 0;
 }
 
-int runCheck(const QStringList &arguments, Output &out)
+int runCheck(const QStringList &arguments, Output &out, Output &err)
 {
     Questionnaire questionnaire;
-    const qint64 records = questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
+    const qint64 records = questionnaire.openBytes(readQuestionnaire(arguments[0], err));
     out.write(QByteArray::number(records) + " records\n");
     return 0;
 }
 
 // The program's start runs New before anything can be saved.
-int runNew(const QStringList &arguments, Output &)
+int runNew(const QStringList &arguments, Output &, Output &)
 {
     Questionnaire questionnaire;
     questionnaire.newQuestionnaire();
@@ -49,7 +60,7 @@ int runNew(const QStringList &arguments, Output &)
     return 0;
 }
 
-int runBuild(const QStringList &arguments, Output &)
+int runBuild(const QStringList &arguments, Output &, Output &)
 {
     const QJsonObject fields = parseQuestionnaireJson(readFileBytes(arguments[0]), arguments[0]);
     Questionnaire questionnaire;
@@ -59,9 +70,9 @@ int runBuild(const QStringList &arguments, Output &)
     return 0;
 }
 
-int runRecords(const QStringList &arguments, Output &out)
+int runRecords(const QStringList &arguments, Output &out, Output &err)
 {
-    listRecords(readQuestionnaireFile(arguments[0]), [&out](const QByteArray &line) {
+    listRecords(readQuestionnaire(arguments[0], err), [&out](const QByteArray &line) {
         out.write(line);
         out.write("\n");
     });
@@ -70,7 +81,7 @@ int runRecords(const QStringList &arguments, Output &out)
 
 // The copy is made in memory and then written as the file is saved: a failed
 // export leaves no half-written copy, nor a previous one damaged.
-int runExport(const QStringList &given, Output &)
+int runExport(const QStringList &given, Output &, Output &err)
 {
     QStringList arguments = given;
     const bool latin = arguments.removeAll(QStringLiteral("--no-latin")) == 0;
@@ -82,7 +93,7 @@ int runExport(const QStringList &given, Output &)
         throw UsageError(QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"")
                              .arg(visibleText(target)));
     Questionnaire questionnaire;
-    questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
+    questionnaire.openBytes(readQuestionnaire(arguments[0], err));
     const ExportDocument document = exportDocument(questionnaire, {.latin = latin});
     if (html) {
         writeFileAtomically(target, exportHtml(document));
@@ -95,7 +106,7 @@ int runExport(const QStringList &given, Output &)
 
 // The texts in Latin letters as the printable copy writes them, joined by
 // blanks on one line, in the case they are given in.
-int runLatin(const QStringList &arguments, Output &out)
+int runLatin(const QStringList &arguments, Output &out, Output &)
 {
     out.write(toLatin(arguments.join(u' ')).toUtf8() + '\n');
     return 0;
@@ -132,7 +143,7 @@ QByteArray findingLine(const Finding &finding, bool names)
 }
 
 // Exit status 1 when the check finds anything, as grep answers "found".
-int runLint(const QStringList &given, Output &out)
+int runLint(const QStringList &given, Output &out, Output &err)
 {
     QStringList arguments = given;
     const bool names = arguments.removeAll(QStringLiteral("--names")) > 0;
@@ -140,7 +151,7 @@ int runLint(const QStringList &given, Output &out)
     if (arguments.size() != 1 || arguments[0].startsWith(u"--"))
         throw UsageError(QStringLiteral("lint takes [--names] [--json] FILE"));
     Questionnaire questionnaire;
-    questionnaire.openBytes(readQuestionnaireFile(arguments[0]));
+    questionnaire.openBytes(readQuestionnaire(arguments[0], err));
     const std::vector<Finding> findings = checkQuestionnaire(questionnaire);
     if (json) {
         QJsonArray array;

@@ -23,7 +23,7 @@ struct Command {
     const char *arguments; // as usage shows them, e.g. "JSON OUT"
     int argumentCount;
     const char *summary;
-    int (*run)(const QStringList &arguments, Output &out);
+    int (*run)(const QStringList &arguments, Output &out, Output &err);
     // How many arguments it takes beyond argumentCount (options, further
     // texts); -1 for any number.
     int extraArguments = 0;

@@ -1,9 +1,9 @@
 #include "cli/json_apply.h"
 
-#include "model/catalogue.h"
-#include "store/errors.h"
 #include "cli/json_keys.h"
+#include "model/catalogue.h"
 #include "model/questionnaire.h"
+#include "store/errors.h"
 #include "store/text_codec.h"
 #include "store/visible_text.h"
 
@@ -13,10 +13,19 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace anketer {
 
 namespace {
+
+// The most memory the parser takes: some times the text for its values
+// (measured with texts of many short strings), and for each array or object
+// a table of its own.
+constexpr size_t ParserRoomFactor = 6;
+constexpr size_t ParserRoomPerContainer = 512;
 
 QString typeOf(const QJsonValue &value)
 {
@@ -168,10 +177,27 @@ bool isDocumentField(const QString &key)
     return entry.tag == DocumentTag && QLatin1StringView(entry.name) == key;
 }
 
+// Qt's JSON parser ends the program when memory runs out inside it, beyond
+// the reach of any handler. So the address space it may need is asked for
+// first, without being used: where that is refused, building fails with
+// "Out of memory." before the parser starts.
+void ensureRoomToParse(QByteArrayView text)
+{
+    const size_t containers = size_t(text.count('[') + text.count('{'));
+    const size_t room = size_t(text.size()) * ParserRoomFactor +
+                        containers * ParserRoomPerContainer + (size_t(4) << 20);
+    void *probe =
+        ::mmap(nullptr, room, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (probe == MAP_FAILED)
+        throw std::bad_alloc();
+    ::munmap(probe, room);
+}
+
 } // namespace
 
 QJsonObject parseQuestionnaireJson(const QByteArray &text, const QString &source)
 {
+    ensureRoomToParse(text);
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError)

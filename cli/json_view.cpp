@@ -145,39 +145,39 @@ QByteArray jsonNumberText(double value)
 QByteArray jsonStringText(const QString &text)
 {
     static const char hexDigits[] = "0123456789abcdef";
-    const QByteArray utf8 = text.toUtf8();
     QByteArray out;
-    out.reserve(utf8.size() + 2);
+    out.reserve(text.size() * 2 + 2);
     out += '"';
-    for (const char c : utf8) {
-        const auto byte = quint8(c);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (byte < 0x20) {
-                out += "\\u00";
-                out += hexDigits[byte >> 4];
-                out += hexDigits[byte & 0xF];
-            } else {
-                out += c;
-            }
-            break;
+    qsizetype plainFrom = 0;
+    const auto flushPlain = [&](qsizetype to) {
+        if (to > plainFrom)
+            out += QStringView(text).mid(plainFrom, to - plainFrom).toUtf8();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const char *named = c == u'"'    ? "\\\""
+                            : c == u'\\' ? "\\\\"
+                            : c == u'\n' ? "\\n"
+                            : c == u'\r' ? "\\r"
+                            : c == u'\t' ? "\\t"
+                                         : nullptr;
+        // Controls, C0 and C1 and DEL, and the marks that turn the direction
+        // of the text would drive the terminal: each goes as its escape.
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) ||
+                             (c >= 0x2066 && c <= 0x2069);
+        if (named == nullptr && !control)
+            continue;
+        flushPlain(i);
+        plainFrom = i + 1;
+        if (named != nullptr) {
+            out += named;
+            continue;
         }
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += hexDigits[(c >> shift) & 0xF];
     }
+    flushPlain(text.size());
     out += '"';
     return out;
 }

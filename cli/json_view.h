@@ -42,7 +42,11 @@ QByteArray questionnaireJsonText(const Questionnaire &questionnaire);
 // infinities and NaN, which JSON cannot express.
 QByteArray jsonNumberText(double value);
 
-// A JSON string literal, quotes included.
+// A JSON string literal, quotes included. Controls (C0, DEL and C1) and the
+// marks that turn the direction of text (U+202A to U+202E, U+2066 to U+2069)
+// are written as "\uXXXX", so that nothing shown drives the terminal; build
+// reads them back as the same characters. Every JSON text of the tool is
+// escaped here.
 QByteArray jsonStringText(const QString &text);
 
 } // namespace anketer

@@ -95,8 +95,7 @@ int runCommandLine(const QStringList &arguments, Output &out, Output &err)
     const Command *command = findCommand(name);
     if (command == nullptr) {
         if (name.startsWith(u'-'))
-            return usageError(err,
-                              QStringLiteral("unknown option \"%1\"").arg(visibleText(name)));
+            return usageError(err, QStringLiteral("unknown option \"%1\"").arg(visibleText(name)));
         return usageError(err, QStringLiteral("unknown command \"%1\"").arg(visibleText(name)));
     }
     const bool tooMany = command->extraArguments >= 0 &&
@@ -114,7 +113,7 @@ int runCommandLine(const QStringList &arguments, Output &out, Output &err)
 
     int status = 0;
     try {
-        status = command->run(rest, out);
+        status = command->run(rest, out, err);
         out.finish();
     } catch (const UsageError &error) {
         return usageError(err, error.problem());

@@ -100,7 +100,7 @@ struct PlacedField {
     }
 };
 
-// The Latin line of a typed text with Russian letters; empty for any other value.
+// The Latin line of a typed text with Cyrillic letters; empty for any other value.
 QString latinOf(const Field &field, const QString &value)
 {
     const bool typed = field.kind() == Kind::Edit || field.kind() == Kind::LabeledEdit;

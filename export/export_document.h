@@ -59,7 +59,7 @@ struct ExportDocument {
 };
 
 struct ExportOptions {
-    bool latin = true; // each text with Russian letters followed by its Latin line
+    bool latin = true; // each text with Cyrillic letters followed by its Latin line
 };
 
 // Fields follow the window's Tab order within each page, so that a value sits

@@ -10,13 +10,21 @@ constexpr const char *Letters[32] = {
     "r", "s", "t", "u", "f", "kh", "ts", "ch", "sh", "shch", "ie", "y", "",  "e", "iu", "ia",
 };
 
-// The Latin of one lower-case Russian letter, or nullptr for any other character.
+// The Latin of ѐ ... џ (U+0450 to U+045F), the letters of the other Cyrillic
+// alphabets that Windows-1251 holds beside ё; nullptr where it holds none.
+constexpr const char *OtherLetters[16] = {
+    nullptr, "e", "d", "g", "ie", "dz", "i", "i", "j", "lj", "nj", "c", "k", nullptr, "u", "dz",
+};
+
+// The Latin of one small Cyrillic letter, or nullptr for any other character.
 const char *latinOf(char16_t lower)
 {
     if (lower >= u'а' && lower <= u'я')
         return Letters[lower - u'а'];
-    if (lower == u'ё')
-        return "e";
+    if (lower >= u'\u0450' && lower <= u'\u045F')
+        return OtherLetters[lower - u'\u0450'];
+    if (lower == u'ґ')
+        return "g";
     return nullptr;
 }
 
@@ -24,8 +32,10 @@ char16_t lowerOf(char16_t c)
 {
     if (c >= u'А' && c <= u'Я')
         return char16_t(c + (u'а' - u'А'));
-    if (c == u'Ё')
-        return u'ё';
+    if (c >= u'\u0400' && c <= u'\u040F')
+        return char16_t(c + 0x50);
+    if (c == u'Ґ')
+        return u'ґ';
     return c;
 }
 

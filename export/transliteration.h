@@ -1,8 +1,11 @@
 #pragma once
-// Russian text in Latin letters by the rules of machine-readable travel
+// Cyrillic text in Latin letters by the rules of machine-readable travel
 // documents (ICAO Doc 9303), as in Russian international passports: Ж ZH,
-// Х KH, Ц TS, Щ SHCH, Ъ IE, Ю IU, Я IA, Ё and Э as E, Й as I, Ь dropped.
-// Everything that is not a Russian letter passes unchanged.
+// Х KH, Ц TS, Щ SHCH, Ъ IE, Ю IU, Я IA, Ё and Э as E, Й as I, Ь dropped. The
+// other Cyrillic letters that Windows-1251 holds take that table's spelling
+// too (Ђ D, Ѓ G, Є IE, Ѕ DZ, І I, Ї I, Ј J, Љ LJ, Њ NJ, Ћ C, Ќ K, Ў U, Џ DZ,
+// Ґ G), so no Cyrillic letter reaches a Latin line. Everything else passes
+// unchanged.
 
 #include <QString>
 
@@ -19,7 +22,7 @@ enum class LatinCase {
 
 QString toLatin(const QString &text, LatinCase letterCase = LatinCase::Source);
 
-// Whether text has a letter that toLatin changes (a Russian letter).
+// Whether text has a letter that toLatin changes (a Cyrillic letter).
 bool hasCyrillic(const QString &text);
 
 } // namespace anketer

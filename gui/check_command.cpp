@@ -24,6 +24,9 @@ QAction *addCheckCommand(MainWindow &window)
     QObject::connect(check, &QAction::triggered, &window,
                      [&window, findings = QPointer<FindingsWindow>()]() mutable {
                          window.guarded([&] {
+                             // The check reads what is typed in the focused box too.
+                             if (!window.commitPendingTyping())
+                                 return;
                              if (!findings)
                                  findings = new FindingsWindow(window);
                              // Placed first: the columns are fitted to its width.

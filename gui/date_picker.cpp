@@ -226,6 +226,14 @@ bool DatePicker::commitTyping()
     return taken;
 }
 
+void DatePicker::dropTyping()
+{
+    forgetTyping();
+    m_advanced = false;
+    const QSignalBlocker blocker(lineEdit());
+    lineEdit()->setText(date().toString(displayFormat()));
+}
+
 void DatePicker::refuse(const QString &why)
 {
     // Shown once the focus has settled: a tooltip closes when the focus moves.

@@ -66,6 +66,8 @@ public:
 
     // Takes what has been typed; false when it was refused.
     bool commitTyping();
+    // Forgets what has been typed: the box shows its date again.
+    void dropTyping();
 
     // How a one- or two-digit year typed or pasted is read.
     void setShortYear(ShortYear rule) { m_shortYear = rule; }
@@ -115,6 +117,11 @@ class SpinEdit final : public QSpinBox {
     Q_OBJECT
 public:
     explicit SpinEdit(QWidget *parent);
+
+    // Takes what has been typed as leaving the box would, the range corrected.
+    void commitTyping();
+    // Forgets what has been typed: the box shows its number again.
+    void dropTyping();
 
 protected:
     QValidator::State validate(QString &input, int &position) const override;

@@ -5,24 +5,29 @@
 #include "gui/check_command.h"
 #include "gui/deferred_pages.h"
 #include "gui/dialogs.h"
-#include "gui/document_commands.h"
 #include "gui/entry_list_wiring.h"
 #include "gui/field_binding.h"
+#include "gui/file_status.h"
 #include "gui/keyboard.h"
 #include "gui/page_control.h"
 #include "gui/print_command.h"
+#include "gui/restore_command.h"
 #include "gui/tab_advance.h"
 #include "gui/widget_factory.h"
 #include "gui/window_metrics.h"
 #include "model/catalogue.h"
 #include "model/component_name.h"
+#include "model/draft_keeper.h"
+#include "model/version_store.h"
 #include "resources/pictures.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCloseEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
 
@@ -86,14 +91,17 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     m_tabAdvance = new TabAdvance(*this, *builtComponent<QTimer>("Timer1"_component),
                                   m_questionnaire.field("Timer1"_component), m_guard,
                                   [this] { showNextPage(nullptr); });
-    m_commands = std::make_unique<DocumentCommands>(*this, m_questionnaire, m_dialogs, openDialog(),
-                                                    saveDialog(), [this] { setActivePage(0); });
     m_questionnaire.setUserInterface(m_userInterface.get());
     m_binding = std::make_unique<FieldBinding>(*this, m_questionnaire);
     m_binding->showAll();
+    m_drafts = std::make_unique<DraftKeeper>(m_questionnaire);
+    m_drafts->setOnModifiedChanged([this](bool) { updateFileStatus(); });
+    m_fileStatus = new FileStatus(*builtComponent<QStatusBar>("sbInfo"_component));
     connectCommands();
     addPrintCommand(*this, *builtComponent<QAction>("miFile"_component)->menu(),
-                    builtComponent<QAction>("N1"_component), m_guard, m_questionnaire, m_dialogs);
+                    builtComponent<QAction>("N1"_component), m_guard, m_questionnaire, m_dialogs,
+                    [this] { return commitPendingTyping(); });
+    addRestoreCommand(*this, m_dialogs);
     addCheckCommand(*this);
     m_keys = std::make_unique<KeyDispatcher>(*this);
     m_deferredPages->completeBeforeInput();
@@ -109,6 +117,7 @@ MainWindow::~MainWindow()
     m_guard.stop();
     m_keys.reset();
     m_binding->detach();
+    m_drafts.reset();
     m_questionnaire.setUserInterface(nullptr);
     // Deleting the child in place: taking it out first would make it a window of its own.
     delete centralWidget();
@@ -203,52 +212,7 @@ QTimer &MainWindow::tabAdvanceTimer() const
 
 QString MainWindow::currentFileName() const
 {
-    return m_commands->currentFileName();
-}
-
-void MainWindow::setAboutWindow(std::function<void()> show)
-{
-    m_commands->setAboutWindow(std::move(show));
-}
-
-void MainWindow::startWithNewQuestionnaire()
-{
-    m_commands->newQuestionnaire(false);
-}
-
-void MainWindow::newQuestionnaire(QObject *sender)
-{
-    m_commands->newQuestionnaire(sender != nullptr);
-}
-
-void MainWindow::openQuestionnaire(QObject *)
-{
-    m_commands->openQuestionnaire();
-}
-
-void MainWindow::openFile(const QString &path)
-{
-    m_commands->openFile(path);
-}
-
-void MainWindow::saveQuestionnaire(QObject *)
-{
-    m_commands->saveQuestionnaire();
-}
-
-void MainWindow::saveQuestionnaireAs(QObject *)
-{
-    m_commands->saveQuestionnaireAs();
-}
-
-void MainWindow::exitProgram(QObject *)
-{
-    m_commands->exitProgram();
-}
-
-void MainWindow::showAbout(QObject *)
-{
-    m_commands->showAbout();
+    return saveDialog().fileName();
 }
 
 namespace {

@@ -23,8 +23,11 @@ namespace anketer {
 
 class DeferredPages;
 class Dialogs;
-class DocumentCommands;
+class DraftKeeper;
 class FieldBinding;
+class FileStatus;
+class VersionStore;
+struct StoredCopy;
 class FileDialog;
 class KeyDispatcher;
 class PageControl;
@@ -33,8 +36,8 @@ class TabAdvance;
 class MainWindow final : public QMainWindow, public FieldWidgets {
     Q_OBJECT
 public:
-    // Builds the window from the catalogue and runs startWithNewQuestionnaire. The dialogs
-    // must outlive the window.
+    // Builds the window from the catalogue and starts with a new
+    // questionnaire. The dialogs must outlive the window.
     explicit MainWindow(Dialogs &dialogs, QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -81,15 +84,30 @@ public:
     // The name of the current questionnaire: the save dialog's file name.
     QString currentFileName() const;
 
+    // Keeps drafts and earlier versions of saved files under stateFolder
+    // (see model/state_folder.h) from now on, and says in the status bar
+    // when drafts that no window holds are waiting. Without it the window
+    // keeps none (tests of other things, tools).
+    void keepCopiesIn(const QString &stateFolder);
+    DraftKeeper &drafts() const { return *m_drafts; }
+    // nullptr while no copies are kept.
+    const VersionStore *versions() const { return m_versions.get(); }
+    // Puts a draft or an earlier version on screen as Open does, all or
+    // nothing. A draft keeps the file it belongs to as the current file name
+    // and goes on as this window's draft; a version has no file name.
+    void restoreCopy(const StoredCopy &copy);
+    // Shows the current file name and whether there are unsaved changes.
+    void updateFileStatus();
+
     // What the About command shows; the program sets it once the About window exists.
-    void setAboutWindow(std::function<void()> show);
+    void setAboutWindow(std::function<void()> show) { m_showAbout = std::move(show); }
 
     // Shows the window in the middle of the screen.
     void showCentred();
 
-    // The document commands (see DocumentCommands). The sender is the menu
-    // item, action or button that fired the command, nullptr when another
-    // handler calls; only the user's New asks before it clears.
+    // The document commands (gui/commands.cpp). The sender is the menu item,
+    // action or button that fired the command, nullptr when another handler
+    // calls; only the user's New asks before it clears.
     void newQuestionnaire(QObject *sender);
     void openQuestionnaire(QObject *sender);
     // What Open does with the file chosen: loads path all or nothing, shows
@@ -108,10 +126,21 @@ public:
     void setActivePage(int index) { m_navigation->setActivePage(index); }
     QWidget *firstField(int page) const { return m_navigation->firstField(page); }
 
+    // What is typed but not yet taken in the focused date or number box:
+    // commitPendingTyping takes it as leaving the box would (false when the
+    // box refused it, the reason shown), dropPendingTyping forgets it so the
+    // box shows what the questionnaire holds. Commands that read the
+    // questionnaire commit first; commands that set its fields drop.
+    bool commitPendingTyping();
+    void dropPendingTyping();
+
     // Runs handler inside the error guard.
     void guarded(const std::function<void()> &handler) override { m_guard.run(handler); }
 
 protected:
+    // Closing (Exit, the close box, the end of the session) asks nothing; the
+    // draft of unsaved changes is written first.
+    void closeEvent(QCloseEvent *event) override;
     // Tab and Shift+Tab: the Tab sequence of the page shown, in a cycle.
     bool focusNextPrevChild(bool next) override;
 
@@ -128,6 +157,11 @@ private:
     // What completing the window adds once every page is built.
     void completed();
 
+    // Keeps the file's bytes as an earlier version before bytes replace them.
+    void keepEarlierVersion(const QString &path, const QByteArray &bytes);
+    // Tells in the status bar why drafts or versions are not kept; empty: they are again.
+    void showCopiesProblem(const QString &message);
+
     void connectCommands();
 
     Dialogs &m_dialogs;
@@ -141,8 +175,12 @@ private:
     std::unique_ptr<FieldBinding> m_binding;
     std::unique_ptr<KeyDispatcher> m_keys;
     TabAdvance *m_tabAdvance = nullptr; // a child of the window
-    std::unique_ptr<DocumentCommands> m_commands;
     std::unique_ptr<DeferredPages> m_deferredPages;
+    std::function<void()> m_showAbout;
+    std::unique_ptr<DraftKeeper> m_drafts;
+    std::unique_ptr<VersionStore> m_versions;
+    FileStatus *m_fileStatus = nullptr;
+    QString m_copiesProblem; // the status bar's message about drafts or versions, if shown
 };
 
 } // namespace anketer

@@ -51,7 +51,8 @@ void PrintJob::print(QPrinter &printer) const
 }
 
 QAction *addPrintCommand(QWidget &window, QMenu &fileMenu, QAction *before, ErrorGuard &guard,
-                         const Questionnaire &questionnaire, Dialogs &dialogs)
+                         const Questionnaire &questionnaire, Dialogs &dialogs,
+                         std::function<bool()> commitTyping)
 {
     auto *print = new QAction(QStringLiteral("&Печать..."), &window);
     print->setObjectName(QStringLiteral("miPrint"));
@@ -60,8 +61,10 @@ QAction *addPrintCommand(QWidget &window, QMenu &fileMenu, QAction *before, Erro
     // The shortcut works wherever the focus is in the window, the menu closed.
     window.addAction(print);
     QObject::connect(print, &QAction::triggered, &window,
-                     [&window, &guard, &questionnaire, &dialogs] {
-                         guard.run([&window, &questionnaire, &dialogs] {
+                     [&window, &guard, &questionnaire, &dialogs, commitTyping] {
+                         guard.run([&window, &questionnaire, &dialogs, &commitTyping] {
+                             if (!commitTyping())
+                                 return;
                              QuestionnairePrintJob job(questionnaire);
                              dialogs.printPreview(job, &window);
                          });

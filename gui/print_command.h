@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QPrinter;
@@ -42,9 +44,11 @@ private:
 };
 
 // Adds the menu item to fileMenu before the action before, and its shortcut
-// to window; its command previews questionnaire as it stands then, inside
-// guard. Returns the action.
+// to window; its command, inside guard, takes what is typed in the focused
+// box (commitTyping; nothing when that is refused) and previews
+// questionnaire as it stands then. Returns the action.
 QAction *addPrintCommand(QWidget &window, QMenu &fileMenu, QAction *before, ErrorGuard &guard,
-                         const Questionnaire &questionnaire, Dialogs &dialogs);
+                         const Questionnaire &questionnaire, Dialogs &dialogs,
+                         std::function<bool()> commitTyping);
 
 } // namespace anketer

@@ -1,6 +1,8 @@
 #include "gui/field_widgets.h"
 
+#include <QLineEdit>
 #include <QLocale>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -20,6 +22,17 @@ bool typable(QChar character)
 SpinEdit::SpinEdit(QWidget *parent) : QSpinBox(parent)
 {
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+}
+
+void SpinEdit::commitTyping()
+{
+    interpretText();
+}
+
+void SpinEdit::dropTyping()
+{
+    const QSignalBlocker blocker(lineEdit());
+    lineEdit()->setText(textFromValue(value()));
 }
 
 QValidator::State SpinEdit::validate(QString &input, int &) const

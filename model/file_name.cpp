@@ -1,6 +1,11 @@
 #include "model/file_name.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <climits>
+
+#include <unistd.h>
 
 namespace anketer {
 
@@ -96,6 +101,16 @@ QByteArray nativeFileName(const QString &name)
 bool qtReachesFileName(const QString &name)
 {
     return QFile::encodeName(name) == nativeFileName(name);
+}
+
+QString absoluteFileName(const QString &name)
+{
+    if (name.startsWith(u'/'))
+        return QDir::cleanPath(name);
+    char buffer[PATH_MAX];
+    const char *folder = ::getcwd(buffer, sizeof buffer);
+    const QString base = folder ? fileNameFromNative(folder) : QDir::currentPath();
+    return QDir::cleanPath(base + u'/' + name);
 }
 
 } // namespace anketer

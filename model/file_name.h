@@ -19,4 +19,8 @@ QByteArray nativeFileName(const QString &name);
 // the same file for name: false for a name that carries undecoded bytes.
 bool qtReachesFileName(const QString &name);
 
+// name as a full path, "." and ".." taken out, with the bytes of the working
+// folder and of name kept as they are.
+QString absoluteFileName(const QString &name);
+
 } // namespace anketer

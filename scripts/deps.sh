@@ -9,6 +9,7 @@ packages=(
     fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
     desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
     poppler-utils dpkg-dev file
+    xvfb xdotool
     cups printer-driver-cups-pdf
     xvfb openbox
 )

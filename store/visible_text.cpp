@@ -25,6 +25,11 @@ QString visibleText(QStringView text)
             byte = c - 0xDC00u;
         if (c == u'\\') {
             out += QStringLiteral("\\\\");
+        } else if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) {
+            // A mark that turns the direction of the text after it.
+            out += QStringLiteral("\\u");
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += QLatin1Char(hexDigits[(c >> shift) & 0xF]);
         } else if (byte < 0x100) {
             out += QStringLiteral("\\x");
             out += QLatin1Char(hexDigits[byte >> 4]);

@@ -9,8 +9,10 @@
 namespace anketer {
 
 // Control characters (U+0000 to U+001F, U+007F to U+009F) and the bytes a
-// file name carries undecoded (see fileNameFromNative) as "\xNN"; a backslash
-// as "\\", so that an escape in the text cannot be told for one made here.
+// file name carries undecoded (see fileNameFromNative) as "\xNN"; the marks
+// that turn the direction of text (U+202A to U+202E, U+2066 to U+2069) as
+// "\uXXXX"; a backslash as "\\", so that an escape in the text cannot be
+// told for one made here.
 QString visibleText(QStringView text);
 
 } // namespace anketer

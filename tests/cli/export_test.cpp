@@ -1,6 +1,7 @@
 // anketer-cli export: what the command line does around the printable copy
 // (the copy itself is tested in tests/export).
 
+#include "cli/font_session.h"
 #include "tests/cli/cli_process.h"
 #include "tests/support/html_problems.h"
 #include "tests/support/printed_copy.h"
@@ -8,22 +9,23 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 namespace anketer {
 namespace {
 
 using testing::CliRun;
 using testing::fieldRowsOf;
+using testing::htmlProblems;
 using testing::HtmlRow;
 using testing::HtmlTable;
 using testing::pdfText;
 using testing::popplerTool;
-using testing::tablesOf;
-using testing::htmlProblems;
 using testing::readBytes;
 using testing::runCli;
 using testing::sampleFields;
 using testing::Scratch;
+using testing::tablesOf;
 
 // The questionnaire that fields describe, as a file made by `build`.
 QString questionnaireFile(const Scratch &scratch, const QJsonObject &fields,
@@ -67,6 +69,49 @@ TEST(CliExportHtml, AnUpperCaseEndingStillGivesHtml)
 }
 
 // ---- Failures and the command line ------------------------------------------------
+
+// On a machine without a display and without QT_QPA_PLATFORM (a server, a
+// cron job) the tool still writes the PDF, on the offscreen platform.
+TEST(CliExportPdf, IsWrittenWithoutADisplayOrAChosenPlatform)
+{
+    Scratch scratch;
+    const QString file = questionnaireFile(scratch, sampleFields());
+    const QString out = scratch.path(QStringLiteral("out.pdf"));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ANKETER_CLI), {QStringLiteral("export"), file, out});
+    ASSERT_TRUE(process.waitForFinished(-1));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(process.readAllStandardError().isEmpty());
+    EXPECT_TRUE(readBytes(out).startsWith("%PDF-"));
+}
+
+// While a PDF is made, Qt's warnings are no output of the tool, but its
+// critical messages still reach standard error; afterwards every message
+// goes where it went before.
+TEST(CliExportPdf, QtCriticalMessagesStillReachTheUser)
+{
+    static QStringList seen;
+    seen.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            seen.append(QString::number(int(type)) + u' ' + text);
+        });
+    {
+        const FontSession fonts;
+        qWarning("a warning");
+        qCritical("a critical message");
+    }
+    qWarning("after");
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(seen, (QStringList{QString::number(int(QtCriticalMsg)) + u" a critical message"_qs,
+                                 QString::number(int(QtWarningMsg)) + u" after"_qs}));
+}
 
 TEST(CliExport, AFailedExportLeavesNothingBehind)
 {

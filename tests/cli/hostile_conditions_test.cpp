@@ -15,12 +15,16 @@
 
 #include <csignal>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -120,6 +124,19 @@ void becomeNobody()
         ::_exit(125);
 }
 
+// The same, with a state folder of that user's own in scratch, where a save
+// in place keeps the old bytes.
+std::function<void()> asNobodyIn(const Scratch &scratch)
+{
+    const QByteArray state = native(scratch.path(QStringLiteral("nobody-state")));
+    EXPECT_EQ(::mkdir(state.constData(), 0700), 0);
+    EXPECT_EQ(::chown(state.constData(), 65534, 65534), 0);
+    return [state] {
+        ::setenv("XDG_STATE_HOME", state.constData(), 1);
+        becomeNobody();
+    };
+}
+
 struct stat statOf(const QString &path)
 {
     struct stat info {};
@@ -162,7 +179,7 @@ TEST(CliFileSizeLimit, FailsTheWriteNotTheToolAndKeepsTheOldFile)
         const RawRun run =
             runRaw({"build", native(SamplePath), native(out)}, [] { limit(RLIMIT_FSIZE, 100); });
         EXPECT_TRUE(run.exited(1)) << run;
-        EXPECT_EQ(run.err, "Stream write error.\n");
+        EXPECT_EQ(run.err, "Stream write error. File too large.\n") << run;
         EXPECT_TRUE(run.out.isEmpty());
     };
 
@@ -288,7 +305,8 @@ TEST(CliSaveKeeps, AWritableFileWhereAReplacementIsRefused)
         ASSERT_EQ(::chmod(native(scratch.path(QString())).constData(), 0755), 0);
         ASSERT_EQ(::chmod(native(folder).constData(), c.folderMode), 0);
 
-        const RawRun run = runRaw({"build", native(SamplePath), native(target)}, becomeNobody);
+        const auto nobody = asNobodyIn(scratch);
+        const RawRun run = runRaw({"build", native(SamplePath), native(target)}, nobody);
         EXPECT_TRUE(run.exited(0)) << run;
         EXPECT_EQ(readBytes(target), sampleBytes());
         const struct stat after = statOf(target);
@@ -298,13 +316,344 @@ TEST(CliSaveKeeps, AWritableFileWhereAReplacementIsRefused)
 
         // A file the user may not write stays refused.
         ASSERT_EQ(::chmod(native(target).constData(), 0644), 0);
-        const RawRun refused = runRaw({"new", native(target)}, becomeNobody);
+        const RawRun refused = runRaw({"new", native(target)}, nobody);
         EXPECT_TRUE(refused.exited(1)) << refused;
         EXPECT_EQ(
             refused.err,
             QStringLiteral("Cannot create file \"%1\". Permission denied.\n").arg(target).toUtf8());
         EXPECT_EQ(readBytes(target), sampleBytes());
     }
+}
+
+// A file that is a mount point of its own (bound over the name) cannot be
+// replaced: it is written in place. An append-only file can be neither
+// replaced nor written over: the save says why, and the file stays.
+TEST(CliSaveKeeps, AFileThatCannotBeReplacedIsTriedInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "binding a file and making it append-only need the superuser";
+    Scratch scratch;
+    const QString bound = scratch.write(QStringLiteral("bound.sha"), Old);
+    const QString target = scratch.write(QStringLiteral("q.sha"), Old);
+    const QByteArray boundName = native(bound);
+    const QByteArray targetName = native(target);
+    const RawRun run = runRaw({"build", native(SamplePath), targetName}, [&] {
+        // A mount of this process alone, gone when it ends.
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(boundName.constData(), targetName.constData(), nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(124);
+    });
+    if (run.status == 124 << 8)
+        GTEST_SKIP() << "no mount namespace here";
+    EXPECT_TRUE(run.exited(0)) << run;
+    EXPECT_EQ(readBytes(bound), sampleBytes()); // the file bound over the name
+    EXPECT_EQ(readBytes(target), Old);
+
+    const int fd = ::open(targetName.constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 ||
+        (flags |= FS_APPEND_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)) {
+        ::close(fd);
+        GTEST_SKIP() << "the file system has no append-only files";
+    }
+    const RawRun appendOnly = runRaw({"build", native(SamplePath), targetName});
+    flags &= ~FS_APPEND_FL;
+    EXPECT_EQ(::ioctl(fd, FS_IOC_SETFLAGS, &flags), 0);
+    ::close(fd);
+    EXPECT_TRUE(appendOnly.exited(1)) << appendOnly;
+    EXPECT_EQ(appendOnly.err,
+              QStringLiteral("Cannot create file \"%1\". Operation not permitted.\n")
+                  .arg(target)
+                  .toUtf8());
+    EXPECT_EQ(readBytes(target), Old);
+    EXPECT_EQ(entriesOf(scratch.path(QString())), (QStringList{"bound.sha", "q.sha"}));
+}
+
+// ---------------------------------------------------------------------------
+// Names another user can change.
+
+// A folder of another user (nobody) in scratch, and a file of the superuser
+// beside it that no save of a name in the folder may touch.
+struct ForeignFolder {
+    explicit ForeignFolder(const Scratch &scratch)
+        : folder(scratch.path(QStringLiteral("theirs"))),
+          victim(scratch.write(QStringLiteral("roots.sha"), Old))
+    {
+        EXPECT_EQ(::chmod(native(scratch.path(QString())).constData(), 0755), 0);
+        EXPECT_TRUE(QDir().mkdir(folder));
+        EXPECT_EQ(::chown(native(folder).constData(), 65534, 65534), 0);
+        EXPECT_EQ(::chmod(native(victim).constData(), 0600), 0);
+        before = statOf(victim);
+    }
+    // The superuser's file is the same file, unchanged.
+    void expectVictimUntouched() const
+    {
+        const struct stat now = statOf(victim);
+        EXPECT_EQ(now.st_ino, before.st_ino);
+        EXPECT_EQ(now.st_uid, 0u);
+        EXPECT_EQ(now.st_mode & 07777, 0600u);
+        EXPECT_EQ(readBytes(victim), Old);
+    }
+    QString folder;
+    QString victim;
+    struct stat before {};
+};
+
+// A link the other user made is not followed, dangling or not, and a dangling
+// link of the superuser's own makes no file at its target; the saver's own
+// link to a file saves that file.
+TEST(CliForeignNames, SymbolicLinksOfAnotherUserAreNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the case needs a folder of another user";
+    Scratch scratch;
+    const ForeignFolder theirs(scratch);
+    const QString link = theirs.folder + QStringLiteral("/q.sha");
+    const QString nowhere = scratch.path(QStringLiteral("made-there.sha"));
+    struct Case {
+        const char *label;
+        QString target;
+        bool theirs;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"their link to the superuser's file", theirs.victim, true,
+         QStringLiteral("It is a symbolic link of another user, which is not followed")},
+        {"their dangling link", nowhere, true,
+         QStringLiteral("It is a symbolic link of another user, which is not followed")},
+        {"the superuser's dangling link", nowhere, false,
+         QStringLiteral("It is a symbolic link that leads to no file")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        ::unlink(native(link).constData());
+        ASSERT_EQ(::symlink(native(c.target).constData(), native(link).constData()), 0);
+        if (c.theirs) {
+            ASSERT_EQ(::lchown(native(link).constData(), 65534, 65534), 0);
+        }
+        const RawRun run = runRaw({"new", native(link)});
+        EXPECT_TRUE(run.exited(1)) << run;
+        EXPECT_EQ(run.err,
+                  QStringLiteral("Cannot create file \"%1\". %2.\n").arg(link, c.reason).toUtf8());
+        theirs.expectVictimUntouched();
+        EXPECT_FALSE(exists(nowhere));
+    }
+    ::unlink(native(link).constData());
+    ASSERT_EQ(::symlink(native(theirs.victim).constData(), native(link).constData()), 0);
+    const RawRun own = runRaw({"build", native(SamplePath), native(link)});
+    EXPECT_TRUE(own.exited(0)) << own;
+    EXPECT_EQ(readBytes(theirs.victim), sampleBytes());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+// The other user swaps a link to the superuser's file and a file of their own
+// under the questionnaire's name, as fast as they can, while the superuser
+// saves it again and again: the superuser's file is never touched.
+TEST(CliForeignNames, ASwappedNameNeverHandsOverAnotherFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the race needs a second user";
+    Scratch scratch;
+    const ForeignFolder theirs(scratch);
+    const QByteArray name = native(theirs.folder + QStringLiteral("/q.sha"));
+    const QByteArray victim = native(theirs.victim);
+    const QByteArray folder = native(theirs.folder);
+
+    const pid_t swapper = ::fork();
+    ASSERT_GE(swapper, 0);
+    if (swapper == 0) {
+        becomeNobody();
+        const QByteArray link = folder + "/.link";
+        const QByteArray file = folder + "/.file";
+        // Pauses of every length up to a few milliseconds, so that some
+        // saves meet the name at each of their steps.
+        for (unsigned pause = 0;; pause = (pause + 37) % 3000) {
+            (void)::symlink(victim.constData(), link.constData());
+            (void)::rename(link.constData(), name.constData());
+            ::usleep(pause / 3);
+            const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0)
+                ::close(fd);
+            (void)::rename(file.constData(), name.constData());
+            ::usleep(pause);
+        }
+    }
+    int saved = 0;
+    int refused = 0;
+    const int rounds = 500;
+    for (int round = 0; round < rounds; ++round) {
+        const RawRun run = runRaw({"new", name});
+        (run.exited(0) ? saved : refused) += 1;
+        if (run.exited(1)) {
+            EXPECT_TRUE(run.err.startsWith("Cannot create file")) << run;
+        } else {
+            EXPECT_TRUE(run.exited(0)) << run;
+        }
+        const struct stat now = statOf(theirs.victim);
+        if (now.st_ino != theirs.before.st_ino || readBytes(theirs.victim) != Old) {
+            ADD_FAILURE() << "the superuser's file was replaced in round " << round;
+            break;
+        }
+    }
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+    theirs.expectVictimUntouched();
+    std::cout << "[ rounds   ] " << rounds << ": " << saved << " saved, " << refused
+              << " refused\n";
+}
+
+// ---------------------------------------------------------------------------
+// A save in place cut short.
+
+// The JSON of a questionnaire whose list of journeys has rows rows, each
+// naming word: some forty megabytes for 140,000 rows.
+QByteArray bigJson(int rows, const char *word)
+{
+    QByteArray json = "{\"lbedSurname\": \"Иванова\", \"lvCountries\": [\n";
+    for (int row = 0; row < rows; ++row) {
+        json += "[\"01.07.2015\", \"20.07.2015\", \"";
+        json += word;
+        json += ' ';
+        json += QByteArray::number(row);
+        json += "\", \"10.05.2015\", \"туристическая\", \"Франции, Москва\"]";
+        json += row + 1 < rows ? ",\n" : "\n";
+    }
+    return json + "]}\n";
+}
+
+// Starts the tool with arguments, its output thrown away; setUp runs in the
+// child first.
+pid_t startCli(const std::vector<QByteArray> &arguments, const std::function<void()> &setUp)
+{
+    const QByteArray tool = ANKETER_CLI;
+    std::vector<char *> argv{const_cast<char *>(tool.constData())};
+    for (const QByteArray &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.constData()));
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        if (setUp)
+            setUp();
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// The tool writes a forty-megabyte questionnaire in place (the file has a
+// second name, or its folder refuses new files) and is stopped by a signal at
+// points all through the write. Whatever the point, the next check finds the
+// whole old or the whole new questionnaire under both names, says once that
+// it put the old one back, and reads it.
+TEST(CliInterruptedSave, LeavesTheWholeOldOrTheWholeNewFile)
+{
+    Scratch scratch;
+    ASSERT_EQ(::chmod(native(scratch.path(QString())).constData(), 0755), 0);
+    const QString oldJson = scratch.write(QStringLiteral("old.json"), bigJson(140000, "старая"));
+    const QString newJson = scratch.write(QStringLiteral("new.json"), bigJson(150000, "новая"));
+    const QString oldFile = scratch.path(QStringLiteral("old.sha"));
+    const QString newFile = scratch.path(QStringLiteral("new.sha"));
+    ASSERT_EQ(runRaw({"build", native(oldJson), native(oldFile)}).status, 0);
+    ASSERT_EQ(runRaw({"build", native(newJson), native(newFile)}).status, 0);
+    const QByteArray oldBytes = readBytes(oldFile);
+    const QByteArray newBytes = readBytes(newFile);
+    ASSERT_GT(oldBytes.size(), 40'000'000);
+
+    struct Case {
+        const char *label;
+        bool readOnlyFolder;
+    };
+    std::vector<Case> cases{{"a file with a second name", false}};
+    if (::geteuid() == 0)
+        cases.push_back({"a folder its user cannot write", true});
+    int oldSeen = 0;
+    int newSeen = 0;
+    int rounds = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString folder = scratch.path(QString::fromLatin1(c.readOnlyFolder ? "ro" : "rw"));
+        const QString state = folder + QStringLiteral("-state");
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_TRUE(QDir().mkdir(state));
+        const QString target = folder + QStringLiteral("/q.sha");
+        const QString twin = folder + QStringLiteral("/twin.sha");
+        QFile(oldFile).copy(target);
+        if (!c.readOnlyFolder) {
+            ASSERT_EQ(::link(native(target).constData(), native(twin).constData()), 0);
+        } else {
+            for (const QString &owned : {folder, state, target}) {
+                ASSERT_EQ(::chown(native(owned).constData(), 65534, 65534), 0);
+            }
+            ASSERT_EQ(::chmod(native(folder).constData(), 0555), 0);
+        }
+        const QByteArray stateBytes = native(state);
+        const auto setUp = [&] {
+            ::setenv("XDG_STATE_HOME", stateBytes.constData(), 1);
+            if (c.readOnlyFolder)
+                becomeNobody();
+        };
+        const QString inPlace = state + QStringLiteral("/anketer/inplace");
+        for (const int signal : {SIGKILL, SIGTERM, SIGINT}) {
+            for (int point = 0; point < 8; ++point) {
+                SCOPED_TRACE(::testing::Message() << "signal " << signal << ", point " << point);
+                ++rounds;
+                const pid_t pid = startCli({"build", native(newJson), native(target)}, setUp);
+                // The write in place begins once the old bytes are recorded;
+                // the signal comes a little later each round.
+                int status = 0;
+                bool ended = false;
+                while (!ended && QDir(inPlace).entryList({QStringLiteral("*.record")}).isEmpty())
+                    ended = ::waitpid(pid, &status, WNOHANG) == pid;
+                if (!ended) {
+                    ::usleep(useconds_t(point * 6000));
+                    ::kill(pid, signal);
+                    ::waitpid(pid, &status, 0);
+                }
+
+                const RawRun first = runRaw({"check", native(target)}, setUp);
+                const RawRun second = runRaw({"check", native(target)}, setUp);
+                EXPECT_TRUE(first.exited(0)) << first;
+                EXPECT_TRUE(second.exited(0)) << second;
+                EXPECT_TRUE(second.err.isEmpty()) << second;
+                const QByteArray after = readBytes(target);
+                const QByteArray notice = QStringLiteral("Сохранение файла \"%1\" было "
+                                                         "прервано; его прежнее содержимое "
+                                                         "восстановлено.\n")
+                                              .arg(target)
+                                              .toUtf8();
+                if (after == oldBytes) {
+                    ++oldSeen;
+                    // Put back by the check, unless the tool ended before
+                    // it had recorded the old bytes.
+                    EXPECT_EQ(first.err, ended ? QByteArray() : notice);
+                    // A held signal waits for the write to end.
+                    EXPECT_TRUE(signal == SIGKILL || ended) << "old content after a held signal";
+                } else {
+                    ++newSeen;
+                    EXPECT_EQ(after.size(), newBytes.size());
+                    EXPECT_TRUE(after == newBytes) << "a mixed file";
+                    EXPECT_TRUE(first.err.isEmpty()) << first;
+                }
+                if (!c.readOnlyFolder) {
+                    EXPECT_TRUE(readBytes(twin) == after);
+                }
+                EXPECT_TRUE(QDir(inPlace).entryList(QDir::Files).isEmpty());
+                QFile file(target);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                ASSERT_EQ(file.write(oldBytes), oldBytes.size());
+            }
+        }
+        if (c.readOnlyFolder) {
+            ASSERT_EQ(::chmod(native(folder).constData(), 0755), 0);
+        }
+    }
+    std::cout << "[ rounds   ] " << rounds << ": " << oldSeen << " whole old, " << newSeen
+              << " whole new\n";
 }
 
 // ---------------------------------------------------------------------------
@@ -324,7 +673,7 @@ TEST(CliMemory, HugeFilesAreRefusedWithAClearError)
          QStringLiteral("Ошибка в формате входного файла (доп. код #001)")},
         {"huge.sha", fileHeader(),
          QStringLiteral(
-             "Cannot open file \"%1\". It is too large for the memory of this computer.")},
+             "Cannot open file \"%1\". It is too large for the memory this program may use.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -385,7 +734,7 @@ TEST(CliMemory, AGrowingFileIsReadAsItWasWhenOpened)
     ::kill(writer, SIGKILL);
     ::waitpid(writer, nullptr, 0);
     EXPECT_TRUE(run.exited(1)) << run;
-    EXPECT_EQ(run.err, "Ошибка в формате входного файла (доп. код #002)\n");
+    EXPECT_EQ(run.err, "Ошибка в формате входного файла (доп. код #002)\n") << run;
 }
 
 // A file that fits in memory, but whose content then does not, is refused as
@@ -409,6 +758,42 @@ TEST(CliMemory, AContentTooLargeForTheMemoryLimitIsOutOfMemory)
     const RawRun opened =
         runRaw({"check", native(file)}, [&] { limit(RLIMIT_AS, room + rlim_t(bytes.size()) * 3); });
     EXPECT_TRUE(opened.exited(0)) << opened;
+}
+
+// build under memory limits from the least the tool starts with up to room
+// enough: each run either writes the whole questionnaire or ends with "Out of
+// memory." (or the file too large to read), status 1 and nothing written.
+TEST(CliMemory, BuildUnderAMemoryLimitIsOutOfMemoryOrComplete)
+{
+    if (!MemoryLimitsWork)
+        GTEST_SKIP() << "a memory limit does not work under the address sanitizer";
+    Scratch scratch;
+    const rlim_t least = leastAddressSpace(scratch);
+    const QString json = scratch.write(QStringLiteral("rows.json"), bigJson(22000, "строка"));
+    const QString out = scratch.path(QStringLiteral("out.sha"));
+    const QString whole = scratch.path(QStringLiteral("whole.sha"));
+    ASSERT_TRUE(runRaw({"build", native(json), native(whole)}).exited(0));
+    const QByteArray tooLarge =
+        QStringLiteral("Cannot open file \"%1\". It is too large for the memory this program "
+                       "may use.\n")
+            .arg(json)
+            .toUtf8();
+    int failed = 0;
+    for (rlim_t extra = 0; extra <= (rlim_t(96) << 20); extra += rlim_t(3) << 20) {
+        SCOPED_TRACE(::testing::Message() << "limit " << (least + extra));
+        const RawRun run =
+            runRaw({"build", native(json), native(out)}, [&] { limit(RLIMIT_AS, least + extra); });
+        if (run.exited(0)) {
+            EXPECT_TRUE(readBytes(out) == readBytes(whole));
+            ASSERT_TRUE(QFile::remove(out));
+            continue;
+        }
+        ++failed;
+        EXPECT_TRUE(run.exited(1)) << run;
+        EXPECT_TRUE(run.err == "Out of memory.\n" || run.err == tooLarge) << run;
+        EXPECT_FALSE(exists(out));
+    }
+    EXPECT_GT(failed, 0) << "no limit was low enough to fail";
 }
 
 // ---------------------------------------------------------------------------
@@ -455,6 +840,26 @@ TEST(CliNames, AFileNameThatIsNoUtf8IsUsedAsItsBytes)
 }
 
 // A record name that holds ESC, BEL and CR must not reach the terminal raw.
+// A relative name, or one with "." and "..", keeps its bytes that are no
+// UTF-8 in the message, shown as escapes, as an absolute one does.
+TEST(CliNames, ARelativeNameThatIsNoUtf8IsShownByItsBytes)
+{
+    Scratch scratch;
+    const QByteArray folder = native(scratch.path(QString()));
+    for (const QByteArray &name :
+         {QByteArray("no\xffsuch.sha"), QByteArray("./x/../no\xffsuch.sha")}) {
+        SCOPED_TRACE(name.toStdString());
+        const RawRun run = runRaw({"check", name}, [&] {
+            if (::chdir(folder.constData()) != 0)
+                ::_exit(124);
+        });
+        EXPECT_TRUE(run.exited(1)) << run;
+        EXPECT_EQ(run.err, "Cannot open file \"" + folder +
+                               "/no\\xffsuch.sha\". No such file or directory.\n")
+            << run;
+    }
+}
+
 TEST(CliNames, ControlCharactersOfAFileAreEscapedInMessages)
 {
     Scratch scratch;

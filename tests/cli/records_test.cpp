@@ -4,6 +4,8 @@
 #include "tests/support/cp1251.h"
 #include "tests/support/record_bytes.h"
 
+#include <QProcess>
+
 namespace anketer {
 namespace {
 
@@ -104,6 +106,53 @@ TEST(CliRecords, StopsAtTheFirstFormatError)
         EXPECT_EQ(run.exitCode, 1) << run;
         EXPECT_EQ(run.out.toStdString(), c.listed.toStdString());
         EXPECT_EQ(run.err, errorLine(c.message)) << run;
+    }
+}
+
+// With both streams in one pipe, as "2>&1 | less" shows them, the lines
+// listed before a format error come before its message: the listing is out
+// before the error is written.
+TEST(CliRecords, ListedLinesComeBeforeTheErrorInOnePipe)
+{
+    Scratch scratch;
+    const QString file =
+        scratch.write(QStringLiteral("damaged.sha"), fileHeader() + mixedRecords() +
+                                                         "<\x03"
+                                                         "abc=");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(ANKETER_CLI), {QStringLiteral("records"), file});
+    ASSERT_TRUE(process.waitForFinished(-1));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAll().toStdString(),
+              std::string(MixedLines) + "Ошибка в формате входного файла (доп. код #003)\n");
+}
+
+// A date before the first day of the serials (negative, its fraction the
+// time of day counted forward) shows the day and time it stands for.
+TEST(CliRecords, DatesBeforeTheFirstSerialDayShowTheirDayAndTime)
+{
+    const struct {
+        double serial;
+        const char *shown;
+    } cases[] = {
+        {-1.25, "-1.25 (1899-12-29 06:00:00.000)"},
+        {-0.5, "-0.5 (1899-12-30 12:00:00.000)"},
+        {0, "0 (1899-12-30 00:00:00.000)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        Scratch scratch;
+        const QString file = scratch.write(
+            QStringLiteral("dates.sha"),
+            fileHeader() + recordBytes("dtpDate", "TDateTimePicker", doubleBytes(c.serial)));
+        const CliRun run = runCli({QStringLiteral("records"), file});
+        EXPECT_EQ(run.exitCode, 0) << run;
+        EXPECT_EQ(run.out.toStdString(),
+                  std::string("dtpDate\tTDateTimePicker\t8\t0\t") + c.shown + "\n");
     }
 }
 

@@ -253,14 +253,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliBuildValue, ::testing::ValuesIn(BuildCases),
                              return name;
                          });
 
-// show's JSON holds no raw control character: each one below U+0020 is
-// printed as its escape, compared here as the bytes printed.
+// show's JSON holds no raw control character: each one below U+0020, DEL
+// and the C1 control that byte 0x98 decodes to are printed as their escapes,
+// compared here as the bytes printed, and read back by build unchanged.
 TEST(CliShow, EscapesEveryControlCharacterByteForByte)
 {
     QByteArray json = R"({"lbedIfNoJob": ")";
     QByteArray expected = R"(  "lbedIfNoJob": ")";
     static const char hexDigits[] = "0123456789abcdef";
-    for (int c = 1; c < 0x20; ++c) {
+    std::vector<int> controls;
+    for (int c = 1; c < 0x20; ++c)
+        controls.push_back(c);
+    controls.push_back(0x7F);
+    controls.push_back(0x98);
+    for (const int c : controls) {
         const QByteArray escape = QByteArray("\\u00") + hexDigits[c >> 4] + hexDigits[c & 0xF];
         json += escape;
         switch (c) {
@@ -288,6 +294,11 @@ TEST(CliShow, EscapesEveryControlCharacterByteForByte)
     ASSERT_GE(at, 0) << shown.toStdString();
     const QByteArray line = shown.mid(at, shown.indexOf('\n', at) - at);
     EXPECT_EQ(line.chopped(line.endsWith(',') ? 1 : 0).toStdString(), expected.toStdString());
+    // What show printed builds the same questionnaire again.
+    const QString again = scratch.write(QStringLiteral("again.json"), shown);
+    const QString rebuilt = scratch.path(QStringLiteral("again.sha"));
+    ASSERT_EQ(runCli({QStringLiteral("build"), again, rebuilt}).exitCode, 0);
+    EXPECT_EQ(readBytes(rebuilt), readBytes(built));
 }
 
 TEST(CliBuild, TextLongerThan255CharactersIsSavedAsItsFirst255)

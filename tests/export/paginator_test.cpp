@@ -224,5 +224,28 @@ TEST(Paginator, ABlockTallerThanAPageGoesOnOverTheNextPages)
     EXPECT_TRUE(textOf(pages.last()).contains(AfterList));
 }
 
+// Texts taller than a page one after the other: one that begins at the top
+// of a page starts there, with no blank page before it, and every page holds
+// more than its footer ("Страница N из M").
+TEST(Paginator, ABlockTallerThanAPageAtAPageTopMakesNoBlankPage)
+{
+    if (popplerTool("pdftotext").isEmpty() || popplerTool("pdfinfo").isEmpty())
+        GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) are not installed";
+    ExportDocument document = documentWithList(0);
+    auto &fields = document.pages.first().blocks.first().fields;
+    for (const int words : {5000, 7000, 4000}) {
+        QString huge;
+        for (int word = 0; word < words; ++word)
+            huge += QStringLiteral("w%1x%2 ").arg(words).arg(word);
+        fields.append({QStringLiteral("Текст"), huge, {}});
+    }
+    Scratch scratch;
+    const QList<QList<Word>> pages = pageWords(exportPdf(document), scratch);
+    ASSERT_EQ(pages.size(), Paginator(document, a4Printable()).pageCount());
+    for (qsizetype page = 0; page < pages.size(); ++page)
+        EXPECT_GT(pages[page].size(), 4)
+            << "page " << page + 1 << ": " << textOf(pages[page]).toStdString();
+}
+
 } // namespace
 } // namespace anketer

@@ -2,8 +2,12 @@
 // which spellings differ, mixed scripts, and the two letter cases.
 
 #include "export/transliteration.h"
+#include "store/text_codec.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <vector>
 
 namespace anketer {
 namespace {
@@ -23,10 +27,19 @@ constexpr Letter Alphabet[] = {
     {"Ээ", "e"},  {"Юю", "iu"}, {"Яя", "ia"},
 };
 
+// The other Cyrillic letters of Windows-1251 (Serbian, Macedonian,
+// Ukrainian, Belarusian), each with the Latin of the passport table.
+constexpr Letter OtherAlphabets[] = {
+    {"Ђђ", "d"},  {"Ѓѓ", "g"},  {"Єє", "ie"}, {"Ѕѕ", "dz"}, {"Іі", "i"}, {"Її", "i"},  {"Јј", "j"},
+    {"Љљ", "lj"}, {"Њњ", "nj"}, {"Ћћ", "c"},  {"Ќќ", "k"},  {"Ўў", "u"}, {"Џџ", "dz"}, {"Ґґ", "g"},
+};
+
 TEST(Transliteration, EveryLetterInBothCases)
 {
     ASSERT_EQ(std::size(Alphabet), 33u);
-    for (const Letter &letter : Alphabet) {
+    std::vector<Letter> letters(std::begin(Alphabet), std::end(Alphabet));
+    letters.insert(letters.end(), std::begin(OtherAlphabets), std::end(OtherAlphabets));
+    for (const Letter &letter : letters) {
         const QString pair = QString::fromUtf8(letter.cyrillic);
         ASSERT_EQ(pair.size(), 2);
         const QString capital = pair.left(1), small = pair.mid(1);
@@ -66,8 +79,13 @@ TEST(Transliteration, WordsAndMixedText)
         {"Smith", LatinCase::Source, "Smith"},
         {"Müller-Щукина", LatinCase::Passport, "MÜLLER-SHCHUKINA"},
         {"Шмидт, Jürgen", LatinCase::Source, "Shmidt, Jürgen"},
-        // Letters of other Cyrillic alphabets are not Russian and pass as they are.
-        {"Їжак і ґанок", LatinCase::Source, "Їzhak і ґanok"},
+        // Letters of other Cyrillic alphabets take the same table's Latin.
+        {"Їжак і ґанок", LatinCase::Source, "Izhak i ganok"},
+        {"Їжакевич", LatinCase::Passport, "IZHAKEVICH"},
+        {"Ўладзімір", LatinCase::Passport, "ULADZIMIR"},
+        {"Київ", LatinCase::Passport, "KIIV"},
+        {"Љубица Њежић Ђорђевић", LatinCase::Source, "Ljubitsa Njezhic Dordevic"},
+        {"ЏЕЈЛАН", LatinCase::Source, "DZEJLAN"},
         {"", LatinCase::Passport, ""},
         {"  \t", LatinCase::Source, "  \t"},
         {"Щ.", LatinCase::Source, "Shch."},
@@ -79,11 +97,31 @@ TEST(Transliteration, WordsAndMixedText)
     }
 }
 
-TEST(Transliteration, OnlyRussianLettersCountAsCyrillic)
+// Every Cyrillic letter that Windows-1251 holds becomes Latin: none is left
+// on a Latin line.
+TEST(Transliteration, NoCyrillicLetterOfWindows1251IsLeft)
+{
+    QString letters;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        const QString c = fromWindows1251(QByteArray(1, char(byte)));
+        if (c.size() == 1 && c[0].isLetter() && c[0].script() == QChar::Script_Cyrillic)
+            letters += c;
+    }
+    ASSERT_EQ(letters.size(), 2 * (33 + 14));
+    for (const QChar c : letters) {
+        SCOPED_TRACE(QString(c).toStdString());
+        EXPECT_TRUE(hasCyrillic(QString(c)));
+        for (const LatinCase letterCase : {LatinCase::Source, LatinCase::Passport})
+            for (const QChar out : toLatin(QString(c), letterCase))
+                EXPECT_LT(out.unicode(), 0x80);
+    }
+}
+
+TEST(Transliteration, OnlyCyrillicLettersCountAsCyrillic)
 {
     EXPECT_FALSE(hasCyrillic(QString()));
     EXPECT_FALSE(hasCyrillic(QStringLiteral("Smith 12-B, №5")));
-    EXPECT_FALSE(hasCyrillic(QStringLiteral("Їі")));
+    EXPECT_TRUE(hasCyrillic(QStringLiteral("Їі")));
     EXPECT_TRUE(hasCyrillic(QStringLiteral("Smith ё")));
     EXPECT_TRUE(hasCyrillic(QStringLiteral("Ь")));
 }

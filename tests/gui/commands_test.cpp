@@ -2,9 +2,10 @@
 // question, Open all or nothing, Save and Save As with the current file name,
 // failed saves that keep the old file, Exit, and the error box.
 
+#include "gui/list_view.h"
+#include "model/in_place_copy.h"
 #include "store/component_store.h"
 #include "store/errors.h"
-#include "gui/list_view.h"
 #include "tests/gui/window_fixture.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace anketer::testing {
@@ -243,6 +245,40 @@ TEST_F(CommandsTest, SaveAsKeepsTheConfirmedNameWhenItsFolderIsGone)
                                      u"\". No such file or directory. | "_qs + applicationTitle());
     EXPECT_EQ(window->currentFileName(), gone);
     EXPECT_FALSE(QFile::exists(gone));
+}
+
+// A save that wrote the file in place and was cut short left its old bytes
+// aside: Open puts them back before reading, and says so once.
+TEST_F(CommandsTest, OpenPutsBackAFileASaveLeftHalfWrittenAndSaysSoOnce)
+{
+    const QString file = savedWithSurname("cut.sha", u"Петров"_qs);
+    const QByteArray old = readAll(file);
+    {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        struct stat info;
+        ASSERT_EQ(::fstat(fd, &info), 0);
+        InPlaceCopy copy(file, fd, info, old);
+        copy.keep(); // as a save killed meanwhile leaves it
+        ::close(fd);
+    }
+    QByteArray mixed = old;
+    mixed.replace(mixed.indexOf("\xcf\xe5\xf2\xf0\xee\xe2"), 6, "\xc8\xe2\xe0\xed\xee\xe2");
+    ASSERT_NE(mixed, old);
+    writeAll(file, mixed); // the same file, half of it rewritten
+
+    dialogs.files = {file, file};
+    QTest::mouseClick(get("bbOpen"), Qt::LeftButton);
+    EXPECT_EQ(str(get<QLineEdit>("lbedSurname")->text()), "Петров");
+    EXPECT_EQ(readAll(file), old);
+    EXPECT_EQ(dialogs.errors,
+              QStringList{u"Сохранение файла \""_qs + file +
+                          u"\" было прервано; его прежнее содержимое восстановлено. | "_qs +
+                          applicationTitle()});
+    dialogs.errors.clear();
+    QTest::mouseClick(get("bbOpen"), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+    EXPECT_EQ(str(get<QLineEdit>("lbedSurname")->text()), "Петров");
 }
 
 TEST_F(CommandsTest, ALockedFileCannotBeOpened)

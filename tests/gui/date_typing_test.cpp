@@ -127,6 +127,8 @@ TEST_F(DateTypingTest, DatesTypedAsPeopleTypeThem)
     } cases[] = {
         {"ru_RU", "lbedFormerNames", "dtpBirthday", u"15.03.1980⇥", {1980, 3, 15}, "lbedBurnPlace"},
         {"ru_RU", "lbedFormerNames", "dtpBirthday", u"15031980⇥", {1980, 3, 15}, "lbedBurnPlace"},
+        // A day that begins with 4 or more can have no second digit.
+        {"ru_RU", "lbedFormerNames", "dtpBirthday", u"4121980⇥", {1980, 12, 4}, "lbedBurnPlace"},
         {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.1980⇥", {1980, 2, 1}, "lbedBurnPlace"},
         {"ru_RU", "lbedFormerNames", "dtpBirthday", u"1.2.80⇥", {1980, 2, 1}, "lbedBurnPlace"},
         {"ru_RU", "lbedFormerNames", "dtpBirthday", u"5.7.3⇥", {2003, 7, 5}, "lbedBurnPlace"},
@@ -254,6 +256,20 @@ TEST_F(DateTypingTest, ADateTypedAfterItsAcceleratorStaysInItsBox)
     EXPECT_FALSE(field("chbxArmy").checked());
 }
 
+// A short date typed, then a click into another field: the box leaves with
+// the whole date the short one stands for.
+TEST_F(DateTypingTest, AShortDateIsCompletedWhenAClickLeavesTheBox)
+{
+    useDateSettings("ru_RU");
+    enterByTab("lbedFormerNames", "dtpBirthday");
+    pressKeys(u"1.2.80"_qs);
+    auto *place = get<QLineEdit>("lbedBurnPlace");
+    QTest::mouseClick(place, Qt::LeftButton, {}, QPoint(5, place->height() / 2));
+    EXPECT_EQ(focusName(), "lbedBurnPlace");
+    EXPECT_EQ(field("dtpBirthday").day(), QDate(1980, 2, 1));
+    EXPECT_EQ(get<DatePicker>("dtpBirthday")->date(), QDate(1980, 2, 1));
+}
+
 TEST_F(DateTypingTest, APastedDateReplacesTheWholeDateOrIsRefused)
 {
     const struct {
@@ -266,6 +282,7 @@ TEST_F(DateTypingTest, APastedDateReplacesTheWholeDateOrIsRefused)
         {"ru_RU", u"3/15/1980", {}},
         {"ru_RU", u"31.02.1980", {}},
         {"ru_RU", u"01.01.1800", {}},
+        {"ru_RU", u"01.01.1900", {1900, 1, 1}}, // the earliest date
         {"ru_RU", u"завтра", {}},
         {"en_US", u"3/15/1980", {1980, 3, 15}},
         {"en_US", u"15.03.1980", {}},

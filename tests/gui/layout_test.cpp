@@ -3,11 +3,11 @@
 // texts, hints, fonts, menus, actions, dialogs and the timer.
 
 #include "gui/caption_label.h"
-#include "model/catalogue.h"
 #include "gui/field_widgets.h"
 #include "gui/list_view.h"
-#include "tests/gui/window_fixture.h"
 #include "gui/window_metrics.h"
+#include "model/catalogue.h"
+#include "tests/gui/window_fixture.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -297,8 +297,8 @@ TEST_F(LayoutTest, MenusShowTheirShortcutsAndActionsCarryTheirs)
         EXPECT_TRUE(action->icon().isNull()) << item.name;
     }
     EXPECT_TRUE(get<QAction>("N1")->isSeparator());
-    // The six of the window, "&Печать..." and "Прове&рить анкету..." after them.
-    EXPECT_EQ(get<QAction>("miFile")->menu()->actions().size(), 8);
+    // The six of the window, "&Печать...", "&Восстановить..." and "Прове&рить анкету..." after them.
+    EXPECT_EQ(get<QAction>("miFile")->menu()->actions().size(), 9);
     EXPECT_EQ(str(get<QAction>("actNextPage")->toolTip()), "Вперед");
     EXPECT_EQ(str(get<QAction>("actPrevPage")->toolTip()), "Назад");
 }

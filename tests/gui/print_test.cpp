@@ -4,6 +4,7 @@
 
 #include "tests/gui/window_fixture.h"
 
+#include "tests/support/cp1251.h"
 #include "tests/support/hostile_files.h"
 
 #include "gui/main_window.h"
@@ -16,6 +17,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -29,6 +32,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 namespace anketer {
 namespace {
@@ -180,7 +184,8 @@ TEST_F(PrintTest, TheMenuItemComesAfterSaveAsAndTheComponentsStayAsTheyWere)
     for (const QAction *action : file->actions())
         texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(texts, QStringList({"Новая &анкета", "О&ткрыть...", "С&охранить", "Сохранить &как...",
-                                  "&Печать...", "Прове&рить анкету...", "-", "Вы&ход"}));
+                                  "&Печать...", "&Восстановить...", "Прове&рить анкету...", "-",
+                                  "Вы&ход"}));
     const QAction *print = file->actions().at(4);
     EXPECT_EQ(print->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
 }
@@ -309,6 +314,68 @@ TEST_F(PrintTest, PrintingFromThePreviewPrintsEveryPageAsSetUp)
     EXPECT_EQ(pdfPageCount(out), landscape);
     EXPECT_TRUE(info.contains(QStringLiteral("842 x 595"))) << str(info);
     EXPECT_TRUE(pdfText(out).contains(QStringLiteral("Страница %1 из %1").arg(landscape)));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+}
+
+// The text the preview shows of its page count.
+QString shownCount(const PrintPreviewDialog &dialog)
+{
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        if (label->text().startsWith(u"Страниц:"_qs))
+            return label->text();
+    return QString();
+}
+
+// "Страниц: N" follows the pages as laid out: at first, after the page setup
+// and after the Latin check box; a printer dialog cancelled prints nothing and
+// leaves the preview open.
+TEST_F(PrintTest, ThePreviewCountsItsPagesAndACancelledPrinterDialogPrintsNothing)
+{
+    // Rows in Russian, each with its Latin line.
+    const QString path = scratch.filePath(QStringLiteral("russian.sha"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(testing::rowsFile(
+        300, testing::recordBytes("lvFriends", "TListView",
+                                  testing::shortString(testing::cp1251(u"Петров"_qs)))));
+    file.close();
+    window->openFile(path);
+    const QString out = scratch.filePath(QStringLiteral("never.pdf"));
+    std::vector<int> counts;
+    previewWith([&](PrintPreviewDialog &dialog) {
+        const auto expectCount = [&] {
+            counts.push_back(dialog.pageCount());
+            EXPECT_EQ(shownCount(dialog), QStringLiteral("Страниц: %1").arg(dialog.pageCount()));
+        };
+        expectCount();
+        dialog.setUpPage = [](QPrinter &printer, QWidget *) {
+            printer.setPageOrientation(QPageLayout::Landscape);
+            return true;
+        };
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnPageSetup")),
+                          Qt::LeftButton);
+        expectCount();
+        QTest::mouseClick(dialog.findChild<QCheckBox *>(QStringLiteral("chbxPrintLatin")),
+                          Qt::LeftButton);
+        expectCount();
+
+        bool asked = false;
+        dialog.choosePrinter = [&](QPrinter &printer, QWidget *) {
+            asked = true;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(out);
+            return false; // the user cancels
+        };
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnPrint")),
+                          Qt::LeftButton);
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    ASSERT_EQ(counts.size(), 3u);
+    EXPECT_GT(counts[1], counts[0]); // landscape pages hold fewer rows
+    EXPECT_LT(counts[2], counts[1]); // and fewer again with the Latin lines
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_FALSE(previewed);
     EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
 }
 

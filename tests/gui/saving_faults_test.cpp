@@ -231,11 +231,16 @@ Outcome inChildProcess(const std::function<Outcome()> &body)
 }
 
 // Drops the superuser's rights for good: the superuser may write anywhere.
-bool becomeNobody()
+// The state folder, where a save in place keeps the old bytes, becomes one of
+// that user's own.
+bool becomeNobody(const QTemporaryDir &state)
 {
     if (::geteuid() != 0)
         return true;
-    return ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    const QByteArray folder = QFile::encodeName(state.path());
+    return ::chown(folder.constData(), 65534, 65534) == 0 &&
+           ::setenv("XDG_STATE_HOME", folder.constData(), 1) == 0 && ::setgid(65534) == 0 &&
+           ::setuid(65534) == 0;
 }
 
 class SavingFaultTest : public ::testing::Test {
@@ -328,6 +333,7 @@ protected:
     }
 
     QTemporaryDir root;
+    QTemporaryDir nobodyState;
     FaultDialogs dialogs;
     std::unique_ptr<MainWindow> window;
     QString previous;
@@ -358,7 +364,8 @@ TEST_F(SavingFaultTest, SaveOverTheCurrentFileBeyondTheFileSizeLimit)
         return run(
             false, previous, [&] { limit.arm(100); }, [&] { limit.clear(); });
     });
-    expectSafe(o, QStringLiteral("Stream write error."), previous, previousBytes, entries);
+    expectSafe(o, QStringLiteral("Stream write error. File too large."), previous, previousBytes,
+               entries);
 }
 
 TEST_F(SavingFaultTest, SaveAsANewFileBeyondTheFileSizeLimit)
@@ -370,7 +377,7 @@ TEST_F(SavingFaultTest, SaveAsANewFileBeyondTheFileSizeLimit)
         return run(
             true, target, [&] { limit.arm(100); }, [&] { limit.clear(); });
     });
-    expectSafe(o, QStringLiteral("Stream write error."), target, Missing, entries);
+    expectSafe(o, QStringLiteral("Stream write error. File too large."), target, Missing, entries);
 }
 
 // The folder and its files belong to the unprivileged user, who makes the
@@ -387,7 +394,7 @@ TEST_F(SavingFaultTest, ReadOnlyFolderTakesTheCurrentFileInPlaceButNoNewFile)
                 ASSERT_EQ(::chown(nativeName(owned).constData(), 65534, 65534), 0);
         }
         ASSERT_EQ(::chmod(nativeName(folder).constData(), 0555), 0);
-        ASSERT_TRUE(becomeNobody());
+        ASSERT_TRUE(becomeNobody(nobodyState));
     };
     const auto makeWritable = [&] { ::chmod(nativeName(folder).constData(), 0755); };
 

@@ -4,9 +4,10 @@
 // on the console without a display.
 
 #include "gui/caption_label.h"
-#include "model/file_name.h"
 #include "gui/list_view.h"
 #include "gui/start_up.h"
+#include "model/file_name.h"
+#include "model/in_place_copy.h"
 #include "store/text_codec.h"
 #include "tests/gui/window_fixture.h"
 
@@ -272,6 +273,61 @@ TEST(StartUpCommandLine, AWrongCommandLineIsReportedOnStandardErrorWithStatusTwo
 // A file size limit, with the signal's default action, fails the write that
 // passes it: both programs report the lost output with status 1 instead of
 // being ended by the signal.
+// `anketer FILE` through the program's own main opens FILE. What shows it
+// from outside: FILE was left half-written by a save cut short, and only an
+// Open of FILE puts its old bytes back.
+TEST(StartUpCommandLine, TheProgramOpensTheFileGiven)
+{
+    if (QStringLiteral(ANKETER_GUI).isEmpty())
+        GTEST_SKIP() << "the program was not built";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(u"анкета.sha"_qs);
+    const QString state = folder.filePath(u"state"_qs);
+    Questionnaire q;
+    q.field("lbedSurname").setText(u"Сидоров"_qs);
+    const QByteArray old = q.saveBytes();
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(old), old.size());
+    }
+    const QByteArray previousState = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state));
+    {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        struct stat info;
+        ASSERT_EQ(::fstat(fd, &info), 0);
+        InPlaceCopy copy(file, fd, info, old);
+        copy.keep(); // as a save killed meanwhile leaves it
+        ::close(fd);
+    }
+    qputenv("XDG_STATE_HOME", previousState);
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(old.left(old.size() / 2)), old.size() / 2);
+    }
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    environment.insert(u"XDG_STATE_HOME"_qs, state);
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ANKETER_GUI), {file});
+    ASSERT_TRUE(program.waitForStarted(-1));
+    const auto restored = [&] {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) && in.readAll() == old;
+    };
+    while (!restored() && program.state() == QProcess::Running)
+        program.waitForFinished(20);
+    EXPECT_TRUE(restored()) << "the program ended without opening the file";
+    program.kill();
+    program.waitForFinished(-1);
+}
+
 TEST(StartUpCommandLine, AFileSizeLimitFailsTheWriteNotTheProgram)
 {
     if (QStringLiteral(ANKETER_GUI).isEmpty() || QStringLiteral(ANKETER_CLI).isEmpty())

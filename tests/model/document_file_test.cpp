@@ -3,8 +3,9 @@
 // every failure byte for byte.
 
 #include "model/document_file.h"
-#include "store/errors.h"
+#include "model/in_place_copy.h"
 #include "model/questionnaire.h"
+#include "store/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace anketer;
@@ -297,9 +301,115 @@ TEST_F(DocumentFileTest, WriteFailingPartWayKeepsTheOldFile)
 
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
-    EXPECT_EQ(messages, std::vector<std::string>(2, "Stream write error"));
+    EXPECT_EQ(messages, std::vector<std::string>(2, "Stream write error. File too large"));
     EXPECT_EQ(contentsOf(path), old);
     EXPECT_EQ(entries(), QStringList{QStringLiteral("анкета.sha")});
+}
+
+// A write in place that fails once the room for the new bytes was taken (a
+// failing disk) puts the old bytes back under every name of the file and
+// leaves no copy of them behind.
+TEST_F(DocumentFileTest, FailingWriteInPlaceKeepsTheOldBytesUnderEveryName)
+{
+    put(path, old);
+    const QString twin = dir.filePath(QStringLiteral("twin.sha"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(twin).constData()), 0);
+    int calls = 0;
+    inPlaceWriteFault = [&] { return ++calls > 0; };
+    const QString error =
+        errorOf<EWriteError>([&] { writeFileAtomically(path, QByteArray(100000, 'n')); });
+    inPlaceWriteFault = nullptr;
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(error, QStringLiteral("Stream write error. Input/output error"));
+    EXPECT_EQ(contentsOf(path), old);
+    EXPECT_EQ(contentsOf(twin), old);
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("twin.sha"), QStringLiteral("анкета.sha")}));
+    struct stat info;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    const QString key =
+        QStringLiteral("%1-%2*").arg(quint64(info.st_dev), 0, 16).arg(quint64(info.st_ino), 0, 16);
+    EXPECT_TRUE(QDir(InPlaceCopy::folder()).entryList({key}, QDir::Files).isEmpty());
+    // Nothing is left for the next read to put back.
+    EXPECT_EQ(readQuestionnaireFile(path), old);
+}
+
+// The attributes of a file as name and value, sorted.
+std::vector<std::pair<std::string, std::string>> attributesOf(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    std::vector<std::pair<std::string, std::string>> attributes;
+    char names[4096];
+    const ssize_t length = ::listxattr(name.constData(), names, sizeof names);
+    for (ssize_t at = 0; at < length; at += ssize_t(std::strlen(names + at)) + 1) {
+        char value[4096];
+        const ssize_t size = ::getxattr(name.constData(), names + at, value, sizeof value);
+        attributes.emplace_back(names + at, std::string(value, size_t(std::max<ssize_t>(size, 0))));
+    }
+    std::sort(attributes.begin(), attributes.end());
+    return attributes;
+}
+
+// An ACL that lets the user nobody read and write the file and its group
+// nothing, as the system stores it.
+QByteArray nobodyMayWriteAcl()
+{
+    QByteArray acl;
+    const auto add32 = [&](quint32 v) { acl.append(reinterpret_cast<const char *>(&v), 4); };
+    const auto entry = [&](quint16 tag, quint16 permissions, quint32 id) {
+        acl.append(reinterpret_cast<const char *>(&tag), 2);
+        acl.append(reinterpret_cast<const char *>(&permissions), 2);
+        add32(id);
+    };
+    add32(2);                    // the version
+    entry(0x01, 6, quint32(-1)); // the owner: rw
+    entry(0x02, 6, 65534);       // nobody: rw
+    entry(0x04, 0, quint32(-1)); // the group: nothing
+    entry(0x10, 6, quint32(-1)); // the mask: rw
+    entry(0x20, 0, quint32(-1)); // others: nothing
+    return acl;
+}
+
+// A replacement carries the old file's ACL and its other extended attributes:
+// access stays as it was, the group gets no more than before.
+TEST_F(DocumentFileTest, ReplacementKeepsTheAclAndExtendedAttributes)
+{
+    put(path, old);
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::chmod(name.constData(), 0600), 0);
+    const QByteArray acl = nobodyMayWriteAcl();
+    if (::setxattr(name.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()),
+                   0) != 0 ||
+        ::setxattr(name.constData(), "user.anketer.note", "kept", 4, 0) != 0)
+        GTEST_SKIP() << "the file system keeps no ACLs or user attributes here";
+    struct stat before;
+    ASSERT_EQ(::stat(name.constData(), &before), 0);
+    const auto attributes = attributesOf(path);
+    ASSERT_EQ(attributes.size(), 2u);
+
+    writeFileAtomically(path, "new");
+    struct stat after;
+    ASSERT_EQ(::stat(name.constData(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino); // replaced, not written in place
+    EXPECT_EQ(contentsOf(path), "new");
+    EXPECT_EQ(attributesOf(path), attributes);
+    EXPECT_EQ(after.st_mode & 07777, 0660u); // the group bits show the ACL's mask
+}
+
+// The temporary file beside the old one has a short name of its own: a name
+// as long as the system allows is saved over again and again.
+TEST_F(DocumentFileTest, TheLongestNamesAreSavedAgain)
+{
+    for (const int letters : {122, 125}) {
+        const QString name = QString(letters, QChar(u'ж')) + QStringLiteral("a.sha");
+        SCOPED_TRACE(QFile::encodeName(name).size());
+        const QString file = dir.filePath(name);
+        writeFileAtomically(file, old);
+        writeFileAtomically(file, "new");
+        writeFileAtomically(file, old);
+        EXPECT_EQ(readQuestionnaireFile(file), old);
+        ASSERT_TRUE(QFile::remove(file));
+    }
+    EXPECT_TRUE(entries().isEmpty());
 }
 
 TEST(SystemErrorText, IsTheSystemsTextWithoutTrailingFullStopsAndBlanks)

@@ -369,6 +369,43 @@ TEST_F(QuestionnaireTest, AnOpenTheViewsCannotFollowLeavesEveryResetEnded)
         EXPECT_EQ(open, 0) << list.constData();
 }
 
+// A view that fails every reset it follows with an error of its own.
+class FailsWith final : public FieldObserver {
+public:
+    explicit FailsWith(QString message) : m_message(std::move(message)) {}
+    int calls = 0;
+    void rowsReset(Field &) override
+    {
+        ++calls;
+        throw EConvertError(m_message);
+    }
+
+private:
+    QString m_message;
+};
+
+// When two views cannot follow an Open, each with its own error, the error
+// reported is the first one met; the second view still heard the resets.
+TEST_F(QuestionnaireTest, OfTwoViewsThatCannotFollowAnOpenTheFirstErrorIsReported)
+{
+    Questionnaire q;
+    const QByteArray file = fileHeader() + recordBytes("lvFriends", "TListView", shortString("r"));
+    FailsWith first(QStringLiteral("first view"));
+    FailsWith second(QStringLiteral("second view"));
+    q.addObserver(&first);
+    q.addObserver(&second);
+    QString reported;
+    try {
+        q.openBytes(file);
+    } catch (const Exception &e) {
+        reported = e.message();
+    }
+    q.removeObserver(&second);
+    q.removeObserver(&first);
+    EXPECT_EQ(reported, QStringLiteral("first view"));
+    EXPECT_GT(second.calls, 0);
+}
+
 // ---------------------------------------------------------------------------
 // New.
 

@@ -61,6 +61,7 @@ TEST(Windows1251, UnstorableCharactersAreRefusedNamingTheFieldAndTheCharacter)
         {QStringLiteral("ok \U0001F600"), 0x1F600, "«😀» (U+1F600)"},
         {QString(QChar(0xD800)) + u'a', 0xD800, "(U+D800)"},
         {QStringLiteral("a\u0085"), 0x85, "(U+0085)"},
+        {QStringLiteral("\u0080"), 0x80, "(U+0080)"},
         {QStringLiteral("caf\u00E9"), 0xE9, "«é» (U+00E9)"},
     };
     for (const Case &c : cases) {

@@ -1,0 +1,173 @@
+#include "gui/restore_window.h"
+
+#include "gui/dialogs.h"
+#include "gui/main_window.h"
+#include "model/draft_keeper.h"
+#include "model/version_store.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace anketer {
+
+namespace {
+
+const QString Caption = QStringLiteral("Восстановление анкеты");
+
+} // namespace
+
+RestoreWindow::RestoreWindow(MainWindow &window, Dialogs &dialogs)
+    : QDialog(&window), m_window(window), m_dialogs(dialogs), m_list(new QTreeWidget(this)),
+      m_open(new QPushButton(QStringLiteral("&Открыть"), this)),
+      m_delete(new QPushButton(QStringLiteral("&Удалить"), this))
+{
+    setObjectName(QStringLiteral("fmRestore"));
+    setWindowTitle(Caption);
+    auto *layout = new QVBoxLayout(this);
+    auto *intro = new QLabel(
+        QStringLiteral("Черновики несохранённых анкет и прежние версии сохранённых файлов, "
+                       "новые сверху:"),
+        this);
+    intro->setWordWrap(true);
+    intro->setBuddy(m_list);
+    layout->addWidget(intro);
+
+    m_list->setObjectName(QStringLiteral("tvCopies"));
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setHeaderLabels({QStringLiteral("Время"), QStringLiteral("Анкета"),
+                             QStringLiteral("Файл"), QStringLiteral("Что это")});
+    m_list->header()->setStretchLastSection(true);
+    m_list->setMinimumSize(640, 240);
+    layout->addWidget(m_list);
+
+    auto *buttons = new QDialogButtonBox(this);
+    m_open->setObjectName(QStringLiteral("btOpen"));
+    m_delete->setObjectName(QStringLiteral("btDelete"));
+    m_open->setDefault(true);
+    buttons->addButton(m_open, QDialogButtonBox::AcceptRole);
+    buttons->addButton(m_delete, QDialogButtonBox::DestructiveRole);
+    QPushButton *close = buttons->addButton(QDialogButtonBox::Close);
+    close->setText(QStringLiteral("&Закрыть"));
+    close->setObjectName(QStringLiteral("btClose"));
+    layout->addWidget(buttons);
+
+    // The buttons do their work themselves: the box would close the window on any of them.
+    disconnect(buttons, nullptr, this, nullptr);
+    connect(m_open, &QPushButton::clicked, this, &RestoreWindow::openChosen);
+    connect(m_delete, &QPushButton::clicked, this, &RestoreWindow::deleteChosen);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_list, &QTreeWidget::itemActivated, this, &RestoreWindow::openChosen);
+    connect(m_list, &QTreeWidget::currentItemChanged, this, &RestoreWindow::updateButtons);
+    refresh();
+}
+
+QString RestoreWindow::kindText(const StoredCopy &copy) const
+{
+    if (!copy.readable())
+        return QStringLiteral("Не читается: %1").arg(copy.problem);
+    if (copy.kind == StoredCopy::Kind::Version)
+        return QStringLiteral("Прежняя версия");
+    if (copy.id == m_window.drafts().draftId())
+        return QStringLiteral("Несохранённый черновик (на экране)");
+    if (copy.held)
+        return QStringLiteral("Несохранённый черновик другого окна");
+    return QStringLiteral("Несохранённый черновик");
+}
+
+void RestoreWindow::refresh()
+{
+    m_copies.clear();
+    if (const DraftStore *drafts = m_window.drafts().store())
+        m_copies = drafts->list();
+    if (const VersionStore *versions = m_window.versions()) {
+        std::vector<StoredCopy> kept = versions->list();
+        m_copies.insert(m_copies.end(), std::make_move_iterator(kept.begin()),
+                        std::make_move_iterator(kept.end()));
+    }
+    sortNewestFirst(m_copies);
+
+    m_list->clear();
+    for (const StoredCopy &copy : m_copies) {
+        auto *item = new QTreeWidgetItem(m_list);
+        item->setText(0, copy.time.toString(u"dd.MM.yyyy HH:mm:ss"_qs));
+        item->setText(1, !copy.readable()           ? QString()
+                         : copy.traveller.isEmpty() ? QStringLiteral("(без имени)")
+                                                    : copy.traveller);
+        item->setText(2, copy.file.isEmpty() ? QStringLiteral("(файла нет)")
+                                             : QDir::toNativeSeparators(copy.file));
+        item->setText(3, kindText(copy));
+        item->setToolTip(2, QDir::toNativeSeparators(copy.path));
+    }
+    for (int column = 0; column < 3; ++column)
+        m_list->resizeColumnToContents(column);
+    if (!m_copies.empty())
+        m_list->setCurrentItem(m_list->topLevelItem(0));
+    updateButtons();
+}
+
+int RestoreWindow::chosen() const
+{
+    QTreeWidgetItem *item = m_list->currentItem();
+    return item ? m_list->indexOfTopLevelItem(item) : -1;
+}
+
+void RestoreWindow::choose(int row)
+{
+    m_list->setCurrentItem(m_list->topLevelItem(row));
+}
+
+void RestoreWindow::updateButtons()
+{
+    const int row = chosen();
+    const StoredCopy *copy = row < 0 ? nullptr : &m_copies[std::size_t(row)];
+    m_open->setEnabled(copy && copy->readable() && !copy->held);
+    m_delete->setEnabled(copy && !copy->held);
+}
+
+void RestoreWindow::openChosen()
+{
+    const int row = chosen();
+    if (row < 0 || !m_open->isEnabled())
+        return;
+    const StoredCopy copy = m_copies[std::size_t(row)];
+    bool opened = false;
+    m_window.guarded([&] {
+        m_window.restoreCopy(copy);
+        opened = true;
+    });
+    if (opened)
+        accept();
+    else
+        refresh();
+}
+
+void RestoreWindow::deleteChosen()
+{
+    const int row = chosen();
+    if (row < 0 || !m_delete->isEnabled())
+        return;
+    const StoredCopy copy = m_copies[std::size_t(row)];
+    if (!m_dialogs.askYesNo(
+            QStringLiteral("Удалить выбранную копию анкеты? Вернуть её будет нельзя."), Caption,
+            this))
+        return;
+    m_window.guarded([&] {
+        std::unique_ptr<QLockFile> lock;
+        if (copy.kind == StoredCopy::Kind::Draft && !copy.id.isEmpty() && m_window.drafts().store())
+            lock = m_window.drafts().store()->claim(copy.id);
+        // A draft another window took meanwhile stays.
+        if (copy.kind == StoredCopy::Kind::Draft && !copy.id.isEmpty() && !lock)
+            return;
+        removeCopy(copy);
+    });
+    refresh();
+    choose(std::min(row, int(m_copies.size()) - 1));
+}
+
+} // namespace anketer

@@ -1,0 +1,50 @@
+#pragma once
+// The window of File → "&Восстановить...": the drafts of unsaved
+// questionnaires and the earlier versions of saved files, newest first, each
+// with its time, its traveller, the file it belongs to and what it is. Open
+// puts the chosen one on screen as Open puts a file (all or nothing); Delete
+// removes it after a question. Files that cannot be read are listed as such.
+
+#include "model/stored_copy.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QPushButton;
+class QTreeWidget;
+
+namespace anketer {
+
+class Dialogs;
+class MainWindow;
+
+class RestoreWindow final : public QDialog {
+    Q_OBJECT
+public:
+    RestoreWindow(MainWindow &window, Dialogs &dialogs);
+
+    // What the list shows, in its order.
+    const std::vector<StoredCopy> &copies() const { return m_copies; }
+    // Reads the folders anew.
+    void refresh();
+    // The list's row chosen, -1 for none.
+    int chosen() const;
+    void choose(int row);
+    // What the buttons do.
+    void openChosen();
+    void deleteChosen();
+
+private:
+    void updateButtons();
+    QString kindText(const StoredCopy &copy) const;
+
+    MainWindow &m_window;
+    Dialogs &m_dialogs;
+    std::vector<StoredCopy> m_copies;
+    QTreeWidget *m_list;
+    QPushButton *m_open;
+    QPushButton *m_delete;
+};
+
+} // namespace anketer

@@ -1,0 +1,45 @@
+#pragma once
+// One questionnaire kept in the state folder: an unsaved draft or an earlier
+// version of a saved file, as the restore window lists it.
+
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+namespace anketer {
+
+struct StoredCopy {
+    enum class Kind { Draft, Version };
+
+    Kind kind = Kind::Draft;
+    QString path;      // the copy's own file
+    QString id;        // empty for a file that is not one of the program's copies
+    QString file;      // the questionnaire file it belongs to; empty when never saved
+    QDateTime time;    // when it was kept
+    QString traveller; // surname, name and patronymic read from its content
+    QString problem;   // why it cannot be read; empty when it can
+    bool held = false; // a draft that another running window is keeping
+
+    bool readable() const { return problem.isEmpty(); }
+};
+
+// Reads the copy's content for its traveller, or the reason it cannot be read.
+void readTraveller(StoredCopy &copy);
+
+// The questionnaire file a copy belongs to, read from its "<id>.file".
+QString ownerFileOf(const QString &companion);
+
+// The folder's copies by their ids, and every other file in it (foreign or
+// damaged) as one that cannot be read; companions and locks are not listed.
+// Unsorted, the traveller not read yet.
+std::vector<StoredCopy> listCopies(const QString &folder, StoredCopy::Kind kind);
+
+// Removes a listed copy: its file, and for one of the program's copies its
+// companion "<id>.file".
+void removeCopy(const StoredCopy &copy);
+
+// Newest first; copies of the same time in a fixed order.
+void sortNewestFirst(std::vector<StoredCopy> &copies);
+
+} // namespace anketer

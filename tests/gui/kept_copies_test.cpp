@@ -1,0 +1,294 @@
+// Drafts and earlier versions kept by the window in a temporary state folder:
+// the status bar naming the file, a draft appearing soon after typing and
+// going on Save, Exit leaving a draft without a question, the next window
+// offering it and the restore window giving back every field and row, the
+// version that Save keeps of the file it replaces, and a state folder that
+// cannot be written.
+
+#include "gui/file_status.h"
+#include "gui/restore_window.h"
+#include "model/draft_keeper.h"
+#include "model/state_folder.h"
+#include "model/version_store.h"
+#include "tests/gui/window_fixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace anketer::testing {
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class KeptCopiesTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        window->keepCopiesIn(stateFolder());
+    }
+    QString stateFolder() const { return state.filePath(u"anketer"_qs); }
+    QString drafts() const { return stateFolder() + u"/drafts"_qs; }
+    QString versions() const { return stateFolder() + u"/versions"_qs; }
+    QStringList draftFiles() const { return QDir(drafts()).entryList({u"*.sha"_qs}, QDir::Files); }
+    QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
+    void type(const char *name, const QString &text)
+    {
+        showPage(0);
+        auto *edit = get<QLineEdit>(name);
+        edit->setFocus();
+        typeText(edit, text);
+    }
+    QString fileStatus() const { return window->findChild<FileStatus *>()->text(); }
+    QString message() const { return window->component<QStatusBar>("sbInfo")->currentMessage(); }
+    // A window started anew on the same state folder, as the next start.
+    void restart()
+    {
+        window->close();
+        window.reset();
+        window = std::make_unique<MainWindow>(dialogs);
+        window->keepCopiesIn(stateFolder());
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    RestoreWindow *openRestoreWindow()
+    {
+        window->findChild<QAction *>(u"miRestore"_qs)->trigger();
+        auto *restoring = window->findChild<RestoreWindow *>();
+        EXPECT_NE(restoring, nullptr);
+        return restoring;
+    }
+    static QStringList rows(const RestoreWindow &restoring)
+    {
+        QStringList texts;
+        const auto *list = restoring.findChild<QTreeWidget *>(u"tvCopies"_qs);
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem *item = list->topLevelItem(row);
+            texts.append(item->text(1) + u" | "_qs + item->text(2) + u" | "_qs + item->text(3));
+        }
+        return texts;
+    }
+
+    QTemporaryDir state;
+    QTemporaryDir folder;
+};
+
+TEST_F(KeptCopiesTest, TheStatusBarNamesTheFileAndMarksUnsavedChanges)
+{
+    EXPECT_EQ(str(fileStatus()), "Файла ещё нет");
+    EXPECT_TRUE(message().isEmpty());
+    type("lbedSurname", u"Иванов"_qs);
+    EXPECT_EQ(str(fileStatus()), "Файла ещё нет (изменения не сохранены)");
+    dialogs.files = {path("ivanov.sha")};
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(str(fileStatus()), "Файл: ivanov.sha");
+    // New keeps the file name for the next Save: the status bar says so.
+    dialogs.answers = {true};
+    press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(str(fileStatus()), "Файл: ivanov.sha");
+    type("lbedSurname", u"Петров"_qs);
+    EXPECT_EQ(str(fileStatus()), "Файл: ivanov.sha (изменения не сохранены)");
+}
+
+TEST_F(KeptCopiesTest, ADraftAppearsSoonAfterTypingAndGoesOnSave)
+{
+    type("lbedSurname", u"Иванов"_qs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return draftFiles().size() == 1; }, 5000));
+    const QString draft = QDir(drafts()).filePath(draftFiles().value(0));
+    EXPECT_EQ(readAll(draft), window->questionnaire().saveBytes());
+    // Typing on is written on within about a second too.
+    type("lbedName", u"Иван"_qs);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return readAll(draft) == window->questionnaire().saveBytes(); }, 5000));
+    dialogs.files = {path("ivanov.sha")};
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(draftFiles().isEmpty());
+    QTest::qWait(1500);
+    EXPECT_TRUE(draftFiles().isEmpty()) << "a saved questionnaire needs no draft";
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+}
+
+TEST_F(KeptCopiesTest, ExitLeavesADraftThatTheNextStartOffersAndRestoresWhole)
+{
+    type("lbedSurname", u"Иванов"_qs);
+    type("lbedName", u"Иван"_qs);
+    Questionnaire &q = window->questionnaire();
+    q.field("lvChildren").appendRow("Anna");
+    q.field("lvChildren").appendSubItem("01.02.2010");
+    const QByteArray typed = q.saveBytes();
+    // Exit at once, before the draft's timer: nothing asked, the draft written.
+    window->findChild<QAction *>(u"miExit"_qs)->trigger();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    ASSERT_EQ(draftFiles().size(), 1);
+
+    restart();
+    EXPECT_EQ(window->activePageIndex(), 0);
+    EXPECT_EQ(str(fileStatus()), "Файла ещё нет");
+    EXPECT_TRUE(message().startsWith(u"Есть несохранённая анкета: Иванов Иван, "_qs))
+        << str(message());
+    EXPECT_TRUE(message().endsWith(u" — Файл → Восстановить"_qs)) << str(message());
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+
+    RestoreWindow *restoring = openRestoreWindow();
+    ASSERT_NE(restoring, nullptr);
+    EXPECT_EQ(rows(*restoring),
+              QStringList{u"Иванов Иван | (файла нет) | Несохранённый черновик"_qs});
+    QTest::mouseClick(restoring->findChild<QPushButton *>(u"btOpen"_qs), Qt::LeftButton);
+    EXPECT_EQ(window->questionnaire().saveBytes(), typed);
+    EXPECT_EQ(str(fileStatus()), "Файла ещё нет (изменения не сохранены)");
+    EXPECT_EQ(str(get<QLineEdit>("lbedSurname")->text()), "Иванов");
+    // The window goes on in that draft; another window cannot take it.
+    EXPECT_TRUE(DraftStore(drafts()).unclaimed().empty());
+    // Save asks for a name, and the draft goes.
+    dialogs.files = {path("ivanov.sha")};
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readAll(path("ivanov.sha")), typed);
+    EXPECT_TRUE(draftFiles().isEmpty());
+}
+
+TEST_F(KeptCopiesTest, ADateTypedWhenTheWindowClosesIsInTheDraft)
+{
+    auto *edit = get("dtpDate")->findChild<QLineEdit *>();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(3, edit->height() / 2));
+    QTest::keyClicks(QApplication::focusWidget(), u"02.02.1992"_qs);
+    window->close();
+    const std::vector<StoredCopy> left = DraftStore(drafts()).list();
+    ASSERT_EQ(left.size(), 1u);
+    Questionnaire loaded;
+    loaded.openBytes(readAll(left[0].path));
+    EXPECT_EQ(loaded.field("dtpDate").day(), QDate(1992, 2, 2));
+}
+
+TEST_F(KeptCopiesTest, NewThenSaveOverAnOpenedFileKeepsTheOldBytesAsAVersion)
+{
+    type("lbedSurname", u"Иванов"_qs);
+    dialogs.files = {path("client.sha")};
+    press(Qt::Key_S, Qt::ControlModifier);
+    const QByteArray ivanov = readAll(path("client.sha"));
+    ASSERT_FALSE(ivanov.isEmpty());
+
+    dialogs.answers = {true};
+    press(Qt::Key_N, Qt::ControlModifier);
+    type("lbedSurname", u"Петров"_qs);
+    press(Qt::Key_S, Qt::ControlModifier); // over Иванов's file, as before
+    EXPECT_NE(readAll(path("client.sha")), ivanov);
+
+    RestoreWindow *restoring = openRestoreWindow();
+    ASSERT_NE(restoring, nullptr);
+    EXPECT_EQ(rows(*restoring),
+              QStringList{u"Иванов | "_qs + QDir::toNativeSeparators(path("client.sha")) +
+                          u" | Прежняя версия"_qs});
+    QTest::mouseClick(restoring->findChild<QPushButton *>(u"btOpen"_qs), Qt::LeftButton);
+    EXPECT_EQ(window->questionnaire().saveBytes(), ivanov);
+    // An earlier version has no file name: Save asks, and writes it back whole.
+    EXPECT_EQ(str(fileStatus()), "Файла ещё нет (изменения не сохранены)");
+    dialogs.files = {path("ivanov-again.sha")};
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readAll(path("ivanov-again.sha")), ivanov);
+    // Saving the same bytes again keeps no second copy of them.
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(window->versions()->list(false).size(), 1u);
+}
+
+TEST_F(KeptCopiesTest, ADraftOrVersionIsDeletedFromTheListAfterAQuestion)
+{
+    type("lbedSurname", u"Иванов"_qs);
+    window->drafts().flush();
+    dialogs.answers = {true};
+    press(Qt::Key_N, Qt::ControlModifier); // Иванов's draft stays for restoring
+    ASSERT_EQ(draftFiles().size(), 1);
+    RestoreWindow *restoring = openRestoreWindow();
+    ASSERT_NE(restoring, nullptr);
+    ASSERT_EQ(restoring->copies().size(), 1u);
+    dialogs.answers = {false};
+    QTest::mouseClick(restoring->findChild<QPushButton *>(u"btDelete"_qs), Qt::LeftButton);
+    EXPECT_EQ(draftFiles().size(), 1);
+    dialogs.answers = {true};
+    QTest::mouseClick(restoring->findChild<QPushButton *>(u"btDelete"_qs), Qt::LeftButton);
+    EXPECT_TRUE(draftFiles().isEmpty());
+    EXPECT_TRUE(restoring->copies().empty());
+    EXPECT_TRUE(QDir(drafts()).entryList(QDir::Files).isEmpty()) << "no lock or name left";
+}
+
+TEST_F(KeptCopiesTest, AForeignFileIsListedAsUnreadableAndLeftAlone)
+{
+    ASSERT_TRUE(QDir().mkpath(versions()));
+    const QString foreign = versions() + u"/photo.jpg"_qs;
+    {
+        QFile file(foreign);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\xff\xd8\xff");
+    }
+    restart();
+    RestoreWindow *restoring = openRestoreWindow();
+    ASSERT_NE(restoring, nullptr);
+    ASSERT_EQ(restoring->copies().size(), 1u);
+    EXPECT_TRUE(rows(*restoring).value(0).contains(u"Не читается"_qs))
+        << str(rows(*restoring).value(0));
+    EXPECT_FALSE(restoring->findChild<QPushButton *>(u"btOpen"_qs)->isEnabled());
+    restoring->openChosen();
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    restoring->close();
+    // Saving over and over prunes versions but never this file.
+    type("lbedSurname", u"А"_qs);
+    dialogs.files = {path("a.sha")};
+    for (int i = 0; i < 25; ++i) {
+        field("lbedName").setText(QString::number(i));
+        press(Qt::Key_S, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(QFile::exists(foreign));
+    EXPECT_EQ(window->versions()->list(false).size(), 21u); // 20 of a.sha and the foreign file
+}
+
+TEST_F(KeptCopiesTest, AStateFolderThatCannotBeWrittenIsToldOnceAndSavingGoesOn)
+{
+    // A file where the folder should be: no user can make the folder there.
+    QFile blocker(stateFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    type("lbedSurname", u"Иванов"_qs);
+    window->drafts().flush();
+    EXPECT_TRUE(message().startsWith(u"Черновик анкеты не сохраняется: "_qs)) << str(message());
+    window->component<QStatusBar>("sbInfo")->clearMessage();
+    type("lbedName", u"Иван"_qs);
+    window->drafts().flush();
+    EXPECT_TRUE(message().isEmpty()) << "told once: " << str(message());
+
+    dialogs.files = {path("ivanov.sha")};
+    press(Qt::Key_S, Qt::ControlModifier);
+    press(Qt::Key_S, Qt::ControlModifier);
+    field("lbedName").setText(u"Пётр"_qs);
+    press(Qt::Key_S, Qt::ControlModifier); // a version cannot be kept either
+    EXPECT_TRUE(message().startsWith(u"Прежняя версия файла не сохранена: "_qs)) << str(message());
+    EXPECT_EQ(readAll(path("ivanov.sha")), window->questionnaire().saveBytes());
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+}
+
+TEST_F(KeptCopiesTest, TwoWindowsNeverTakeEachOthersDrafts)
+{
+    type("lbedSurname", u"Иванов"_qs);
+    window->drafts().flush();
+    MainWindow second(dialogs);
+    second.keepCopiesIn(stateFolder());
+    EXPECT_TRUE(second.component<QStatusBar>("sbInfo")->currentMessage().isEmpty());
+    StoredCopy held = DraftStore(drafts()).list().at(0);
+    EXPECT_TRUE(held.held);
+    second.guarded([&] { second.restoreCopy(held); });
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(second.questionnaire().field("lbedSurname").text(), QString());
+}
+
+} // namespace
+} // namespace anketer::testing
