@@ -39,7 +39,7 @@ int runShow(const QStringList &arguments, Output &out, Output &err)
 {
     Questionnaire questionnaire;
     questionnaire.openBytes(readQuestionnaire(arguments[0], err));
-    out.write(questionnaireJsonText(questionnaire));
+    writeQuestionnaireJson(questionnaire, [&out](QByteArrayView piece) { out.write(piece); });
     return 0;
 }
 
@@ -94,7 +94,11 @@ int runExport(const QStringList &given, Output &, Output &err)
                              .arg(visibleText(target)));
     Questionnaire questionnaire;
     questionnaire.openBytes(readQuestionnaire(arguments[0], err));
-    const ExportDocument document = exportDocument(questionnaire, {.latin = latin});
+    // The HTML's rows are made as the writer reaches them, so that a long
+    // list's text is held once; the PDF, which reads each row three times
+    // (columns, layout, drawing), has them made first.
+    const ExportDocument document =
+        exportDocument(questionnaire, {.latin = latin, .rowsOnDemand = html});
     if (html) {
         writeFileAtomically(target, exportHtml(document));
         return 0;

@@ -105,32 +105,58 @@ QJsonObject questionnaireJsonObject(const Questionnaire &questionnaire)
     return object;
 }
 
-QByteArray questionnaireJsonText(const Questionnaire &questionnaire)
+void writeQuestionnaireJson(const Questionnaire &questionnaire,
+                            const std::function<void(QByteArrayView)> &write)
 {
-    const QList<NamedJsonValue> fields = documentFieldsJson(questionnaire);
-    QByteArray out = "{\n";
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const NamedJsonValue &field = fields[i];
+    // Written in pieces of about this size, whatever the file's size.
+    constexpr qsizetype Piece = 64 * 1024;
+    QByteArray out;
+    out.reserve(Piece + 4096);
+    const auto flush = [&](bool always) {
+        if (always || out.size() >= Piece) {
+            write(out);
+            out.clear();
+        }
+    };
+    out += "{\n";
+    qsizetype remaining = DocumentFieldCount;
+    for (const CatalogueEntry &entry : catalogue()) {
+        if (entry.tag != DocumentTag)
+            continue;
+        const Field &field = questionnaire.field(QByteArrayView(entry.name));
         out += "    ";
-        out += jsonStringText(field.name);
+        out += jsonStringText(QString::fromLatin1(entry.name));
         out += ": ";
-        if (field.value.isArray() && !field.value.toArray().isEmpty()) {
-            // A list: one row a line.
-            const QJsonArray rows = field.value.toArray();
+        if (field.kind() == Kind::ListView && field.rowCount() > 0) {
+            // A list: one row a line, each read from the list as it is written.
             out += "[\n";
-            for (qsizetype row = 0; row < rows.size(); ++row) {
-                out += "        ";
-                appendValueText(out, rows.at(row));
-                out += row + 1 < rows.size() ? ",\n" : "\n";
+            const qsizetype rows = field.rowCount();
+            for (qsizetype row = 0; row < rows; ++row) {
+                out += "        [";
+                for (qsizetype cell = 0; cell < field.cellCount(row); ++cell) {
+                    if (cell > 0)
+                        out += ", ";
+                    out += jsonStringText(fromWindows1251(field.cell(row, cell)));
+                }
+                out += row + 1 < rows ? "],\n" : "]\n";
+                flush(false);
             }
             out += "    ]";
         } else {
-            appendValueText(out, field.value);
+            appendValueText(out, fieldJson(field));
         }
-        out += i + 1 < fields.size() ? ",\n" : "\n";
+        out += --remaining > 0 ? ",\n" : "\n";
+        flush(false);
     }
     out += "}\n";
-    return out;
+    flush(true);
+}
+
+QByteArray questionnaireJsonText(const Questionnaire &questionnaire)
+{
+    QByteArray text;
+    writeQuestionnaireJson(questionnaire, [&text](QByteArrayView piece) { text += piece; });
+    return text;
 }
 
 QByteArray jsonNumberText(double value)

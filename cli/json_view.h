@@ -10,10 +10,13 @@
 // strings [caption, sub-item 0, sub-item 1, ...].
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 namespace anketer {
 
@@ -37,6 +40,12 @@ QJsonObject questionnaireJsonObject(const Questionnaire &questionnaire);
 // The JSON text (UTF-8, ending in a line feed) of the document fields in
 // component order, one field a line and one list row a line.
 QByteArray questionnaireJsonText(const Questionnaire &questionnaire);
+
+// The same text given to write in pieces of about 64 KiB as the
+// questionnaire is walked, so that its size in memory stays bounded however
+// long the lists are.
+void writeQuestionnaireJson(const Questionnaire &questionnaire,
+                            const std::function<void(QByteArrayView)> &write);
 
 // The shortest decimal text that reads back to the same double; "null" for
 // infinities and NaN, which JSON cannot express.

@@ -8,10 +8,14 @@
 // hand-made files replaced by visible stand-ins. A typed text with Russian
 // letters carries its Latin line (export/transliteration.h).
 
+#include "export/transliteration.h"
+#include "model/catalogue.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace anketer {
@@ -22,9 +26,12 @@ struct ExportField {
     QString label;
     QString value;
     QString latin; // the value in Latin letters; empty where it has none
-    // Switched off by its check box: shown, but marked as not to be filled in.
+    // Switched off by its check box: its label shown with an empty value, marked
+    // as not to be filled in.
     bool disabled = false;
 };
+
+class ListSource;
 
 struct ExportTable {
     QStringList columns;     // the captions of the list's columns
@@ -34,10 +41,20 @@ struct ExportTable {
     // Beside each row, the Latin lines of its cells (empty where a cell has
     // none); empty when the copy has no Latin lines.
     QList<QStringList> latinRows;
+    // Where set, the rows are made from it when asked for, and rows and
+    // latinRows stay empty.
+    std::shared_ptr<const ListSource> source;
+
+    // The rows whichever way they are held: the writers read them so.
+    qsizetype rowCount() const;
+    // A row's cells and their Latin lines (latin empty when there are none).
+    void row(qsizetype index, QStringList &cells, QStringList &latin) const;
 };
 
 // A run of fields, or one entry list, under the caption of the group box that
-// holds it (empty where it sits on the page itself).
+// holds it (empty where it sits on the page itself). Fields on the page itself
+// form one block per row of the window (a person: name, dates, address). A
+// block of fields is printed on one page where it fits on one.
 struct ExportBlock {
     QString caption;
     QList<ExportField> fields;
@@ -51,8 +68,9 @@ struct ExportPage {
 };
 
 struct ExportDocument {
-    QString title;    // the application title
-    ExportField date; // the date of filling
+    QString title;     // the application title
+    QString traveller; // surname, name and patronymic; empty when none is filled in
+    ExportField date;  // the date of filling
     // Said once near the top when the copy has Latin lines; empty otherwise.
     QString latinNote;
     QList<ExportPage> pages;
@@ -60,6 +78,10 @@ struct ExportDocument {
 
 struct ExportOptions {
     bool latin = true; // each text with Cyrillic letters followed by its Latin line
+    // The lists' rows made as a writer reaches them (ExportTable::source)
+    // rather than all at once: a long list's copy then starts at once and
+    // takes little memory. The document then shares the lists' texts.
+    bool rowsOnDemand = false;
 };
 
 // Fields follow the window's Tab order within each page, so that a value sits
@@ -72,6 +94,21 @@ extern const QString NotFilledNote;
 extern const QString LatinNote;
 // What an entry list without rows shows in place of its rows.
 extern const QString NoRowsNote;
+
+// The title a copy goes by: the traveller's name, then the application title.
+QString copyTitle(const ExportDocument &document);
+
+// A column caption whose words of one to three letters are joined to a
+// neighbour by no-break spaces, so that a caption wrapped in a narrow cell
+// breaks only between words and never leaves a short word alone on a line.
+QString captionText(const QString &caption);
+
+// The letter case of a catalogue row's Latin line (not LatinLine::None).
+LatinCase latinCaseOf(LatinLine line);
+
+// Whether text is a date, a number or a telephone number (digits with their
+// punctuation, no letters): such a value is never broken across lines.
+bool isUnbreakable(const QString &text);
 
 // Text with every control character replaced: C0 controls and DEL by their
 // Unicode control pictures (U+2400...), C1 controls by U+FFFD. Neither HTML

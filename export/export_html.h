@@ -3,11 +3,18 @@
 // embedded, laid out for A4 when printed. Every text is escaped.
 
 #include <QByteArray>
+#include <QByteArrayView>
+
+#include <functional>
 
 namespace anketer {
 
 struct ExportDocument;
 
 QByteArray exportHtml(const ExportDocument &document);
+
+// The same bytes given to write in pieces (about 32 K characters each) as the
+// copy is written row by row, none of them the whole text.
+void writeHtml(const ExportDocument &document, const std::function<void(QByteArrayView)> &write);
 
 } // namespace anketer

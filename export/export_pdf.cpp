@@ -28,7 +28,7 @@ QByteArray exportPdf(const ExportDocument &document)
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageMargins(QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter);
     pdf.setResolution(Resolution);
-    pdf.setTitle(document.title);
+    pdf.setTitle(copyTitle(document));
     pdf.setCreator(QStringLiteral("anketer-cli (Anketer) " ANKETER_VERSION));
     paintExport(document, pdf);
     return buffer.data();

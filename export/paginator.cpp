@@ -1,13 +1,15 @@
 #include "export/paginator.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPainter>
-#include <QRegularExpression>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace anketer {
 
@@ -17,7 +19,9 @@ const QString FontFamily = QStringLiteral("DejaVu Sans");
 constexpr qreal BodyPoints = 9.5;
 // Lengths in pixels at 96 dpi, as a text layout counts them.
 constexpr qreal Pixel = Paginator::Units / 96;
-constexpr qreal CellPadding = 2.5 * Pixel;
+// A list cell's text keeps as far from the rules as in the HTML copy.
+constexpr qreal CellPadding = 0.8 / 25.4 * Paginator::Units; // 0.8 mm above and below
+constexpr qreal CellIndent = 1.5 / 25.4 * Paginator::Units;  // 1.5 mm left and right
 constexpr qreal FieldPadding = 2 * Pixel;
 constexpr qreal Rule = 0.75 * Pixel;
 constexpr qreal FooterHeight = 8 / 25.4 * Paginator::Units; // 8 mm
@@ -48,6 +52,58 @@ struct Style {
     QFont font;
     QColor colour;
     QFontMetricsF metrics;
+    // The font's glyphs, made when a row is first drawn from glyph runs.
+    mutable std::optional<QRawFont> raw;
+    const QRawFont &rawFont() const
+    {
+        if (!raw)
+            raw = QRawFont::fromFont(font);
+        return *raw;
+    }
+};
+
+// The glyphs of texts in one style placed one after another: a list row's
+// cells drawn as one run rather than one text each, which is what a PDF
+// writer spends its time on.
+struct GlyphLine {
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+
+    // Adds text at (x, baseline) within width, centred or not; false where
+    // the font has no glyph for one of its characters (another font would
+    // have to stand in) or it does not fit on one line.
+    bool add(const QRawFont &font, const QString &text, qreal x, qreal baseline, qreal width,
+             bool centred)
+    {
+        const QList<quint32> indexes = font.glyphIndexesForString(text);
+        if (indexes.contains(0u))
+            return false;
+        const QList<QPointF> advances = font.advancesForGlyphIndexes(indexes);
+        qreal total = 0;
+        for (const QPointF &advance : advances)
+            total += advance.x();
+        if (total > width)
+            return false;
+        qreal at = centred ? x + (width - total) / 2 : x;
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            glyphs.append(indexes[i]);
+            positions.append(QPointF(at, baseline));
+            at += advances[i].x();
+        }
+        return true;
+    }
+
+    void draw(QPainter &painter, const QRawFont &font, const QColor &colour) const
+    {
+        if (glyphs.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.setPen(colour);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
 };
 
 // The part of a block shown on a page, where the block is taller than a
@@ -61,15 +117,16 @@ struct Band {
 // Lays text out within width from (x, y), followed by tail in its own style,
 // wrapping at word boundaries (or inside a word too long for a line); paints
 // it when painter is given, only the lines that begin in band when one is
-// given. Returns its height.
+// given. known is the text's advance in style where it was measured before,
+// negative where not. Returns its height.
 qreal paragraph(QPainter *painter, qreal x, qreal y, qreal width, const QString &text,
                 const Style &style, Qt::Alignment alignment = Qt::AlignLeft,
                 const QString &tail = QString(), const Style *tailStyle = nullptr,
-                const Band *band = nullptr)
+                const Band *band = nullptr, qreal known = -1)
 {
     if (tail.isEmpty()) {
         // Most texts fit on one line, which needs no layout of its own.
-        const qreal advance = style.metrics.horizontalAdvance(text);
+        const qreal advance = known >= 0 ? known : style.metrics.horizontalAdvance(text);
         if (advance <= width) {
             if (painter != nullptr && !text.isEmpty() && (band == nullptr || band->holds(y))) {
                 painter->setFont(style.font);
@@ -138,6 +195,7 @@ struct Paginator::Styles {
 struct Paginator::Item {
     enum Kind : std::uint8_t {
         Title,
+        Traveller,
         Date,
         Note,
         PageTitle,
@@ -157,11 +215,21 @@ struct Paginator::Item {
     qreal top = 0;
     qreal height = 0;
     qreal offset = 0;
+    qreal whole = 0; // the height of the whole block, measured once
 };
 
 // A list's column boundaries, from the left edge to the right.
 struct Paginator::ListLayout {
     std::vector<qreal> edges;
+    // Each cell's advance on one line, measured once for the columns' widths
+    // and used again to lay the row out and to draw it: per row and column,
+    // the value's and the Latin line's.
+    std::vector<float> advances;
+    qsizetype columns = 0;
+    qreal advance(int row, qsizetype column, bool latin) const
+    {
+        return advances[std::size_t(((row * columns) + column) * 2 + (latin ? 1 : 0))];
+    }
 };
 
 struct Paginator::Pending {
@@ -172,30 +240,62 @@ struct Paginator::Pending {
 
 namespace {
 
+// The widest word of text, whose advance in metrics is advance: lines break
+// at spaces other than the no-break space, and a date or a number not at all.
+qreal widestWord(const QString &text, qreal advance, const QFontMetricsF &metrics)
+{
+    if (isUnbreakable(text))
+        return advance;
+    qreal widest = 0;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        if (at < text.size() && (!text[at].isSpace() || text[at] == QChar(0x00A0)))
+            continue;
+        if (at > start) {
+            if (start == 0 && at == text.size())
+                return advance; // one word
+            widest = std::max(widest, metrics.horizontalAdvance(text.mid(start, at - start)));
+        }
+        start = at + 1;
+    }
+    return widest;
+}
+
 // The columns share the width as in the window, but none is made narrower
 // than its widest word, which would otherwise be broken in the middle.
-// Returns each column's share of total.
+// Returns each column's share of total; measures each cell's advance into
+// advances (see ListLayout).
 QList<qreal> listColumnShares(const ExportTable &list, qreal total, const QFontMetricsF &header,
-                              const QFontMetricsF &body)
+                              const QFontMetricsF &body, const QFontMetricsF &latin,
+                              std::vector<float> &advances)
 {
     const qsizetype columns = list.columns.size();
-    const qreal extra = 2 * CellPadding + 2 * Rule;
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    const auto widestWord = [&](const QString &text, const QFontMetricsF &metrics) {
-        qreal widest = 0;
-        for (const QString &word : text.split(blanks, Qt::SkipEmptyParts))
-            widest = std::max(widest, metrics.horizontalAdvance(word));
-        return widest;
-    };
-    QList<qreal> need(columns);
-    for (qsizetype column = 0; column < columns; ++column) {
-        qreal widest = widestWord(list.columns[column], header);
-        for (const QStringList &row : list.rows)
-            widest = std::max(widest, widestWord(row.value(column), body));
-        for (const QStringList &row : list.latinRows)
-            widest = std::max(widest, widestWord(row.value(column), body));
-        need[column] = std::min(std::ceil(widest + extra), total / 2);
+    const qreal extra = 2 * CellIndent + 2 * Rule;
+    QList<qreal> widest(columns);
+    for (qsizetype column = 0; column < columns; ++column)
+        widest[column] = widestWord(list.columns[column],
+                                    header.horizontalAdvance(list.columns[column]), header);
+    advances.resize(std::size_t(list.rowCount() * columns * 2));
+    std::size_t at = 0;
+    QStringList cells, latins;
+    for (qsizetype row = 0; row < list.rowCount(); ++row) {
+        list.row(row, cells, latins);
+        for (qsizetype column = 0; column < columns; ++column) {
+            for (const bool isLatin : {false, true}) {
+                const QString text = isLatin ? latins.value(column) : cells.value(column);
+                const QFontMetricsF &metrics = isLatin ? latin : body;
+                const qreal advance = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
+                advances[at++] = float(advance);
+                // No word of a text is wider than the text: only a text wider
+                // than the widest word so far is looked at word by word.
+                if (advance > widest[column])
+                    widest[column] = std::max(widest[column], widestWord(text, advance, metrics));
+            }
+        }
     }
+    QList<qreal> need(columns);
+    for (qsizetype column = 0; column < columns; ++column)
+        need[column] = std::min(std::ceil(widest[column] + extra), total / 2);
     qreal windowTotal = 0;
     for (const int width : list.widths)
         windowTotal += width;
@@ -249,7 +349,6 @@ Paginator::Paginator(ExportDocument document, QSizeF printable)
     : m_document(std::move(document)), m_printable(printable),
       m_bodyHeight(printable.height() - FooterHeight), m_styles(std::make_unique<Styles>())
 {
-    layOut();
 }
 
 Paginator::~Paginator() = default;
@@ -263,6 +362,7 @@ Paginator::Item Paginator::item(int kind, int page, int block, int index, int li
     item.index = index;
     item.list = list;
     item.height = render(nullptr, item);
+    item.whole = item.height;
     return item;
 }
 
@@ -271,7 +371,7 @@ bool Paginator::atPageTop() const
     return m_items.size() == m_pageStarts.back() + m_repeat.size();
 }
 
-void Paginator::newPage()
+void Paginator::newPage() const
 {
     m_pageStarts.push_back(m_items.size());
     m_y = 0;
@@ -285,7 +385,7 @@ void Paginator::newPage()
 
 // Places item below what was placed before it, on the next page when it does
 // not fit on this one, in parts when it does not fit on a page.
-void Paginator::place(Item item, qreal topMargin, qreal bottomMargin)
+void Paginator::place(Item item, qreal topMargin, qreal bottomMargin) const
 {
     qreal gap = atPageTop() ? 0 : m_afterTable ? m_margin : std::max(m_margin, topMargin);
     m_afterTable = false;
@@ -315,7 +415,7 @@ void Paginator::place(Item item, qreal topMargin, qreal bottomMargin)
     m_margin = bottomMargin;
 }
 
-void Paginator::heading(Item item, qreal topMargin, qreal bottomMargin)
+void Paginator::heading(Item item, qreal topMargin, qreal bottomMargin) const
 {
     m_headings.push_back({item, topMargin, bottomMargin});
 }
@@ -323,19 +423,24 @@ void Paginator::heading(Item item, qreal topMargin, qreal bottomMargin)
 // The first content after headings: the headings move to the next page with
 // it rather than stay alone at the foot of this one. alsoNeeded is what must
 // follow first on the same page (the first row under a list's header).
-void Paginator::content(Item first, qreal topMargin, qreal bottomMargin, qreal alsoNeeded)
+void Paginator::content(Item first, qreal topMargin, qreal bottomMargin, qreal alsoNeeded) const
 {
-    if (!m_headings.empty() && !atPageTop()) {
-        qreal total = 0, margin = m_margin;
+    if (!atPageTop()) {
+        qreal total = 0, margin = m_margin, leading = -1;
         bool afterTable = m_afterTable;
-        for (const Pending &pending : m_headings) {
-            total +=
-                (afterTable ? margin : std::max(margin, pending.topMargin)) + pending.item.height;
-            margin = pending.bottomMargin;
+        const auto add = [&](qreal top, qreal height, qreal bottom) {
+            const qreal gap = afterTable ? margin : std::max(margin, top);
+            if (leading < 0)
+                leading = gap;
+            total += gap + height;
+            margin = bottom;
             afterTable = false;
-        }
-        total += std::max(margin, topMargin) + first.height + alsoNeeded;
-        if (m_y + total > m_bodyHeight && total - m_headings.front().topMargin <= m_bodyHeight)
+        };
+        for (const Pending &pending : m_headings)
+            add(pending.topMargin, pending.item.height, pending.bottomMargin);
+        add(topMargin, first.height, bottomMargin);
+        total += alsoNeeded;
+        if (m_y + total > m_bodyHeight && total - leading <= m_bodyHeight)
             newPage();
     }
     for (const Pending &pending : m_headings)
@@ -344,12 +449,15 @@ void Paginator::content(Item first, qreal topMargin, qreal bottomMargin, qreal a
     place(first, topMargin, bottomMargin);
 }
 
-void Paginator::layOutList(int page, int block)
+// Sets a list's columns and places its header row with the first row.
+void Paginator::startList(int page, int block) const
 {
     const ExportTable &list = *m_document.pages[page].blocks[block].table;
-    const QList<qreal> shares = listColumnShares(list, m_printable.width(),
-                                                 m_styles->header.metrics, m_styles->value.metrics);
     ListLayout layout;
+    layout.columns = list.columns.size();
+    const QList<qreal> shares =
+        listColumnShares(list, m_printable.width(), m_styles->header.metrics,
+                         m_styles->value.metrics, m_styles->latin.metrics, layout.advances);
     const qreal width = m_printable.width() - Rule;
     qreal x = Rule / 2;
     layout.edges.push_back(x);
@@ -361,59 +469,144 @@ void Paginator::layOutList(int page, int block)
     m_lists.push_back(std::move(layout));
 
     const Item header = item(Item::Header, page, block, -1, index);
-    const int rows = int(list.rows.size());
+    const int rows = int(list.rowCount());
     const Item first = item(rows == 0 ? Item::NoRows : Item::Row, page, block, 0, index);
     content(header, 0, 0, first.height);
     m_repeat = {header};
     place(first, 0, 0);
-    for (int row = 1; row < rows; ++row)
-        place(item(Item::Row, page, block, row, index), 0, 0);
+}
+
+void Paginator::endList() const
+{
     m_repeat.clear();
     m_margin = 6 * Pixel;
     m_afterTable = true;
 }
 
-void Paginator::layOut()
+// Places a block of fields, which goes to the next page whole when it fits on one.
+void Paginator::layOutFields(int page, int block) const
 {
-    m_pageStarts.push_back(0);
-    place(item(Item::Title), 0, 4 * Pixel);
-    place(item(Item::Date), 0, 10 * Pixel);
-    if (!m_document.latinNote.isEmpty())
-        place(item(Item::Note), 0, 10 * Pixel);
-    for (int page = 0; page < int(m_document.pages.size()); ++page) {
-        const ExportPage &source = m_document.pages[page];
-        heading(item(Item::PageTitle, page), 14 * Pixel, 2 * Pixel);
-        if (!source.subtitle.isEmpty())
-            heading(item(Item::Subtitle, page), 0, 6 * Pixel);
-        for (int block = 0; block < int(source.blocks.size()); ++block) {
-            const ExportBlock &content = source.blocks[block];
-            if (!content.caption.isEmpty())
-                heading(item(Item::Caption, page, block), 6 * Pixel, 2 * Pixel);
-            if (content.table) {
-                layOutList(page, block);
-                continue;
-            }
-            for (int field = 0; field < int(content.fields.size()); ++field) {
-                const Item row = item(Item::Field, page, block, field);
-                if (field == 0)
-                    this->content(row, 0, 0);
-                else
-                    place(row, 0, 0);
-            }
-            if (!content.fields.isEmpty()) {
-                m_margin = 4 * Pixel;
-                m_afterTable = true;
-            }
-        }
+    const ExportBlock &source = m_document.pages[page].blocks[block];
+    std::vector<Item> rows;
+    qreal rest = 0;
+    for (int field = 0; field < int(source.fields.size()); ++field) {
+        rows.push_back(item(Item::Field, page, block, field));
+        if (field > 0)
+            rest += rows.back().height;
     }
-    for (const Pending &pending : m_headings)
-        place(pending.item, pending.topMargin, pending.bottomMargin);
-    m_headings.clear();
+    for (std::size_t field = 0; field < rows.size(); ++field) {
+        if (field == 0)
+            content(rows[field], 0, 0, rest);
+        else
+            place(rows[field], 0, 0);
+    }
+    if (!source.fields.isEmpty()) {
+        m_margin = 4 * Pixel;
+        m_afterTable = true;
+    }
+}
+
+// One step of the layout: the copy's top, a page's headings, a block of
+// fields, a list's start or one of its rows, or the end. Steps taken one
+// after another in any number of calls lay the copy out exactly as one pass.
+void Paginator::step() const
+{
+    Cursor &at = m_at;
+    switch (at.stage) {
+    case Cursor::Top:
+        m_pageStarts.push_back(0);
+        place(item(Item::Title), 0, 4 * Pixel);
+        if (!m_document.traveller.isEmpty())
+            place(item(Item::Traveller), 0, 4 * Pixel);
+        place(item(Item::Date), 0, 10 * Pixel);
+        if (!m_document.latinNote.isEmpty())
+            place(item(Item::Note), 0, 10 * Pixel);
+        at = {Cursor::PageStart, 0, 0, 0};
+        return;
+    case Cursor::PageStart:
+        if (at.page >= int(m_document.pages.size())) {
+            for (const Pending &pending : m_headings)
+                place(pending.item, pending.topMargin, pending.bottomMargin);
+            m_headings.clear();
+            at.stage = Cursor::Done;
+            return;
+        }
+        heading(item(Item::PageTitle, at.page), 14 * Pixel, 2 * Pixel);
+        if (!m_document.pages[at.page].subtitle.isEmpty())
+            heading(item(Item::Subtitle, at.page), 0, 6 * Pixel);
+        at = {Cursor::BlockStart, at.page, 0, 0};
+        return;
+    case Cursor::BlockStart: {
+        const ExportPage &page = m_document.pages[at.page];
+        if (at.block >= int(page.blocks.size())) {
+            at = {Cursor::PageStart, at.page + 1, 0, 0};
+            return;
+        }
+        const ExportBlock &block = page.blocks[at.block];
+        if (!block.caption.isEmpty())
+            heading(item(Item::Caption, at.page, at.block), 6 * Pixel, 2 * Pixel);
+        if (block.table) {
+            startList(at.page, at.block);
+            at = {Cursor::ListRows, at.page, at.block, 1};
+        } else {
+            layOutFields(at.page, at.block);
+            ++at.block;
+        }
+        return;
+    }
+    case Cursor::ListRows: {
+        const ExportTable &list = *m_document.pages[at.page].blocks[at.block].table;
+        if (at.row >= int(list.rowCount())) {
+            endList();
+            at = {Cursor::BlockStart, at.page, at.block + 1, 0};
+            return;
+        }
+        place(item(Item::Row, at.page, at.block, at.row, int(m_lists.size()) - 1), 0, 0);
+        ++at.row;
+        return;
+    }
+    case Cursor::Done:
+        return;
+    }
+}
+
+bool Paginator::counted() const
+{
+    return m_at.stage == Cursor::Done;
+}
+
+int Paginator::pagesLaidOut() const
+{
+    if (m_pageStarts.empty())
+        return 0;
+    return counted() ? int(m_pageStarts.size()) : int(m_pageStarts.size()) - 1;
+}
+
+bool Paginator::hasPage(int page) const
+{
+    // A page is whole once the next one has begun or the copy has ended.
+    while (!counted() && pagesLaidOut() <= page)
+        step();
+    return page >= 0 && page < pagesLaidOut();
+}
+
+int Paginator::pageCount() const
+{
+    while (!counted())
+        step();
+    return int(m_pageStarts.size());
+}
+
+bool Paginator::layOutMore(int steps) const
+{
+    for (int done = 0; done < steps && !counted(); ++done)
+        step();
+    return counted();
 }
 
 // Measures item, and paints it from (0, 0) when painter is given; returns its
 // whole height.
-qreal Paginator::render(QPainter *painter, const Item &item) const
+qreal Paginator::render(QPainter *painter, const Item &item, bool columnRules) const
 {
     const Styles &styles = *m_styles;
     const qreal width = m_printable.width();
@@ -422,6 +615,8 @@ qreal Paginator::render(QPainter *painter, const Item &item) const
     switch (item.kind) {
     case Item::Title:
         return paragraph(painter, 0, 0, width, m_document.title, styles.title);
+    case Item::Traveller:
+        return paragraph(painter, 0, 0, width, m_document.traveller, styles.pageTitle);
     case Item::Date:
         return paragraph(painter, 0, 0, width, m_document.date.label + QStringLiteral(": "),
                          styles.date, Qt::AlignLeft, m_document.date.value, &styles.dateValue);
@@ -460,20 +655,24 @@ qreal Paginator::render(QPainter *painter, const Item &item) const
     case Item::Row:
     case Item::NoRows: {
         const ExportTable &list = *m_document.pages[item.page].blocks[item.block].table;
-        const std::vector<qreal> &edges = m_lists[std::size_t(item.list)].edges;
+        const ListLayout &layout = m_lists[std::size_t(item.list)];
+        const std::vector<qreal> &edges = layout.edges;
         const qsizetype columns = list.columns.size();
         const qreal top = Rule / 2 + CellPadding;
+        const bool row = item.kind == Item::Row;
         const auto cellText = [&](qsizetype first, qsizetype last, const QString &text,
                                   const Style &style, Qt::Alignment alignment,
                                   const QString &latin) {
-            const qreal x = edges[std::size_t(first)] + Rule / 2 + CellPadding;
+            const qreal x = edges[std::size_t(first)] + Rule / 2 + CellIndent;
             const qreal cellWidth =
-                edges[std::size_t(last) + 1] - edges[std::size_t(first)] - Rule - 2 * CellPadding;
+                edges[std::size_t(last) + 1] - edges[std::size_t(first)] - Rule - 2 * CellIndent;
             qreal height =
-                paragraph(painter, x, top, cellWidth, text, style, alignment, {}, nullptr, band);
+                paragraph(painter, x, top, cellWidth, text, style, alignment, {}, nullptr, band,
+                          row ? layout.advance(item.index, first, false) : -1);
             if (!latin.isEmpty())
                 height += paragraph(painter, x, top + height, cellWidth, latin, styles.latin,
-                                    alignment, {}, nullptr, band);
+                                    alignment, {}, nullptr, band,
+                                    row ? layout.advance(item.index, first, true) : -1);
             return height;
         };
         const auto alignment = [&](qsizetype column) {
@@ -488,14 +687,13 @@ qreal Paginator::render(QPainter *painter, const Item &item) const
             if (item.kind == Item::NoRows) {
                 content = cellText(0, columns - 1, NoRowsNote, styles.offNote, Qt::AlignLeft, {});
             } else {
-                const QStringList *cellsOf =
-                    item.kind == Item::Row ? &list.rows[item.index] : nullptr;
-                const QStringList latin =
-                    item.kind == Item::Row ? list.latinRows.value(item.index) : QStringList();
+                QStringList rowCells, latin;
+                if (item.kind == Item::Row)
+                    list.row(item.index, rowCells, latin);
+                const QStringList &texts = item.kind == Item::Row ? rowCells : list.columns;
                 for (qsizetype column = 0; column < columns; ++column)
                     content = std::max(
-                        content, cellText(column, column,
-                                          cellsOf ? cellsOf->value(column) : list.columns[column],
+                        content, cellText(column, column, texts.value(column),
                                           item.kind == Item::Header ? styles.header : styles.value,
                                           alignment(column), latin.value(column)));
             }
@@ -503,7 +701,8 @@ qreal Paginator::render(QPainter *painter, const Item &item) const
             return content + 2 * CellPadding + Rule;
         };
         QPainter *const target = painter;
-        const qreal height = cells(nullptr);
+        // Painted, the row's height is the one measured when it was laid out.
+        const qreal height = target != nullptr && item.whole > 0 ? item.whole : cells(nullptr);
         if (target == nullptr)
             return height;
         const qreal left = edges.front(), right = edges.back();
@@ -516,10 +715,12 @@ qreal Paginator::render(QPainter *painter, const Item &item) const
         if (item.kind == Item::NoRows) {
             target->drawLine(QLineF(left, 0, left, height));
             target->drawLine(QLineF(right, 0, right, height));
-        } else {
+        } else if (columnRules) {
             for (const qreal x : edges)
                 target->drawLine(QLineF(x, 0, x, height));
         }
+        if (row && band == nullptr && drawRowAsRuns(*target, item))
+            return height;
         cells(target);
         return height;
     }
@@ -527,31 +728,110 @@ qreal Paginator::render(QPainter *painter, const Item &item) const
     return 0;
 }
 
+// Draws a list row whose every cell fits on one line as two glyph runs, its
+// values and its Latin lines; false (nothing drawn) where a cell does not.
+bool Paginator::drawRowAsRuns(QPainter &painter, const Item &item) const
+{
+    const ExportTable &list = *m_document.pages[item.page].blocks[item.block].table;
+    const ListLayout &layout = m_lists[std::size_t(item.list)];
+    const Style &value = m_styles->value;
+    const Style &latin = m_styles->latin;
+    const QRawFont &valueFont = value.rawFont();
+    const QRawFont &latinFont = latin.rawFont();
+    if (!valueFont.isValid() || !latinFont.isValid())
+        return false;
+    QStringList cells, latins;
+    list.row(item.index, cells, latins);
+    const qreal top = Rule / 2 + CellPadding;
+    GlyphLine values, latinLine;
+    for (qsizetype column = 0; column < list.columns.size(); ++column) {
+        const qreal x = layout.edges[std::size_t(column)] + Rule / 2 + CellIndent;
+        const qreal width = layout.edges[std::size_t(column) + 1] -
+                            layout.edges[std::size_t(column)] - Rule - 2 * CellIndent;
+        const bool centred = list.centred.value(column);
+        const QString text = cells.value(column);
+        if (layout.advance(item.index, column, false) > width ||
+            !values.add(valueFont, text, x, top + value.metrics.ascent(), width, centred))
+            return false;
+        const QString latinText = latins.value(column);
+        if (latinText.isEmpty())
+            continue;
+        const qreal below = top + value.metrics.height();
+        if (layout.advance(item.index, column, true) > width ||
+            !latinLine.add(latinFont, latinText, x, below + latin.metrics.ascent(), width, centred))
+            return false;
+    }
+    values.draw(painter, valueFont, value.colour);
+    latinLine.draw(painter, latinFont, latin.colour);
+    return true;
+}
+
 void Paginator::paint(QPainter &painter, int page) const
 {
-    if (page < 0 || page >= pageCount())
+    if (!hasPage(page))
         return;
     const std::size_t first = m_pageStarts[std::size_t(page)];
-    const std::size_t end =
-        page + 1 < pageCount() ? m_pageStarts[std::size_t(page) + 1] : m_items.size();
+    const std::size_t end = std::size_t(page) + 1 < m_pageStarts.size()
+                                ? m_pageStarts[std::size_t(page) + 1]
+                                : m_items.size();
+    const QTransform base = painter.transform();
+    // A run of a list's whole rows (and its header) on the page has its
+    // column rules drawn once, from the run's top to its foot.
+    const auto inRun = [&](const Item &item) {
+        return !item.part && (item.kind == Item::Header || item.kind == Item::Row);
+    };
+    const auto drawRules = [&](std::size_t from, std::size_t to) {
+        const Item &top = m_items[from];
+        const Item &foot = m_items[to - 1];
+        painter.setTransform(base);
+        painter.setPen(QPen(RuleColour, Rule));
+        for (const qreal x : m_lists[std::size_t(top.list)].edges)
+            painter.drawLine(QLineF(x, top.top, x, foot.top + foot.height));
+    };
+    std::size_t run = end;
     for (std::size_t index = first; index < end; ++index) {
         const Item &item = m_items[index];
-        painter.save();
-        painter.translate(0, item.top - item.offset);
+        if (run != end && !(inRun(item) && item.list == m_items[run].list)) {
+            drawRules(run, index);
+            run = end;
+        }
+        if (run == end && inRun(item))
+            run = index;
         // A part of a block taller than a page shows the lines that begin
         // within it, the last of them whole, and the rules beside them.
-        if (item.part)
+        if (item.part) {
+            painter.save();
+            painter.translate(0, item.top - item.offset);
             painter.setClipRect(QRectF(-4 * Rule, item.offset, m_printable.width() + 8 * Rule,
                                        item.height + m_styles->title.metrics.height()),
                                 Qt::IntersectClip);
-        render(&painter, item);
-        painter.restore();
+            render(&painter, item);
+            painter.restore();
+            continue;
+        }
+        painter.setTransform(base);
+        painter.translate(0, item.top - item.offset);
+        render(&painter, item, !inRun(item));
     }
-    painter.setFont(m_styles->footer.font);
-    painter.setPen(m_styles->footer.colour);
-    painter.drawText(QRectF(0, m_bodyHeight, m_printable.width(), FooterHeight),
-                     Qt::AlignRight | Qt::AlignBottom,
-                     QStringLiteral("Страница %1 из %2").arg(page + 1).arg(pageCount()));
+    if (run != end)
+        drawRules(run, end);
+    painter.setTransform(base);
+    // The footer names the traveller, so that a loose page says whose it is.
+    const Style &footer = m_styles->footer;
+    painter.setFont(footer.font);
+    painter.setPen(footer.colour);
+    // Until the copy is counted (a preview's first pages) its length reads "…".
+    const QString number = QStringLiteral("Страница %1 из %2")
+                               .arg(page + 1)
+                               .arg(counted() ? QString::number(pageCount()) : QStringLiteral("…"));
+    const qreal numberWidth = footer.metrics.horizontalAdvance(number);
+    const qreal nameWidth = m_printable.width() - numberWidth - 10 * Pixel;
+    const QRectF foot(0, m_bodyHeight, m_printable.width(), FooterHeight);
+    if (!m_document.traveller.isEmpty() && nameWidth > 0)
+        painter.drawText(
+            foot, Qt::AlignLeft | Qt::AlignBottom,
+            footer.metrics.elidedText(m_document.traveller, Qt::ElideRight, nameWidth));
+    painter.drawText(foot, Qt::AlignRight | Qt::AlignBottom, number);
 }
 
 } // namespace anketer

@@ -2,7 +2,10 @@
 // The pages of the printable copy: one pass measures every block of the copy
 // (the title, the date, the notes, the page titles, each field row, each row
 // of a list) and records where each page begins; a page is then painted on
-// its own, from the blocks that page holds. A list's header row comes back
+// its own, from the blocks that page holds. The pass runs only as far as the
+// pages asked for (a preview's first page costs the first page, not the whole
+// copy) and goes on from there when more are asked for, in steps that lay the
+// copy out exactly as one pass would. A list's header row comes back
 // at the top of every page the list reaches, and no row is split across
 // pages unless it is taller than a page.
 //
@@ -12,6 +15,8 @@
 #include "export/export_document.h"
 
 #include <QSizeF>
+
+#include <cstdint>
 
 #include <memory>
 #include <optional>
@@ -33,11 +38,22 @@ public:
     Paginator(const Paginator &) = delete;
     Paginator &operator=(const Paginator &) = delete;
 
-    int pageCount() const { return int(m_pageStarts.size()); }
+    // The number of pages; lays the whole copy out.
+    int pageCount() const;
+    // Whether the copy has page (from 0); lays it out as far as that page.
+    bool hasPage(int page) const;
+    // The pages laid out so far, each whole.
+    int pagesLaidOut() const;
+    // Whether the whole copy is laid out, and so its page count known.
+    bool counted() const;
+    // Lays out up to steps more blocks or list rows (for idle time); returns
+    // counted().
+    bool layOutMore(int steps) const;
     QSizeF printable() const { return m_printable; }
 
-    // Paints page (from 0) with its footer; painter's coordinates are in
-    // Units, from the top left of the printable area.
+    // Paints page (from 0) with its footer, laying it out first if need be;
+    // painter's coordinates are in Units, from the top left of the printable
+    // area. Before the copy is counted the footer's page count reads "…".
     void paint(QPainter &painter, int page) const;
 
     struct Styles;
@@ -45,31 +61,47 @@ public:
     struct ListLayout;
 
 private:
-    qreal render(QPainter *painter, const Item &item) const;
-    void place(Item item, qreal topMargin, qreal bottomMargin);
-    void content(Item first, qreal topMargin, qreal bottomMargin, qreal alsoNeeded = 0);
-    void heading(Item item, qreal topMargin, qreal bottomMargin);
-    void newPage();
+    // Where the layout has got to.
+    struct Cursor {
+        enum Stage : std::uint8_t { Top, PageStart, BlockStart, ListRows, Done };
+        Stage stage = Top;
+        int page = 0;
+        int block = 0;
+        int row = 0; // the next row of the list being laid out
+    };
+
+    // Measures item, or paints it; a list row's column rules only with columnRules.
+    qreal render(QPainter *painter, const Item &item, bool columnRules = true) const;
+    void place(Item item, qreal topMargin, qreal bottomMargin) const;
+    void content(Item first, qreal topMargin, qreal bottomMargin, qreal alsoNeeded = 0) const;
+    void heading(Item item, qreal topMargin, qreal bottomMargin) const;
+    void newPage() const;
     bool atPageTop() const;
     Item item(int kind, int page = -1, int block = -1, int index = -1, int list = -1) const;
-    void layOutList(int page, int block);
-    void layOut();
+    void startList(int page, int block) const;
+    void endList() const;
+    void layOutFields(int page, int block) const;
+    void step() const;
+    bool drawRowAsRuns(QPainter &painter, const Item &item) const;
 
     ExportDocument m_document;
     QSizeF m_printable;
     qreal m_bodyHeight; // above the footer
     std::unique_ptr<Styles> m_styles;
-    std::vector<ListLayout> m_lists;
-    std::vector<Item> m_items;
-    std::vector<std::size_t> m_pageStarts; // index of each page's first item
-    qreal m_y = 0;
-    qreal m_margin = 0; // the bottom margin of what was placed last
+    // The layout so far: what is asked of a const Paginator lays out more,
+    // and the pages are the same however far it had got.
+    mutable Cursor m_at;
+    mutable std::vector<ListLayout> m_lists;
+    mutable std::vector<Item> m_items;
+    mutable std::vector<std::size_t> m_pageStarts; // index of each page's first item
+    mutable qreal m_y = 0;
+    mutable qreal m_margin = 0; // the bottom margin of what was placed last
     // What was placed last ended a table, whose bottom margin alone then
     // parts it from what follows, as in Qt's text layout.
-    bool m_afterTable = false;
+    mutable bool m_afterTable = false;
     struct Pending;
-    std::vector<Pending> m_headings; // waiting for the content they introduce
-    std::vector<Item> m_repeat;      // the header row of the list being laid out
+    mutable std::vector<Pending> m_headings; // waiting for the content they introduce
+    mutable std::vector<Item> m_repeat;      // the header row of the list being laid out
 };
 
 // The printable area of layout, in Units.

@@ -109,7 +109,8 @@ AboutWindow::AboutWindow(QWidget *parent)
                  QRect(0, 29, 352, 16), Qt::AlignRight | Qt::AlignTop);
     lbVersionInfo->setFont(sizedFont(base, 13, false));
 
-    // Tab order: OK first (so it has the focus when the window opens), then the memo.
+    // Tab order: OK first (so it has the focus when the window opens), then
+    // the memo and the links.
     m_ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"),
                            this);
     m_ok->setObjectName(QStringLiteral("bbOk"));
@@ -137,6 +138,10 @@ AboutWindow::AboutWindow(QWidget *parent)
     // A screen reader reads a link's target as its description.
     m_site->setAccessibleDescription(siteTarget().toString());
     m_mail->setAccessibleDescription(mailTarget().toString());
+    // Tab goes on from the memo to the two links, then back to OK.
+    QWidget::setTabOrder(m_credits, m_site);
+    QWidget::setTabOrder(m_site, m_mail);
+    m_credits->setAccessibleName(QStringLiteral("Сведения о программе"));
 
     auto *lbVeliraLogo = addLabel(this, "lbVeliraLogo", QStringLiteral("Velira Soft®"),
                                   QRect(216, 48, 137, 24), Qt::AlignHCenter | Qt::AlignTop);

@@ -162,18 +162,20 @@ void describeForScreenReaders(const std::vector<QObject *> &components, const Pa
             widget->setAccessibleDescription(QString::fromUtf8(entries[i].hint));
     }
 
-    // A drop-down list's text is the item chosen: a screen reader hears of a
-    // new choice as a change of that text.
+    // A drop-down list's text is the item chosen, selected as a whole: a
+    // screen reader reads a new choice as that text coming in selected. It
+    // is told as the new text's arrival only: told as the old text's removal
+    // too, it would be read as "selection deleted" first.
     for (QObject *component : components) {
         auto *list = qobject_cast<QComboBox *>(component);
         if (!list)
             continue;
-        QObject::connect(list, &QComboBox::currentTextChanged, list,
-                         [list, shown = list->currentText()](const QString &chosen) mutable {
-                             QAccessibleTextUpdateEvent event(list, 0, shown, chosen);
-                             QAccessible::updateAccessibility(&event);
-                             shown = chosen;
-                         });
+        QObject::connect(list, &QComboBox::currentTextChanged, list, [list](const QString &chosen) {
+            if (chosen.isEmpty())
+                return;
+            QAccessibleTextInsertEvent event(list, 0, chosen);
+            QAccessible::updateAccessibility(&event);
+        });
     }
 
     // The tab of the page shown is the selected one.

@@ -8,8 +8,16 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDate>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace anketer {
 
@@ -226,12 +234,344 @@ public:
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
-    // The text of the item chosen: read only, without a cursor or selection.
+    // The text of the item chosen: read only, without a cursor, and selected
+    // as a whole, as the item is. A screen reader reads a new text that is
+    // selected as it comes, and so hears a new choice of the closed list.
     QString text(int startOffset, int endOffset) const override
     {
         return combo()->currentText().mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return int(combo()->currentText().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    int selectionCount() const override { return combo()->currentText().isEmpty() ? 0 : 1; }
+    void selection(int index, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = index == 0 ? characterCount() : 0;
+    }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        // The text is one run; an empty run at the offset would cut its last
+        // letter off in a screen reader.
+        const int count = characterCount();
+        if (offset < 0 || offset > count) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        *startOffset = 0;
+        *endOffset = count;
+        return {};
+    }
+
+private:
+    QComboBox *combo() const { return static_cast<QComboBox *>(widget()); }
+};
+
+// A text box. Qt's own interface reports its text attributes as empty runs
+// (start and end at the offset asked), from which a screen reader makes runs
+// that end one letter short, and so reads a value without its last letter or
+// twice. This one reports the whole text as one run; the rest is what Qt's
+// says of a line edit. Edits made through it go in as typing does.
+class TextBoxInterface final : public QAccessibleWidget,
+                               public QAccessibleTextInterface,
+                               public QAccessibleEditableTextInterface {
+public:
+    explicit TextBoxInterface(QLineEdit *edit) : QAccessibleWidget(edit, QAccessible::EditableText)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value && edit()->echoMode() == QLineEdit::Normal)
+            return edit()->text();
+        return QAccessibleWidget::text(kind);
+    }
+    void setText(QAccessible::Text kind, const QString &text) override
+    {
+        if (kind != QAccessible::Value) {
+            QAccessibleWidget::setText(kind, text);
+            return;
+        }
+        replaceText(0, characterCount(), text);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (edit()->isReadOnly())
+            state.readOnly = true;
+        else
+            state.editable = true;
+        if (edit()->echoMode() != QLineEdit::Normal)
+            state.passwordEdit = true;
+        state.selectableText = true;
+        return state;
+    }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        if (startOffset > endOffset)
+            return {};
+        return shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(shown().size()); }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void selection(int index, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (index == 0 && edit()->hasSelectedText()) {
+            *startOffset = edit()->selectionStart();
+            *endOffset = edit()->selectionEnd();
+        }
+    }
+    void addSelection(int startOffset, int endOffset) override
+    {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            edit()->deselect();
+    }
+    void setSelection(int index, int startOffset, int endOffset) override
+    {
+        if (index == 0)
+            edit()->setSelection(startOffset, endOffset - startOffset);
+    }
+    // Measured from the caret, which the box keeps where it is drawn.
+    QRect characterRect(int offset) const override
+    {
+        const QString text = shown();
+        if (offset < 0 || offset >= text.size())
+            return {};
+        const QFontMetrics metrics(edit()->font());
+        const int caret = edit()->cursorPosition();
+        const int left = caretLeft() + metrics.horizontalAdvance(text.left(offset)) -
+                         metrics.horizontalAdvance(text.left(caret));
+        const QRect box(left, 0, metrics.horizontalAdvance(text.mid(offset, 1)), metrics.height());
+        const QRect inside(box.translated(0, (edit()->height() - metrics.height()) / 2));
+        return QRect(edit()->mapToGlobal(inside.topLeft()), inside.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        const QPoint inside = edit()->mapFromGlobal(point);
+        return edit()->rect().contains(inside) ? edit()->cursorPositionAt(inside) : -1;
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        edit()->setCursorPosition(endIndex);
+        edit()->setCursorPosition(startIndex);
+    }
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        const int count = characterCount();
+        if (offset < 0 || offset > count) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        *startOffset = 0;
+        *endOffset = count;
+        return {};
+    }
+
+    void deleteText(int startOffset, int endOffset) override
+    {
+        if (edit()->isReadOnly() || startOffset >= endOffset)
+            return;
+        edit()->setSelection(startOffset, endOffset - startOffset);
+        edit()->del();
+    }
+    void insertText(int offset, const QString &text) override
+    {
+        if (edit()->isReadOnly())
+            return;
+        edit()->setCursorPosition(offset);
+        edit()->insert(text);
+    }
+    void replaceText(int startOffset, int endOffset, const QString &text) override
+    {
+        if (edit()->isReadOnly())
+            return;
+        edit()->setSelection(startOffset, endOffset - startOffset);
+        edit()->insert(text);
+    }
+
+private:
+    QLineEdit *edit() const { return static_cast<QLineEdit *>(widget()); }
+    QString shown() const
+    {
+        return edit()->echoMode() == QLineEdit::Normal ? edit()->text() : edit()->displayText();
+    }
+    int caretLeft() const
+    {
+        // The caret's rectangle is the box's to give; its text margin and
+        // scrolling are in it. Without one, the text starts at the left.
+        const auto *labeled = qobject_cast<const LabeledEdit *>(edit());
+        return labeled ? labeled->caretRect().center().x() : edit()->contentsRect().left();
+    }
+};
+
+// A date box. Its value is the date it shows, as text and, for a screen
+// reader that compares values to tell a change, as the date's day number (Qt
+// reports 0 for every date, so a second step reads nothing). Its text is one
+// attribute run.
+class DateBoxInterface final : public QAccessibleWidget,
+                               public QAccessibleValueInterface,
+                               public QAccessibleTextInterface {
+public:
+    explicit DateBoxInterface(DatePicker *box) : QAccessibleWidget(box, QAccessible::SpinBox) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Value ? shown() : QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.selectableText = true;
+        return state;
+    }
+
+    QVariant currentValue() const override { return box()->date().toJulianDay(); }
+    void setCurrentValue(const QVariant &value) override
+    {
+        box()->setDate(QDate::fromJulianDay(value.toLongLong()));
+    }
+    QVariant maximumValue() const override { return box()->maximumDate().toJulianDay(); }
+    QVariant minimumValue() const override { return box()->minimumDate().toJulianDay(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        return startOffset > endOffset ? QString()
+                                       : shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(shown().size()); }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void selection(int index, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (index == 0 && edit()->hasSelectedText()) {
+            *startOffset = edit()->selectionStart();
+            *endOffset = edit()->selectionEnd();
+        }
+    }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        const int count = characterCount();
+        if (offset < 0 || offset > count) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        *startOffset = 0;
+        *endOffset = count;
+        return {};
+    }
+
+private:
+    DatePicker *box() const { return static_cast<DatePicker *>(widget()); }
+    QLineEdit *edit() const { return box()->findChild<QLineEdit *>(); }
+    QString shown() const { return edit() ? edit()->text() : box()->text(); }
+};
+
+// The drop-down calendar of a date box, called "Календарь". It is read as one
+// date that steps, as its arrow keys step it: its value is the date under its
+// cursor, its text that date in words (day, month, year and weekday). Qt reads
+// it as a table of weeks, whose current cell keeps the focus while the
+// calendar is hidden and steals a screen reader's place whenever the date box
+// changes its date.
+class CalendarInterface final : public QAccessibleWidget,
+                                public QAccessibleValueInterface,
+                                public QAccessibleTextInterface {
+public:
+    CalendarInterface(QWidget *view, QCalendarWidget *calendar)
+        : QAccessibleWidget(view, QAccessible::SpinBox), m_calendar(calendar)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        switch (kind) {
+        case QAccessible::Name:
+            return QStringLiteral("Календарь");
+        case QAccessible::Value:
+            return words();
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+    // The days are not children: the calendar is read by its date.
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QVariant currentValue() const override { return date().toJulianDay(); }
+    void setCurrentValue(const QVariant &value) override
+    {
+        if (m_calendar)
+            m_calendar->setSelectedDate(QDate::fromJulianDay(value.toLongLong()));
+    }
+    QVariant maximumValue() const override
+    {
+        return m_calendar ? m_calendar->maximumDate().toJulianDay() : 0;
+    }
+    QVariant minimumValue() const override
+    {
+        return m_calendar ? m_calendar->minimumDate().toJulianDay() : 0;
+    }
+    QVariant minimumStepSize() const override { return 1; }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        return startOffset > endOffset ? QString()
+                                       : words().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(words().size()); }
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     int selectionCount() const override { return 0; }
@@ -247,12 +587,27 @@ public:
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int *startOffset, int *endOffset) const override
     {
-        *startOffset = *endOffset = offset;
+        const int count = characterCount();
+        if (offset < 0 || offset > count) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        *startOffset = 0;
+        *endOffset = count;
         return {};
     }
 
 private:
-    QComboBox *combo() const { return static_cast<QComboBox *>(widget()); }
+    QDate date() const { return m_calendar ? m_calendar->selectedDate() : QDate(); }
+    QString words() const
+    {
+        const QDate shown = date();
+        return shown.isValid()
+                   ? QLocale(QLocale::Russian).toString(shown, QStringLiteral("d MMMM yyyy, dddd"))
+                   : QString();
+    }
+
+    QPointer<QCalendarWidget> m_calendar;
 };
 
 // A link of the About window: its description is its target; pressing it
@@ -294,6 +649,24 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
         return new CaptionLabelInterface(static_cast<CaptionLabel *>(object));
     if (className == QLatin1String(PageControl::staticMetaObject.className()))
         return new PageTabListInterface(static_cast<PageControl *>(object));
+    if (className == QLatin1String(LabeledEdit::staticMetaObject.className()))
+        return new TextBoxInterface(static_cast<LabeledEdit *>(object));
+    if (className == QLatin1String(DatePicker::staticMetaObject.className()))
+        return new DateBoxInterface(static_cast<DatePicker *>(object));
+    if (className == QLatin1String("QCalendarView")) {
+        auto *view = qobject_cast<QWidget *>(object);
+        auto *calendar = view ? qobject_cast<QCalendarWidget *>(view->parentWidget()) : nullptr;
+        if (calendar) {
+            // Each move of the open calendar is a new value, read as it comes.
+            QObject::connect(calendar, &QCalendarWidget::selectionChanged, view, [view, calendar] {
+                if (!view->isVisible())
+                    return;
+                QAccessibleValueChangeEvent event(view, calendar->selectedDate().toJulianDay());
+                QAccessible::updateAccessibility(&event);
+            });
+            return new CalendarInterface(view, calendar);
+        }
+    }
     if (className == QLatin1String(LinkLabel::staticMetaObject.className()))
         return new LinkInterface(static_cast<LinkLabel *>(object));
     if (className == QLatin1String("QToolButton")) {

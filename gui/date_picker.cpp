@@ -3,12 +3,14 @@
 #include "model/date_text.h"
 #include "store/errors.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -337,6 +339,17 @@ bool DatePicker::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_calendarPopup && event->type() == QEvent::Paint)
         paintCalendarFrame(m_calendarPopup);
+    // The hidden calendar follows the box's date without telling its days'
+    // view: a table view tells accessibility its new current day as the
+    // focus, focused or not, which would pull a screen reader into the
+    // closed calendar at each step of the box. Opened, it draws and tells
+    // the day as usual.
+    if (watched == m_calendarPopup &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        const auto *days = calendarWidget()->findChild<QAbstractItemView *>();
+        if (days && days->selectionModel())
+            days->selectionModel()->blockSignals(event->type() == QEvent::Hide);
+    }
     if (event->type() == QEvent::KeyPress && m_calendarPopup && m_calendarPopup->isVisible() &&
         watched != lineEdit() && typedIntoCalendar(static_cast<QKeyEvent *>(event)))
         return true;

@@ -4,10 +4,12 @@
 #include "gui/window_metrics.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QStyle>
 
@@ -32,6 +34,11 @@ LabeledEdit::LabeledEdit(const QString &caption, LabelPosition position, QWidget
     : QLineEdit(parent), m_label(new CaptionLabel(caption, parent)), m_position(position)
 {
     placeLabel();
+    // The caret is moved once while the box is made: a line edit that never
+    // moved it tells a screen reader of caret and selection ahead of its
+    // first focus, and the reader then passes the first Tab into it in
+    // silence. Nothing is drawn differently: the empty box's caret stays at 0.
+    home(false);
 }
 
 void LabeledEdit::placeLabel()
@@ -118,6 +125,22 @@ void DropDownList::showPopup()
     if (!std::exchange(m_itemsSized, true))
         setItemDelegate(new ComboItemDelegate(this));
     QComboBox::showPopup();
+}
+
+void DropDownList::hidePopup()
+{
+    QComboBox::hidePopup();
+    // After the key or click that closed the list has chosen its item, which
+    // it reads from the current one; opening the list makes the item chosen
+    // current again.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QItemSelectionModel *selection = view()->selectionModel();
+            if (selection && !view()->isVisible())
+                selection->clearCurrentIndex();
+        },
+        Qt::QueuedConnection);
 }
 
 int DropDownListStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,

@@ -37,6 +37,8 @@ public:
     // Places the label by the box; the box's move and resize events do it too,
     // but a hidden box gets those only when it is first shown.
     void placeLabel();
+    // Where the caret is drawn, in the box's coordinates.
+    QRect caretRect() const { return cursorRect(); }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -149,12 +151,15 @@ public:
 };
 
 // A drop-down list whose items are 13 pixels high. Its popup list is made
-// when it first opens: making it costs more than the box itself.
+// when it first opens: making it costs more than the box itself. The hidden
+// list has no current item, so nothing in it claims the focus for a screen
+// reader once it is closed.
 class DropDownList final : public QComboBox {
     Q_OBJECT
 public:
     using QComboBox::QComboBox;
     void showPopup() override;
+    void hidePopup() override;
 
 private:
     bool m_itemsSized = false;

@@ -59,7 +59,10 @@ private:
     std::vector<Accelerator> m_menuBar;
 
     // A press taken when Qt asked whether the window overrides it runs, and
-    // goes no further, when the press itself arrives.
+    // goes no further, when the press itself arrives. Qt asks again when a
+    // press comes back posted, as the accessibility bridge hands in every key
+    // it held back for a screen reader; acting on the question would run the
+    // command twice.
     std::function<void()> m_pending;
     int m_pendingKey = 0;
     int m_pendingModifiers = 0;

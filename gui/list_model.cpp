@@ -36,12 +36,19 @@ QVariant EntryListModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(alignmentOf(m_columns[std::size_t(index.column())].alignment));
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     // A row from a file may carry fewer sub-items than the list has columns.
     const int row = index.row();
     const int column = index.column();
-    return column < m_list.cellCount(row) ? fromWindows1251(m_list.cell(row, column)) : QString();
+    const QString shown =
+        column < m_list.cellCount(row) ? fromWindows1251(m_list.cell(row, column)) : QString();
+    if (role == Qt::DisplayRole)
+        return shown;
+    // A screen reader reads a row cell by cell: each says its column, and an
+    // empty one says so, so that "0", "Нет" and nothing are told apart.
+    return QStringLiteral("%1: %2").arg(QString::fromUtf8(m_columns[std::size_t(column)].caption),
+                                        shown.isEmpty() ? QStringLiteral("пусто") : shown);
 }
 
 QVariant EntryListModel::headerData(int section, Qt::Orientation orientation, int role) const

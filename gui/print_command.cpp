@@ -26,7 +26,8 @@ public:
 
     ExportDocument document() const override
     {
-        return exportDocument(m_questionnaire, {.latin = latin()});
+        // The preview shows its first page without making every row first.
+        return exportDocument(m_questionnaire, {.latin = latin(), .rowsOnDemand = true});
     }
 
     QString notice() const override
@@ -42,9 +43,11 @@ private:
 
 void PrintJob::print(QPrinter &printer) const
 {
-    printer.setDocName(applicationTitle());
+    const ExportDocument copy = document();
+    // A print queue and a printer's "save as PDF" name the job for the traveller.
+    printer.setDocName(copyTitle(copy));
     printer.setCreator(QStringLiteral("Anketer " ANKETER_VERSION));
-    paintExport(document(), printer);
+    paintExport(copy, printer);
     // A printer that failed while it was given the pages says so only here.
     if (printer.printerState() == QPrinter::Error)
         throw EWriteError(QStringLiteral("Printing failed"));

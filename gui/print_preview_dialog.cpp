@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <map>
@@ -23,17 +24,24 @@ namespace anketer {
 
 // The pages one under another at the width of the view. A page is painted
 // when it comes into view and kept while it is one of the last few shown.
+// Only the pages shown are laid out at once; the rest of the copy is laid out
+// in idle time, the view growing as it goes, and the pages painted before the
+// count was known are painted again with it.
 class PreviewPages final : public QAbstractScrollArea {
 public:
-    static constexpr int Gap = 12;  // around the pages, in pixels
-    static constexpr int Kept = 12; // pages kept painted
+    static constexpr int Gap = 12;           // around the pages, in pixels
+    static constexpr int Kept = 12;          // pages kept painted
+    static constexpr int StepsPerIdle = 200; // blocks or list rows laid out at a time
     std::function<void(std::exception_ptr)> failed;
+    std::function<void()> countChanged; // the count became known, or a new copy began
 
     explicit PreviewPages(QWidget *parent) : QAbstractScrollArea(parent)
     {
         viewport()->setBackgroundRole(QPalette::Dark);
         viewport()->setAutoFillBackground(true);
         verticalScrollBar()->setSingleStep(40);
+        m_idle.setInterval(0);
+        connect(&m_idle, &QTimer::timeout, this, [this] { layOutMore(); });
     }
 
     // The pages of paper (in Paginator units) whose printable area starts at
@@ -43,13 +51,29 @@ public:
         m_pages = std::move(pages);
         m_paper = paper;
         m_origin = origin;
-        m_painted.assign(std::size_t(m_pages->pageCount()), false);
+        m_painted.clear();
         m_images.clear();
-        arrange();
+        m_idle.stop();
+        m_settled = false;
+        m_arranged = 0;
+        m_pages->hasPage(0);
+        settle();
+        if (!m_pages->counted())
+            m_idle.start();
         viewport()->update();
     }
 
-    int pageCount() const { return m_pages ? m_pages->pageCount() : 0; }
+    // Whether the copy's page count is known.
+    bool counted() const { return m_pages && m_pages->counted(); }
+    // The page count, the whole copy laid out for it.
+    int pageCount()
+    {
+        if (!m_pages)
+            return 0;
+        const int count = m_pages->pageCount();
+        settle();
+        return count;
+    }
     bool painted(int page) const
     {
         return page >= 0 && std::size_t(page) < m_painted.size() && m_painted[std::size_t(page)];
@@ -74,7 +98,7 @@ protected:
         const int stride = size.height() + Gap;
         const int top = verticalScrollBar()->value();
         const int first = std::max(0, (top - Gap) / stride);
-        for (int page = first; page < pageCount(); ++page) {
+        for (int page = first; page < shown(); ++page) {
             const int y = Gap + page * stride - top;
             if (y >= viewport()->height())
                 break;
@@ -97,7 +121,7 @@ private:
     void arrange()
     {
         const QSize size = pageSize();
-        const int total = Gap + pageCount() * (size.height() + Gap);
+        const int total = Gap + shown() * (size.height() + Gap);
         verticalScrollBar()->setPageStep(viewport()->height());
         verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
     }
@@ -123,6 +147,8 @@ private:
                 failed(std::current_exception());
             return nullptr;
         }
+        if (m_painted.size() <= std::size_t(page))
+            m_painted.resize(std::size_t(page) + 1, false);
         m_painted[std::size_t(page)] = true;
         // The pages furthest from this one make room for it.
         while (m_images.size() >= std::size_t(Kept)) {
@@ -133,7 +159,47 @@ private:
         return &(m_images[page] = std::move(image));
     }
 
+    // The pages laid out so far.
+    int shown() const { return m_pages ? m_pages->pagesLaidOut() : 0; }
+
+    void layOutMore()
+    {
+        try {
+            m_pages->layOutMore(StepsPerIdle);
+        } catch (...) {
+            m_idle.stop();
+            if (failed)
+                failed(std::current_exception());
+            return;
+        }
+        settle();
+    }
+
+    // Follows the layout: the view's length, and once the count is known the
+    // pages painted without it painted again.
+    void settle()
+    {
+        const bool done = m_pages->counted();
+        if (done && (m_idle.isActive() || !m_settled)) {
+            m_idle.stop();
+            m_images.clear();
+            viewport()->update();
+        }
+        const bool changed = done != m_settled || m_arranged == 0;
+        m_settled = done;
+        if (shown() != m_arranged) {
+            m_arranged = shown();
+            arrange();
+            viewport()->update();
+        }
+        if (changed && countChanged)
+            countChanged();
+    }
+
     std::unique_ptr<Paginator> m_pages;
+    QTimer m_idle;
+    bool m_settled = false;
+    int m_arranged = 0;
     QSizeF m_paper;
     QPointF m_origin;
     std::vector<bool> m_painted;
@@ -163,6 +229,11 @@ PrintPreviewDialog::PrintPreviewDialog(PrintJob &job, QPrinter &printer, QWidget
     m_latin->setObjectName(QStringLiteral("chbxPrintLatin"));
     m_latin->setChecked(job.latin());
     m_pages->setObjectName(QStringLiteral("pages"));
+    m_pages->countChanged = [this] {
+        m_count->setText(m_pages->counted()
+                             ? QStringLiteral("Страниц: %1").arg(m_pages->pageCount())
+                             : QStringLiteral("Страниц: считается…"));
+    };
     m_pages->failed = [this](std::exception_ptr failure) {
         if (!m_failure)
             m_failure = failure;
@@ -216,7 +287,6 @@ void PrintPreviewDialog::paginate()
     const QPointF origin = layout.paintRect(QPageLayout::Inch).topLeft() * Paginator::Units;
     m_pages->setPages(std::make_unique<Paginator>(m_job.document(), printableUnits(layout)), paper,
                       origin);
-    m_count->setText(QStringLiteral("Страниц: %1").arg(m_pages->pageCount()));
 }
 
 void PrintPreviewDialog::print()

@@ -1,7 +1,9 @@
 #pragma once
 // The print preview of the printable copy: its pages at the width of the
-// window, each painted only when it scrolls into view, so that the first page
-// shows at once however long the copy is. From it the user prints (the
+// window, each painted only when it scrolls into view and laid out only as
+// far as the pages shown, the rest in idle time (the page count reads
+// "считается…" until it is known), so that the first page shows at once
+// however long the copy is. From it the user prints (the
 // system's print dialog), sets the page up (the copy is laid out again) and
 // switches the Latin lines; closing it changes nothing.
 
@@ -28,6 +30,7 @@ public:
     PrintPreviewDialog(PrintJob &job, QPrinter &printer, QWidget *parent = nullptr);
     ~PrintPreviewDialog() override;
 
+    // The page count; lays the whole copy out for it.
     int pageCount() const;
     // Whether page (from 0) was painted since the copy was last laid out.
     bool pagePainted(int page) const;

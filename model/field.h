@@ -105,6 +105,8 @@ public:
         return m_rows.cell(row, index);
     }
     QList<ListRow> rows() const;
+    // All rows as packed texts, shared rather than copied.
+    const ListRows &listRows() const { return m_rows; }
     void appendRow(QByteArrayView caption) override;
     void appendSubItem(QByteArrayView text) override;
     void clearRows() override;

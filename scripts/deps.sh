@@ -8,8 +8,8 @@ packages=(
     clang libclang-rt-14-dev
     fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n
     desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
-    poppler-utils dpkg-dev file
-    xvfb xdotool
+    poppler-utils dpkg-dev file chromium
+    xdotool
     cups printer-driver-cups-pdf
     xvfb openbox
 )

@@ -2,6 +2,7 @@
 
 #include "tests/cli/cli_process.h"
 
+#include "cli/json_view.h"
 #include "model/catalogue.h"
 #include "model/date_text.h"
 #include "model/field.h"
@@ -321,6 +322,43 @@ TEST(CliCheck, CountsTheRecordsOfAFileOfTheHeaderAlone)
     EXPECT_EQ(run.exitCode, 0) << run;
     EXPECT_EQ(run.out, "0 records\n");
     EXPECT_TRUE(run.err.isEmpty()) << run;
+}
+
+} // namespace
+} // namespace anketer
+
+namespace anketer {
+namespace {
+
+// show writes its JSON in bounded pieces as it walks the lists: a long list
+// never makes one piece the size of the whole text, and the pieces together
+// are the text, every row in order.
+TEST(CliShow, WritesTheJsonInBoundedPiecesAsItWalksTheLists)
+{
+    constexpr int Rows = 20000;
+    Questionnaire questionnaire;
+    Field &friends = questionnaire.field("lvFriends");
+    for (int row = 0; row < Rows; ++row) {
+        friends.appendRow(QByteArray("Friend ") + QByteArray::number(row));
+        friends.appendSubItem("01.02.2010");
+    }
+    QList<QByteArray> pieces;
+    writeQuestionnaireJson(questionnaire,
+                           [&pieces](QByteArrayView piece) { pieces.append(piece.toByteArray()); });
+    ASSERT_GT(pieces.size(), 4);
+    QByteArray whole;
+    for (const QByteArray &piece : pieces) {
+        EXPECT_LE(piece.size(), 64 * 1024 + 1024);
+        whole += piece;
+    }
+    EXPECT_EQ(whole, questionnaireJsonText(questionnaire));
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(whole, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonArray rows = object.value("lvFriends").toArray();
+    ASSERT_EQ(rows.size(), Rows);
+    EXPECT_EQ(rows.at(Rows - 1).toArray(), (QJsonArray{"Friend 19999", "01.02.2010"}));
+    EXPECT_EQ(object, questionnaireJsonObject(questionnaire));
 }
 
 } // namespace

@@ -28,21 +28,23 @@
 namespace anketer {
 namespace {
 
-using testing::fillFromJson;
-using testing::readBytes;
-using testing::sampleFields;
-using testing::Scratch;
 using testing::disabledLabelsOf;
 using testing::fieldRowsOf;
+using testing::fillFromJson;
 using testing::htmlProblems;
 using testing::HtmlRow;
 using testing::HtmlTable;
 using testing::listTablesOf;
 using testing::matchesOf;
+using testing::pdfLines;
 using testing::pdfPages;
 using testing::pdfText;
-using testing::runTool;
+using testing::pdfWords;
 using testing::popplerTool;
+using testing::readBytes;
+using testing::runTool;
+using testing::sampleFields;
+using testing::Scratch;
 using testing::tablesOf;
 
 // The questionnaire that fields describe, saved as a file; the fields are
@@ -83,16 +85,16 @@ const std::vector<std::pair<QString, QString>> SampleFieldRows = {
     {"Место", "г. Москва, СССР"},
     {"Проходил", "Да"},
     {"Год прохождения", "2003–2005"},
-    {"Семейное положение", "замужем/женат"},
+    {"", "замужем/женат"}, // under the heading "Семейное положение"
     {"индекс", "123456"},
     {"адрес", "ул. Ленина, д. 5, кв. 12"},
     {"индекс", "654321"},
     {"адрес", "пр. Мира, д. 7 \"Б\""},
     {"реальный", "+7 (495) 123-45-67"},
     {"по прописке", ""},
-    {"Ответственное лицо в ваше отсутствие", "Иванов Пётр Ильич"},
+    {"", "Иванов Пётр Ильич"}, // under the heading that names it
     {"прописан с", "1984"},
-    {"Должность", "Инженер-конструктор"},
+    {"", "Инженер-конструктор"}, // under the heading "Должность"
     {"Годовой заработок", "1 200 000 руб."},
     {"С какого года работаете или учитесь", "2008"},
     {"Название фирмы", "ООО «Ромашка»"},
@@ -100,7 +102,7 @@ const std::vector<std::pair<QString, QString>> SampleFieldRows = {
     {"Телефон", "+7 495 765-43-21"},
     {"Факс", "+7 495 765-43-22"},
     {"E-mail", "office@example.ru"},
-    {"Если вы не работаете, кто и как оплачивает вашу поездку", ""},
+    {"", ""}, // under the heading "Если вы не работаете, кто и как оплачивает вашу поездку"
     {"Фамилия, Имя супруга(и)", "Иванов Сергей"},
     {"Дата рождения", "03.07.1983"},
     {"Бывшая фамилия", ""},
@@ -115,7 +117,7 @@ const std::vector<std::pair<QString, QString>> SampleFieldRows = {
     {"Фамилия, Имя матери", "Сидорова Нина"},
     {"Дата рождения", "29.11.1947"},
     {"Умерла", "Нет"},
-    {"Дата смерти", "01.04.2012 (не заполняется)"},
+    {"Дата смерти", "(не заполняется)"}, // switched off: its old value is not shown
     {"Домашний адрес (фактический)", "Тула, ул. Советская, 3"},
     {"Едет с вами", "Да"},
 };
@@ -225,17 +227,26 @@ TEST(ExportHtml, AFreshQuestionnaireShowsItsEmptyListsAsSuch)
     expectListTables(QString::fromUtf8(bytes), QJsonObject());
 }
 
-TEST(ExportHtml, FieldsSwitchedOffByTheirCheckBoxAreMarked)
+// A field that its check box switches off prints empty beside its label, in
+// the HTML and the PDF alike: a grey old date of death is not an answer.
+TEST(ExportHtml, FieldsSwitchedOffByTheirCheckBoxPrintEmptyUnderTheirLabel)
 {
+    REQUIRE_POPPLER();
     struct Case {
         const char *label;
         bool army, fatherDead, motherDead;
         QStringList disabled;
+        QStringList hidden; // the old values that must not be printed
     };
     const Case cases[] = {
-        {"none ticked", false, false, false, {"Год прохождения", "Дата смерти", "Дата смерти"}},
-        {"mother alive", true, true, false, {"Дата смерти"}},
-        {"all ticked", true, true, true, {}},
+        {"none ticked",
+         false,
+         false,
+         false,
+         {"Год прохождения", "Дата смерти", "Дата смерти"},
+         {"2003–2005", "14.01.2004", "01.04.2012"}},
+        {"mother alive", true, true, false, {"Дата смерти"}, {"01.04.2012"}},
+        {"all ticked", true, true, true, {}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -244,16 +255,34 @@ TEST(ExportHtml, FieldsSwitchedOffByTheirCheckBoxAreMarked)
         fields.insert("chbxArmy", c.army);
         fields.insert("chbxFatherDead", c.fatherDead);
         fields.insert("chbxMotherDead", c.motherDead);
-        const QString html = QString::fromUtf8(exported(questionnaireFile(scratch, fields),
-                                                        scratch.path(QStringLiteral("copy.html"))));
+        const QString file = questionnaireFile(scratch, fields);
+        const QString html =
+            QString::fromUtf8(exported(file, scratch.path(QStringLiteral("copy.html"))));
         EXPECT_EQ(disabledLabelsOf(html), c.disabled);
-        // The value stays, with the note beside it.
         EXPECT_EQ(html.count(u"<span class=\"note\">(не заполняется)</span>"), c.disabled.size());
         for (const auto &[label, value] : fieldRowsOf(html)) {
             if (label == u"Год прохождения") {
-                EXPECT_EQ(value, c.army ? u"2003–2005" : u"2003–2005 (не заполняется)");
+                EXPECT_EQ(value, c.army ? u"2003–2005" : u"(не заполняется)");
             }
         }
+        const QString pdf = scratch.path(QStringLiteral("copy.pdf"));
+        exported(file, pdf);
+        const std::vector<testing::PdfWord> placed = pdfWords(pdf);
+        QStringList words;
+        for (const testing::PdfWord &word : placed)
+            words.append(word.text);
+        int deathLabels = 0, armyLabels = 0;
+        for (const auto &[page, line] : pdfLines(placed)) {
+            deathLabels += line.startsWith(u"Дата смерти");
+            armyLabels += line.startsWith(u"Год прохождения");
+        }
+        EXPECT_EQ(deathLabels, 2) << "the labels stay";
+        EXPECT_EQ(armyLabels, 1) << "the label stays";
+        for (const QString &value : c.hidden) {
+            EXPECT_FALSE(html.contains(value)) << value.toStdString();
+            EXPECT_FALSE(words.contains(value)) << value.toStdString();
+        }
+        EXPECT_EQ(words.count(u"(не"), c.disabled.size());
     }
 }
 
@@ -323,22 +352,22 @@ TEST(ExportPdf, ALongListGoesOnOverPagesWithoutLosingARow)
 
     const int pages = pdfPages(pdf);
     ASSERT_GT(pages, 1);
+    // Read line by line from the words' places: a reader's order across the
+    // table, whatever order pdftotext would take its columns in.
     static const QRegularExpression child(QStringLiteral("Ребенок (\\d{3})"));
     QList<int> seen;
-    int pagesWithChildren = 0;
-    for (int page = 1; page <= pages; ++page) {
-        const QString text = pdfText(pdf, page);
-        bool any = false;
-        for (const auto &match : child.globalMatch(text)) {
+    QSet<int> pagesSeen, pagesWithHeader;
+    for (const auto &[page, line] : pdfLines(pdfWords(pdf))) {
+        for (const auto &match : child.globalMatch(line)) {
             seen.append(match.captured(1).toInt());
-            any = true;
+            pagesSeen.insert(page);
         }
-        if (!any)
-            continue;
-        ++pagesWithChildren;
-        // The header row comes back on every page the list reaches.
-        EXPECT_TRUE(text.contains(u"Кол-во детей")) << "page " << page;
+        if (line.contains(u"Кол-во"))
+            pagesWithHeader.insert(page);
     }
+    // The header row comes back on every page the list reaches.
+    EXPECT_TRUE(pagesWithHeader.contains(pagesSeen));
+    const int pagesWithChildren = int(pagesSeen.size());
     EXPECT_GT(pagesWithChildren, 1);
     QList<int> all;
     for (int i = 1; i <= Rows; ++i)

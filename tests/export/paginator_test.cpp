@@ -10,9 +10,12 @@
 #include "export/export_pdf.h"
 #include "export/paginator.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 
 #include <map>
@@ -223,6 +226,66 @@ TEST(Paginator, ABlockTallerThanAPageGoesOnOverTheNextPages)
         EXPECT_EQ(whole.count(QStringLiteral("слово%1 ").arg(word)), 1) << word;
     EXPECT_TRUE(textOf(pages.last()).contains(AfterList));
 }
+
+// Pages of paginator painted into a PDF of its own, each page as soon as the
+// paginator has it; returns the PDF's bytes.
+QByteArray paintedAsAsked(const Paginator &pages)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter);
+    pdf.setResolution(300);
+    QPainter painter(&pdf);
+    const qreal scale = pdf.logicalDpiY() / Paginator::Units;
+    painter.scale(scale, scale);
+    for (int page = 0; pages.hasPage(page); ++page) {
+        if (page > 0)
+            pdf.newPage();
+        pages.paint(painter, page);
+    }
+    painter.end();
+    return buffer.data();
+}
+
+class LazyPaginatorTest : public ::testing::TestWithParam<int> {};
+
+// Laid out as far as each page asked for, the copy has exactly the pages of
+// the whole layout: the same words on each, the page count aside, which a
+// page painted before the copy was counted reads as "…".
+TEST_P(LazyPaginatorTest, LaysOutThePagesOfTheWholeLayoutAsFarAsAsked)
+{
+    if (popplerTool("pdftotext").isEmpty() || popplerTool("pdfinfo").isEmpty())
+        GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) are not installed";
+    const int rows = GetParam();
+    ExportDocument document = documentWithList(rows);
+    document.traveller = QStringLiteral("Иванова Мария");
+    const Paginator whole(document, a4Printable());
+    const int count = whole.pageCount();
+
+    const Paginator lazy(document, a4Printable());
+    ASSERT_TRUE(lazy.hasPage(0));
+    // The first page costs the first page.
+    EXPECT_LE(lazy.pagesLaidOut(), 2);
+    EXPECT_EQ(lazy.counted(), count == 1);
+    Scratch scratch;
+    const QList<QList<Word>> asked = pageWords(paintedAsAsked(lazy), scratch);
+    EXPECT_TRUE(lazy.counted());
+    EXPECT_EQ(lazy.pageCount(), count);
+    const QList<QList<Word>> all = pageWords(paintedAsAsked(whole), scratch);
+    ASSERT_EQ(asked.size(), count);
+    ASSERT_EQ(all.size(), count);
+    static const QRegularExpression total(QStringLiteral("из (\\d+|…)$"));
+    for (int page = 0; page < count; ++page) {
+        const QString lazyText = textOf(asked[page]).remove(total);
+        const QString wholeText = textOf(all[page]).remove(total);
+        EXPECT_EQ(lazyText, wholeText) << "page " << page + 1;
+        EXPECT_TRUE(wholeText.endsWith(QStringLiteral("Страница %1 ").arg(page + 1)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LazyPaginatorTest, ::testing::Values(0, 1, 40, 2000));
 
 // Texts taller than a page one after the other: one that begins at the top
 // of a page starts there, with no blank page before it, and every page holds

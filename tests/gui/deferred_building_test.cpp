@@ -3,6 +3,7 @@
 // is done finds the window as it would be had it all been built at once.
 
 #include "gui/about_window.h"
+#include "gui/field_widgets.h"
 #include "gui/first_paint.h"
 #include "gui/list_view.h"
 #include "gui/page_control.h"
@@ -237,11 +238,12 @@ TEST_F(DeferredBuildingTest, AScreenReaderStartingFindsEveryPagesControls)
 }
 
 // An accessibility factory that runs out of memory once, for the first
-// interface asked of a field on page 2.
+// interface asked of a text box being built (on page 2, as page 1 is built):
+// a text box tells a screen reader of its caret as it is made.
 bool outOfMemoryDone = false;
 QAccessibleInterface *outOfMemoryOnPage2(const QString &, QObject *object)
 {
-    if (!outOfMemoryDone && object && object->objectName() == u"lbedHomeIndex"_qs) {
+    if (!outOfMemoryDone && qobject_cast<LabeledEdit *>(object) && object->objectName().isEmpty()) {
         outOfMemoryDone = true;
         throw std::bad_alloc();
     }

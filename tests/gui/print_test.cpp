@@ -284,6 +284,32 @@ TEST_F(PrintTest, ThePreviewShowsTheFirstPageWithoutPaintingTheLast)
     EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
 }
 
+// The page count reads as still counting until the idle-time layout knows it.
+TEST_F(PrintTest, ThePreviewsPageCountReadsAsCountingUntilItIsKnown)
+{
+    openRows(2000);
+    previewWith([](PrintPreviewDialog &dialog) {
+        QLabel *count = nullptr;
+        const auto labels = dialog.findChildren<QLabel *>();
+        for (QLabel *label : labels)
+            if (label->text().startsWith(u"Страниц:"))
+                count = label;
+        ASSERT_NE(count, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !count->text().endsWith(u"считается…"); }));
+        EXPECT_EQ(count->text(), QStringLiteral("Страниц: %1").arg(dialog.pageCount()));
+        // Set up anew, it counts again from the first page.
+        dialog.setUpPage = [](QPrinter &printer, QWidget *) {
+            printer.setPageOrientation(QPageLayout::Landscape);
+            return true;
+        };
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnPageSetup")),
+                          Qt::LeftButton);
+        EXPECT_EQ(count->text(), QStringLiteral("Страниц: считается…"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !count->text().endsWith(u"считается…"); }));
+        EXPECT_EQ(count->text(), QStringLiteral("Страниц: %1").arg(dialog.pageCount()));
+    });
+}
+
 TEST_F(PrintTest, PrintingFromThePreviewPrintsEveryPageAsSetUp)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,8 @@ inline QString unescaped(QString text)
     text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
     text.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
     text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    // A caption's no-break spaces read as spaces.
+    text.replace(QChar(0x00A0), QChar(u' '));
     return text;
 }
 
@@ -49,8 +53,7 @@ inline std::vector<HtmlTable> tablesOf(const QString &html)
                                         QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression cell(QStringLiteral("<t[hd][^>]*>(.*?)</t[hd]>"),
                                          QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression latin(
-        QStringLiteral("<span class=\"latin\"[^>]*>(.*?)</span>"));
+    static const QRegularExpression latin(QStringLiteral("<div class=\"latin\"[^>]*>(.*?)</div>"));
     std::vector<HtmlTable> tables;
     for (const auto &t : table.globalMatch(html)) {
         HtmlTable parsed{t.captured(1), {}};
@@ -145,6 +148,60 @@ inline QString pdfText(const QString &pdf, int page = 0)
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     return QString::fromUtf8(runTool(popplerTool("pdftotext"), arguments))
         .replace(blanks, QStringLiteral(" "));
+}
+
+// A word of a PDF as pdftotext -bbox places it: its page (from 1) and box.
+struct PdfWord {
+    int page;
+    qreal left, top, right, bottom;
+    QString text;
+};
+
+inline std::vector<PdfWord> pdfWords(const QString &pdf)
+{
+    static const QRegularExpression item(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                       "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const QString text = QString::fromUtf8(
+        runTool(popplerTool("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    std::vector<PdfWord> words;
+    int page = 0;
+    for (const auto &match : item.globalMatch(text)) {
+        if (match.captured(0).startsWith(u"<page")) {
+            ++page;
+            continue;
+        }
+        words.push_back({page, match.captured(1).toDouble(), match.captured(2).toDouble(),
+                         match.captured(3).toDouble(), match.captured(4).toDouble(),
+                         unescaped(match.captured(5))});
+    }
+    return words;
+}
+
+// The lines of a PDF's words, top to bottom and each left to right, whatever
+// order the columns of a table were written in: each line is its page and the
+// words that share its baseline, joined by blanks.
+inline std::vector<std::pair<int, QString>> pdfLines(const std::vector<PdfWord> &words)
+{
+    std::vector<PdfWord> sorted = words;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const PdfWord &a, const PdfWord &b) {
+        if (a.page != b.page)
+            return a.page < b.page;
+        if (std::abs(a.bottom - b.bottom) > 1)
+            return a.bottom < b.bottom;
+        return a.left < b.left;
+    });
+    std::vector<std::pair<int, QString>> lines;
+    const PdfWord *previous = nullptr;
+    for (const PdfWord &word : sorted) {
+        if (previous != nullptr && previous->page == word.page &&
+            std::abs(previous->bottom - word.bottom) <= 1)
+            lines.back().second += u' ' + word.text;
+        else
+            lines.emplace_back(word.page, word.text);
+        previous = &word;
+    }
+    return lines;
 }
 
 inline int pdfPages(const QString &pdf)
