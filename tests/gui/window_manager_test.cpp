@@ -15,13 +15,16 @@ TEST(WindowManagerTest, TheFrameOfTheMainWindowIsCentredOnTheScreen)
 {
     if (!windowManagerSession().running())
         GTEST_SKIP() << str(windowManagerSession().whyNot());
+    // The window manager frames and moves the window when it gets round to
+    // it; on a busy machine that can take seconds, so the waits are long.
+    constexpr int Patience = 60000;
     ScriptedDialogs dialogs;
     MainWindow window(dialogs);
     window.showCentred();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, Patience));
     // The window manager has framed it: a title bar above the window.
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return window.frameGeometry().top() < window.geometry().top(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.frameGeometry().top() < window.geometry().top(); }, Patience));
     const QRect screen = window.screen()->availableGeometry();
     ASSERT_EQ(screen.size(), QSize(1920, 1080));
     const auto margins = [&] {
@@ -33,7 +36,7 @@ TEST(WindowManagerTest, TheFrameOfTheMainWindowIsCentredOnTheScreen)
         const QMargins m = margins();
         return std::abs(m.left() - m.right()) <= 1 && std::abs(m.top() - m.bottom()) <= 1;
     };
-    EXPECT_TRUE(QTest::qWaitFor(centred))
+    EXPECT_TRUE(QTest::qWaitFor(centred, Patience))
         << "frame " << margins().left() << " px left, " << margins().right() << " right, "
         << margins().top() << " above, " << margins().bottom() << " below";
 }
