@@ -164,6 +164,9 @@ int runLint(const QStringList &arguments, const QStringList &options, Output &ou
     return findings.empty() ? 0 : 1;
 }
 
+// The help text of show says the count of document fields in words.
+static_assert(DocumentFieldCount == 48, "the summary of show counts the document fields");
+
 constexpr CommandOption ExportOptions[] = {
     {"--no-latin", "leave out the Latin lines under Russian texts"},
 };

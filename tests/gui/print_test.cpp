@@ -100,7 +100,7 @@ class PrintTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<TfmSchengenAgreement>(dialogs);
+        window = std::make_unique<MainWindow>(dialogs);
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -175,7 +175,7 @@ protected:
     }
 
     PrintDialogs dialogs;
-    std::unique_ptr<TfmSchengenAgreement> window;
+    std::unique_ptr<MainWindow> window;
     QTemporaryDir scratch;
     bool previewed = false;
 };

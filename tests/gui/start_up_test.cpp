@@ -164,7 +164,7 @@ TEST_F(StartUpTest, AFileThatFailsShowsItsErrorAndThenTheFreshQuestionnaire)
     const QByteArray fresh = Questionnaire().saveBytes();
     for (const auto &c : cases) {
         SCOPED_TRACE(str(c.file));
-        window = std::make_unique<TfmSchengenAgreement>(dialogs);
+        window = std::make_unique<MainWindow>(dialogs);
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
