@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "store/licence.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
@@ -61,7 +63,8 @@ QString helpText()
 
 QString versionText()
 {
-    return QStringLiteral("anketer (Anketer) " ANKETER_VERSION "\n");
+    return QStringLiteral("anketer (Anketer) " ANKETER_VERSION "\n") +
+           QString::fromUtf8(LicenceNotice);
 }
 
 } // namespace anketer

@@ -8,7 +8,6 @@
 
 #include "app/command_line.h"
 #include "gui/about_window.h"
-#include "gui/deferred_pages.h"
 #include "gui/first_paint.h"
 #include "gui/main_window.h"
 #include "gui/program_style.h"
@@ -94,26 +93,25 @@ int main(int argc, char *argv[])
 
     // The main window comes first; its creation runs New without a question.
     anketer::QtDialogs dialogs;
-    anketer::TfmSchengenAgreement fmSchengenAgreement(dialogs);
-    anketer::AboutWindowSlot fmAbout(fmSchengenAgreement);
+    anketer::MainWindow window(dialogs);
+    anketer::AboutWindowSlot about(window);
     // Timing the start-up ends with the first paint, before the pages and the
     // About window that wait for it are built.
     if (qEnvironmentVariableIsSet("ANKETER_QUIT_WHEN_SHOWN"))
-        anketer::whenFirstPainted(fmSchengenAgreement, &QCoreApplication::quit);
-    anketer::buildPagesInIdleTime(fmSchengenAgreement);
-    anketer::attachAboutWindow(fmSchengenAgreement, fmAbout);
+        anketer::whenFirstPainted(window, &QCoreApplication::quit);
+    window.buildPagesInIdleTime();
+    anketer::attachAboutWindow(window, about);
 
     // Drafts and earlier versions are kept in the user's state folder; an
     // ending asked for by a signal or the session keeps the draft first.
-    fmSchengenAgreement.keepCopiesIn(anketer::stateFolder());
-    anketer::TerminationWatcher termination(fmSchengenAgreement,
-                                            [&] { fmSchengenAgreement.drafts().flush(); });
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &fmSchengenAgreement,
-                     [&] { fmSchengenAgreement.drafts().flush(); });
+    window.keepCopiesIn(anketer::stateFolder());
+    anketer::TerminationWatcher termination(window, [&] { window.drafts().flush(); });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &window,
+                     [&] { window.drafts().flush(); });
 
-    fmSchengenAgreement.showCentred();
+    window.showCentred();
     // A file that fails shows its error box over the fresh questionnaire.
     if (!commandLine.file.isEmpty())
-        anketer::openAtStart(fmSchengenAgreement, commandLine.file);
+        anketer::openAtStart(window, commandLine.file);
     return application.exec();
 }

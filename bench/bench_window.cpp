@@ -4,7 +4,6 @@
 // Times are wall-clock, as the user waits for them.
 
 #include "bench/bench_files.h"
-#include "gui/deferred_pages.h"
 #include "gui/dialogs.h"
 #include "gui/list_view.h"
 #include "gui/main_window.h"
@@ -56,7 +55,7 @@ void runUntilIdle()
 // One window for every benchmark, shown and painted.
 struct Window {
     YesDialogs dialogs;
-    TfmSchengenAgreement window{dialogs};
+    MainWindow window{dialogs};
 
     Window()
     {
@@ -175,8 +174,8 @@ void BM_WindowFirstShowingOfPage(benchmark::State &state)
     const int page = int(state.range(0));
     for (auto _ : state) {
         YesDialogs dialogs;
-        TfmSchengenAgreement fresh(dialogs);
-        buildPagesInIdleTime(fresh);
+        MainWindow fresh(dialogs);
+        fresh.buildPagesInIdleTime();
         fresh.showCentred();
         runUntilIdle();
         state.SetIterationTime(timed([&] {
@@ -194,7 +193,7 @@ void BM_WindowIdleBuildingStep(benchmark::State &state)
     const int step = int(state.range(0));
     for (auto _ : state) {
         YesDialogs dialogs;
-        TfmSchengenAgreement fresh(dialogs);
+        MainWindow fresh(dialogs);
         fresh.showCentred();
         runUntilIdle();
         for (int before = 1; before < step; ++before)
@@ -212,7 +211,7 @@ void BM_WindowKeystroke(benchmark::State &state)
 {
     QTemporaryDir stateFolder; // outlives the window, which holds a draft's lock
     YesDialogs dialogs;
-    TfmSchengenAgreement fresh(dialogs);
+    MainWindow fresh(dialogs);
     if (state.range(0) != 0)
         fresh.keepCopiesIn(stateFolder.path());
     fresh.showCentred();

@@ -35,7 +35,7 @@ QByteArray readQuestionnaire(const QString &path, Output &err)
 }
 
 // Open as the program does it: all or nothing, with the same checks.
-int runShow(const QStringList &arguments, Output &out, Output &err)
+int runShow(const QStringList &arguments, const QStringList &, Output &out, Output &err)
 {
     Questionnaire questionnaire;
     questionnaire.openBytes(readQuestionnaire(arguments[0], err));
@@ -43,7 +43,7 @@ int runShow(const QStringList &arguments, Output &out, Output &err)
     return 0;
 }
 
-int runCheck(const QStringList &arguments, Output &out, Output &err)
+int runCheck(const QStringList &arguments, const QStringList &, Output &out, Output &err)
 {
     Questionnaire questionnaire;
     const qint64 records = questionnaire.openBytes(readQuestionnaire(arguments[0], err));
@@ -52,7 +52,7 @@ int runCheck(const QStringList &arguments, Output &out, Output &err)
 }
 
 // The program's start runs New before anything can be saved.
-int runNew(const QStringList &arguments, Output &, Output &)
+int runNew(const QStringList &arguments, const QStringList &, Output &, Output &)
 {
     Questionnaire questionnaire;
     questionnaire.newQuestionnaire();
@@ -60,7 +60,7 @@ int runNew(const QStringList &arguments, Output &, Output &)
     return 0;
 }
 
-int runBuild(const QStringList &arguments, Output &, Output &)
+int runBuild(const QStringList &arguments, const QStringList &, Output &, Output &)
 {
     const QJsonObject fields = parseQuestionnaireJson(readFileBytes(arguments[0]), arguments[0]);
     Questionnaire questionnaire;
@@ -70,7 +70,7 @@ int runBuild(const QStringList &arguments, Output &, Output &)
     return 0;
 }
 
-int runRecords(const QStringList &arguments, Output &out, Output &err)
+int runRecords(const QStringList &arguments, const QStringList &, Output &out, Output &err)
 {
     listRecords(readQuestionnaire(arguments[0], err), [&out](const QByteArray &line) {
         out.write(line);
@@ -81,12 +81,9 @@ int runRecords(const QStringList &arguments, Output &out, Output &err)
 
 // The copy is made in memory and then written as the file is saved: a failed
 // export leaves no half-written copy, nor a previous one damaged.
-int runExport(const QStringList &given, Output &, Output &err)
+int runExport(const QStringList &arguments, const QStringList &options, Output &, Output &err)
 {
-    QStringList arguments = given;
-    const bool latin = arguments.removeAll(QStringLiteral("--no-latin")) == 0;
-    if (arguments.size() != 2)
-        throw UsageError(QStringLiteral("export takes [--no-latin] FILE OUT"));
+    const bool latin = options.isEmpty();
     const QString &target = arguments[1];
     const bool html = target.endsWith(u".html", Qt::CaseInsensitive);
     if (!html && !target.endsWith(u".pdf", Qt::CaseInsensitive))
@@ -109,8 +106,9 @@ int runExport(const QStringList &given, Output &, Output &err)
 }
 
 // The texts in Latin letters as the printable copy writes them, joined by
-// blanks on one line, in the case they are given in.
-int runLatin(const QStringList &arguments, Output &out, Output &)
+// blanks on one line, in the case they are given in; an empty text stays an
+// empty word between its blanks.
+int runLatin(const QStringList &arguments, const QStringList &, Output &out, Output &)
 {
     out.write(toLatin(arguments.join(u' ')).toUtf8() + '\n');
     return 0;
@@ -147,13 +145,10 @@ QByteArray findingLine(const Finding &finding, bool names)
 }
 
 // Exit status 1 when the check finds anything, as grep answers "found".
-int runLint(const QStringList &given, Output &out, Output &err)
+int runLint(const QStringList &arguments, const QStringList &options, Output &out, Output &err)
 {
-    QStringList arguments = given;
-    const bool names = arguments.removeAll(QStringLiteral("--names")) > 0;
-    const bool json = arguments.removeAll(QStringLiteral("--json")) > 0;
-    if (arguments.size() != 1 || arguments[0].startsWith(u"--"))
-        throw UsageError(QStringLiteral("lint takes [--names] [--json] FILE"));
+    const bool names = options.contains(QStringLiteral("--names"));
+    const bool json = options.contains(QStringLiteral("--json"));
     Questionnaire questionnaire;
     questionnaire.openBytes(readQuestionnaire(arguments[0], err));
     const std::vector<Finding> findings = checkQuestionnaire(questionnaire);
@@ -169,6 +164,17 @@ int runLint(const QStringList &given, Output &out, Output &err)
     return findings.empty() ? 0 : 1;
 }
 
+// The help text of show says the count of document fields in words.
+static_assert(DocumentFieldCount == 48, "the summary of show counts the document fields");
+
+constexpr CommandOption ExportOptions[] = {
+    {"--no-latin", "leave out the Latin lines under Russian texts"},
+};
+constexpr CommandOption LintOptions[] = {
+    {"--names", "name each field by its component name instead of its label"},
+    {"--json", "print the findings as a JSON array"},
+};
+
 constexpr Command Commands[] = {
     {"show", "FILE", 1, "print the 48 document fields of FILE as JSON", runShow},
     {"check", "FILE", 1, "open FILE as the program does; print the record count", runCheck},
@@ -176,11 +182,17 @@ constexpr Command Commands[] = {
     {"build", "JSON OUT", 2, "write to OUT the questionnaire that JSON describes", runBuild},
     {"records", "FILE", 1, "list FILE's records one a line, without applying them", runRecords},
     {"export", "[--no-latin] FILE OUT", 2, "write a printable copy of FILE to OUT (.html or .pdf)",
-     runExport, 1},
+     runExport, 0, ExportOptions},
     {"lint", "[--names] [--json] FILE", 1,
-     "check FILE's content; print each finding; exit 1 when there is one", runLint, 2},
-    {"latin", "TEXT...", 1, "print TEXT in Latin letters, as the printable copy does", runLatin,
-     -1},
+     "check FILE's content; print each finding; exit 1 when there is one", runLint, 0, LintOptions},
+    {"latin",
+     "TEXT...",
+     1,
+     "print TEXT in Latin letters, as the printable copy does",
+     runLatin,
+     -1,
+     {},
+     true},
 };
 
 } // namespace

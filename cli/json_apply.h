@@ -1,7 +1,7 @@
 #pragma once
 // The way back from JSON to a questionnaire, for `build`: an object of the
-// shape that questionnaireJsonText() prints, with any subset of the 48
-// document field names as keys.
+// shape that questionnaireJsonText() prints, with any subset of the document
+// field names as keys.
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,5 +1,5 @@
 #pragma once
-// A questionnaire's 48 document fields as JSON: one object whose keys are the
+// A questionnaire's document fields as JSON: one object whose keys are the
 // field names in component order (the order in which Save writes them).
 // `show` prints it, `build` reads the same shape back (json_apply.h), and
 // later views of a questionnaire can start from fieldJson().

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "store/console.h"
 #include "store/errors.h"
+#include "store/licence.h"
 #include "store/visible_text.h"
 
 #include <QString>
@@ -47,6 +48,29 @@ QByteArray help()
     return text;
 }
 
+QByteArray versionText()
+{
+    return QByteArray("anketer-cli (Anketer) " ANKETER_VERSION "\n") + LicenceNotice;
+}
+
+// What CMD --help prints: the command's usage, what it does, its options.
+QByteArray commandHelp(const Command &command)
+{
+    QByteArray summary(command.summary);
+    summary[0] = QChar::toUpper(summary[0]);
+    QByteArray text = QByteArray("Usage: anketer-cli ") + command.name + ' ' + command.arguments +
+                      "\n" + summary + ".\n\nOptions:\n";
+    const auto line = [](const QByteArray &option, const char *summary) {
+        return "  " + option.leftJustified(12, ' ') + ' ' + summary + '\n';
+    };
+    for (const CommandOption &option : command.options)
+        text += line(option.name, option.summary);
+    text += line("-h, --help", "print this help");
+    text += line("--", "end the options: every argument after it is an operand");
+    text += "\nSee anketer-cli(1).\n";
+    return text;
+}
+
 int usageError(Output &err, const QString &problem)
 {
     err.write("anketer-cli: " + problem.toUtf8() + '\n' + synopsis());
@@ -84,12 +108,12 @@ int runCommandLine(const QStringList &arguments, Output &out, Output &err)
     const QString &name = arguments.front();
     const QStringList rest = arguments.mid(1);
 
-    if (name == u"--help" || name == u"--version") {
+    if (name == u"--help" || name == u"-h" || name == u"--version") {
         if (!rest.isEmpty())
             return usageError(err, name + QStringLiteral(" takes no arguments"));
-        if (name == u"--help")
+        if (name != u"--version")
             return printAndFinish(out, err, help());
-        return printAndFinish(out, err, "anketer-cli (Anketer) " ANKETER_VERSION "\n");
+        return printAndFinish(out, err, versionText());
     }
 
     const Command *command = findCommand(name);
@@ -98,22 +122,51 @@ int runCommandLine(const QStringList &arguments, Output &out, Output &err)
             return usageError(err, QStringLiteral("unknown option \"%1\"").arg(visibleText(name)));
         return usageError(err, QStringLiteral("unknown command \"%1\"").arg(visibleText(name)));
     }
-    const bool tooMany = command->extraArguments >= 0 &&
-                         rest.size() > command->argumentCount + command->extraArguments;
-    if (rest.size() < command->argumentCount || tooMany)
-        return usageError(
-            err, QStringLiteral("%1 takes %2")
-                     .arg(QLatin1StringView(command->name), QLatin1StringView(command->arguments)));
+    const QLatin1StringView commandName(command->name);
 
-    // Every argument of a command names a file, which no empty name does.
-    if (rest.contains(QString()))
+    // An argument that begins with "-" is an option, up to "--"; a lone "-"
+    // is an operand. Options may stand before, between or after the operands.
+    QStringList operands;
+    QStringList options;
+    bool optionsEnded = false;
+    for (const QString &argument : rest) {
+        if (optionsEnded || argument.size() < 2 || !argument.startsWith(u'-')) {
+            operands.append(argument);
+        } else if (argument == u"--") {
+            optionsEnded = true;
+        } else if (argument == u"--help" || argument == u"-h") {
+            return printAndFinish(out, err, commandHelp(*command));
+        } else if (std::any_of(command->options.begin(), command->options.end(),
+                               [&](const CommandOption &option) {
+                                   return argument == QLatin1StringView(option.name);
+                               })) {
+            if (options.contains(argument))
+                return usageError(err,
+                                  QStringLiteral("%1 takes %2, each option once")
+                                      .arg(commandName, QLatin1StringView(command->arguments)));
+            options.append(argument);
+        } else {
+            return usageError(err, QStringLiteral("unknown option \"%1\" of %2")
+                                       .arg(visibleText(argument), commandName));
+        }
+    }
+
+    const bool tooMany = command->extraArguments >= 0 &&
+                         operands.size() > command->argumentCount + command->extraArguments;
+    if (operands.size() < command->argumentCount || tooMany)
+        return usageError(
+            err,
+            QStringLiteral("%1 takes %2").arg(commandName, QLatin1StringView(command->arguments)));
+
+    // Every operand but a text names a file, which no empty name does.
+    if (!command->takesTexts && operands.contains(QString()))
         return usageError(
             err, QStringLiteral("%1 takes %2, and a file name cannot be empty")
                      .arg(QLatin1StringView(command->name), QLatin1StringView(command->arguments)));
 
     int status = 0;
     try {
-        status = command->run(rest, out, err);
+        status = command->run(operands, options, out, err);
         out.finish();
     } catch (const UsageError &error) {
         return usageError(err, error.problem());

@@ -1,12 +1,13 @@
-# Installing Anketer as a Linux desktop program, and packing it as a .deb.
+# Installing Anketer as a Linux desktop program; debian/ packs this install
+# as a .deb (dpkg-buildpackage).
 #
 #   cmake --install build --prefix /usr        (DESTDIR is honoured)
-#   cd build && cpack -G DEB
 #
 # Installed: the two programs, the desktop entry, the icon in the hicolor
 # theme (scalable and the usual PNG sizes), the MIME type of questionnaire
-# files and the man page of anketer-cli. The desktop's caches (MIME database,
-# icon cache, desktop database) are refreshed by the Debian triggers of the
+# files, the AppStream metainfo, the man pages of both programs and the bash
+# completion of anketer-cli. The desktop's caches (MIME database, icon
+# cache, desktop database) are refreshed by the Debian triggers of the
 # packages that own them, so the package needs no scripts of its own.
 
 include(GNUInstallDirs)
@@ -27,38 +28,10 @@ foreach(size IN LISTS ANKETER_ICON_SIZES)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-install(FILES ${CMAKE_SOURCE_DIR}/cli/anketer-cli.1
+install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/org.example.anketer.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/app/anketer.1 ${CMAKE_SOURCE_DIR}/cli/anketer-cli.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-
-# The Debian package.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME anketer)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "Anketer developers")
-set(CPACK_PACKAGE_CONTACT "Anketer developers <anketer@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION [[
-Anketer collects, page by page, the personal data that a visa application
-questionnaire for the countries of the Schengen agreement asks for, and saves
-it to .sha questionnaire files. The interface is in Russian.
-
-anketer-cli shows, checks, builds and exports questionnaire files without a
-window.]])
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_NAME anketer)
-set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://anketer.example.org/")
-# The libraries the programs link (Qt Core, Gui, Widgets and Svg, the C++
-# runtime) are read off the binaries by dpkg-shlibdeps and added to the
-# dependencies named here. The window's labels are measured for a narrow
-# face: DejaVu Sans Condensed (fonts-dejavu-extra) fits them, while plain
-# DejaVu Sans, all a fresh machine may have, is too wide for some. Qt's own
-# Russian texts (dialog buttons, file dialogs) come with qt6-translations-l10n. The
-# recommended packages are what the desktop side wants.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-extra, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme, shared-mime-info, xdg-utils")
-include(CPack)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/anketer-cli.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME anketer-cli)

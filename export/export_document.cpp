@@ -1,9 +1,10 @@
 #include "export/export_document.h"
 
-#include "export/latin_fields.h"
 #include "export/list_source.h"
+#include "export/transliteration.h"
 
 #include "model/catalogue.h"
+#include "model/component_name.h"
 #include "model/date_text.h"
 #include "model/field.h"
 #include "model/questionnaire.h"
@@ -22,6 +23,11 @@ const QString LatinNote =
     QStringLiteral("Строки латиницей под значениями записаны по правилам транслитерации "
                    "загранпаспорта (ICAO Doc 9303). Где написание в вашем паспорте отличается, "
                    "верно написание паспорта.");
+
+LatinCase latinCaseOf(LatinLine line)
+{
+    return line == LatinLine::Capitals ? LatinCase::Passport : LatinCase::Source;
+}
 
 namespace {
 
@@ -51,7 +57,8 @@ QString valueOf(const Field &field)
 ExportTable tableOf(const Field &list, bool latin, bool onDemand)
 {
     ExportTable table;
-    for (const ListColumn &column : columns(list.index())) {
+    const std::span<const ListColumn> layout = columns(list.index());
+    for (const ListColumn &column : layout) {
         table.columns.append(captionText(QString::fromUtf8(column.caption)));
         table.widths.append(column.width);
         table.centred.append(column.alignment == ColumnAlignment::Centre);
@@ -74,10 +81,9 @@ ExportTable tableOf(const Field &list, bool latin, bool onDemand)
             QStringList latinCells;
             latinCells.reserve(columnCount);
             for (qsizetype i = 0; i < columnCount; ++i) {
-                const std::optional<LatinCase> letterCase =
-                    latinCaseOfColumn(list.entry().name, int(i));
-                latinCells.append(letterCase && hasCyrillic(cells[i])
-                                      ? toLatin(cells[i], *letterCase)
+                const LatinLine line = layout[size_t(i)].latin;
+                latinCells.append(line != LatinLine::None && hasCyrillic(cells[i])
+                                      ? toLatin(cells[i], latinCaseOf(line))
                                       : QString());
             }
             table.latinRows.append(latinCells);
@@ -105,8 +111,10 @@ struct PlacedField {
 QString latinOf(const Field &field, const QString &value)
 {
     const bool typed = field.kind() == Kind::Edit || field.kind() == Kind::LabeledEdit;
-    return typed && hasCyrillic(value) ? toLatin(value, latinCaseOfField(field.entry().name))
-                                       : QString();
+    const LatinLine line = field.entry().latin;
+    return typed && line != LatinLine::None && hasCyrillic(value)
+               ? toLatin(value, latinCaseOf(line))
+               : QString();
 }
 
 ExportPage pageFor(const Questionnaire &questionnaire, int page, const ExportOptions &options)
@@ -236,7 +244,8 @@ ExportDocument exportDocument(const Questionnaire &questionnaire, ExportOptions 
     ExportDocument document;
     document.title = applicationTitle();
     QStringList names;
-    for (const char *name : {"lbedSurname", "lbedName", "lbedPatronymic"}) {
+    for (const char *name :
+         {"lbedSurname"_component, "lbedName"_component, "lbedPatronymic"_component}) {
         const QString part =
             printableText(questionnaire.component(indexOf(name)).text()).simplified();
         if (!part.isEmpty())

@@ -8,6 +8,9 @@
 // hand-made files replaced by visible stand-ins. A typed text with Russian
 // letters carries its Latin line (export/transliteration.h).
 
+#include "export/transliteration.h"
+#include "model/catalogue.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -99,6 +102,9 @@ QString copyTitle(const ExportDocument &document);
 // neighbour by no-break spaces, so that a caption wrapped in a narrow cell
 // breaks only between words and never leaves a short word alone on a line.
 QString captionText(const QString &caption);
+
+// The letter case of a catalogue row's Latin line (not LatinLine::None).
+LatinCase latinCaseOf(LatinLine line);
 
 // Whether text is a date, a number or a telephone number (digits with their
 // punctuation, no letters): such a value is never broken across lines.

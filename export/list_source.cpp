@@ -1,11 +1,11 @@
 #include "export/list_source.h"
 
 #include "export/export_document.h"
-#include "export/latin_fields.h"
 #include "export/transliteration.h"
+#include "model/catalogue.h"
 #include "store/text_codec.h"
 
-#include <optional>
+#include <span>
 #include <utility>
 
 namespace anketer {
@@ -32,11 +32,14 @@ QStringList ListSource::latinOf(const QStringList &texts) const
         return {};
     QStringList lines;
     lines.reserve(m_columns);
+    // Each column's Latin line as its catalogue row gives it.
+    const std::span<const ListColumn> layout = columns(indexOf(m_name));
     for (qsizetype index = 0; index < m_columns; ++index) {
-        const std::optional<LatinCase> letterCase =
-            latinCaseOfColumn(m_name.constData(), int(index));
-        lines.append(letterCase && hasCyrillic(texts[index]) ? toLatin(texts[index], *letterCase)
-                                                             : QString());
+        const LatinLine line =
+            size_t(index) < layout.size() ? layout[size_t(index)].latin : LatinLine::None;
+        lines.append(line != LatinLine::None && hasCyrillic(texts[index])
+                         ? toLatin(texts[index], latinCaseOf(line))
+                         : QString());
     }
     return lines;
 }

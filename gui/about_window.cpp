@@ -37,6 +37,12 @@ const char *const Credits =
     "\n"
     "Программа построена на библиотеке Qt.\n"
     "\n"
+    "Anketer — свободная программа: её можно распространять и изменять на условиях "
+    "GNU General Public License, опубликованной Free Software Foundation, версии 3 "
+    "либо (по вашему выбору) любой более поздней версии. Программа распространяется "
+    "без каких-либо гарантий. Полный текст лицензии: "
+    "https://www.gnu.org/licenses/gpl-3.0.html\n"
+    "\n"
     "Замечания и пожелания присылайте по адресу, указанному ниже. Спасибо, что "
     "пользуетесь программой!";
 
@@ -87,10 +93,10 @@ void openWithDesktop(const QUrl &url)
 
 } // namespace
 
-TfmAbout::TfmAbout(QWidget *parent)
+AboutWindow::AboutWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      urlOpener_(openWithDesktop)
+      m_urlOpener(openWithDesktop)
 {
     installAccessibleInterfaces();
     setObjectName(QStringLiteral("fmAbout"));
@@ -111,37 +117,37 @@ TfmAbout::TfmAbout(QWidget *parent)
 
     // Tab order: OK first (so it has the focus when the window opens), then
     // the memo and the links.
-    bbOk_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"),
-                            this);
-    bbOk_->setObjectName(QStringLiteral("bbOk"));
-    bbOk_->setGeometry(216, 256, 129, 25);
-    bbOk_->setDefault(true);
-    connect(bbOk_, &QPushButton::clicked, this, &TfmAbout::bbOkClick);
+    m_ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"),
+                           this);
+    m_ok->setObjectName(QStringLiteral("bbOk"));
+    m_ok->setGeometry(216, 256, 129, 25);
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &AboutWindow::okClicked);
 
-    memAbout_ = new QPlainTextEdit(this);
-    memAbout_->setObjectName(QStringLiteral("memAbout"));
-    memAbout_->setGeometry(8, 48, 201, 201);
-    memAbout_->setPlainText(QString::fromUtf8(Credits));
-    memAbout_->setReadOnly(true);
-    memAbout_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    memAbout_->setTabChangesFocus(true);
-    memAbout_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memAbout_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    memAbout_->installEventFilter(this);
-    QWidget::setTabOrder(bbOk_, memAbout_);
+    m_credits = new QPlainTextEdit(this);
+    m_credits->setObjectName(QStringLiteral("memAbout"));
+    m_credits->setGeometry(8, 48, 201, 201);
+    m_credits->setPlainText(QString::fromUtf8(Credits));
+    m_credits->setReadOnly(true);
+    m_credits->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_credits->setTabChangesFocus(true);
+    m_credits->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_credits->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_credits->installEventFilter(this);
+    QWidget::setTabOrder(m_ok, m_credits);
 
-    lbSite_ = addLink(this, "lbSite", SiteAddress, SiteAddress, QPoint(7, 256));
-    connect(lbSite_, &LinkLabel::clicked, this, &TfmAbout::lbSiteClick);
-    lbemail_ = addLink(this, "lbemail", QStringLiteral("e-mail: ") + MailAddress, MailAddress,
-                       QPoint(7, 272));
-    connect(lbemail_, &LinkLabel::clicked, this, &TfmAbout::lbemailClick);
+    m_site = addLink(this, "lbSite", SiteAddress, SiteAddress, QPoint(7, 256));
+    connect(m_site, &LinkLabel::clicked, this, &AboutWindow::openSite);
+    m_mail = addLink(this, "lbemail", QStringLiteral("e-mail: ") + MailAddress, MailAddress,
+                     QPoint(7, 272));
+    connect(m_mail, &LinkLabel::clicked, this, &AboutWindow::openMail);
     // A screen reader reads a link's target as its description.
-    lbSite_->setAccessibleDescription(siteTarget().toString());
-    lbemail_->setAccessibleDescription(mailTarget().toString());
+    m_site->setAccessibleDescription(siteTarget().toString());
+    m_mail->setAccessibleDescription(mailTarget().toString());
     // Tab goes on from the memo to the two links, then back to OK.
-    QWidget::setTabOrder(memAbout_, lbSite_);
-    QWidget::setTabOrder(lbSite_, lbemail_);
-    memAbout_->setAccessibleName(QStringLiteral("Сведения о программе"));
+    QWidget::setTabOrder(m_credits, m_site);
+    QWidget::setTabOrder(m_site, m_mail);
+    m_credits->setAccessibleName(QStringLiteral("Сведения о программе"));
 
     auto *lbVeliraLogo = addLabel(this, "lbVeliraLogo", QStringLiteral("Velira Soft®"),
                                   QRect(216, 48, 137, 24), Qt::AlignHCenter | Qt::AlignTop);
@@ -162,53 +168,53 @@ TfmAbout::TfmAbout(QWidget *parent)
     imgPhoto->setGeometry(QRect(QPoint(220, 105), photo.size()));
 }
 
-void TfmAbout::showModal()
+void AboutWindow::showModal()
 {
     exec();
 }
 
-void TfmAbout::setUrlOpener(UrlOpener opener)
+void AboutWindow::setUrlOpener(UrlOpener opener)
 {
-    urlOpener_ = opener ? std::move(opener) : UrlOpener(openWithDesktop);
+    m_urlOpener = opener ? std::move(opener) : UrlOpener(openWithDesktop);
 }
 
-void TfmAbout::setVisible(bool visible)
+void AboutWindow::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
         centreOnScreen();
         // Every showing starts as the first: the focus on OK, so Enter closes.
-        bbOk_->setFocus();
+        m_ok->setFocus();
     }
     QDialog::setVisible(visible);
 }
 
-void TfmAbout::bbOkClick()
+void AboutWindow::okClicked()
 {
     accept();
 }
 
-void TfmAbout::lbSiteClick()
+void AboutWindow::openSite()
 {
-    urlOpener_(siteTarget());
+    m_urlOpener(siteTarget());
 }
 
-void TfmAbout::lbemailClick()
+void AboutWindow::openMail()
 {
-    urlOpener_(mailTarget());
+    m_urlOpener(mailTarget());
 }
 
-QUrl TfmAbout::siteTarget() const
+QUrl AboutWindow::siteTarget() const
 {
-    return QUrl(lbSite_->hint());
+    return QUrl(m_site->hint());
 }
 
-QUrl TfmAbout::mailTarget() const
+QUrl AboutWindow::mailTarget() const
 {
     // The target is the address alone; the caption's "e-mail: " prefix is not part of it.
-    return QUrl(QStringLiteral("mailto:") + lbemail_->hint());
+    return QUrl(QStringLiteral("mailto:") + m_mail->hint());
 }
 
-void TfmAbout::keyPressEvent(QKeyEvent *event)
+void AboutWindow::keyPressEvent(QKeyEvent *event)
 {
     // There is no cancel button: Esc does not close this window.
     if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
@@ -218,10 +224,10 @@ void TfmAbout::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-bool TfmAbout::eventFilter(QObject *watched, QEvent *event)
+bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The memo keeps Enter for itself, so Enter there does not press OK.
-    if (watched == memAbout_ && event->type() == QEvent::KeyPress) {
+    if (watched == m_credits && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             event->accept();
@@ -231,7 +237,7 @@ bool TfmAbout::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TfmAbout::centreOnScreen()
+void AboutWindow::centreOnScreen()
 {
     QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr)
@@ -248,10 +254,10 @@ void TfmAbout::centreOnScreen()
     move(frame.topLeft());
 }
 
-TfmAbout &AboutWindowSlot::window()
+AboutWindow &AboutWindowSlot::window()
 {
     if (m_window.isNull())
-        m_window = new TfmAbout(&m_owner);
+        m_window = new AboutWindow(&m_owner);
     return *m_window;
 }
 

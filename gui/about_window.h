@@ -19,14 +19,14 @@ namespace anketer {
 
 class LinkLabel;
 
-class TfmAbout : public QDialog {
+class AboutWindow : public QDialog {
     Q_OBJECT
 public:
     // Hands a link's target to the desktop. The default opens it with the
     // desktop's handler and ignores the outcome: a failure is not reported.
     using UrlOpener = std::function<void(const QUrl &)>;
 
-    explicit TfmAbout(QWidget *parent = nullptr);
+    explicit AboutWindow(QWidget *parent = nullptr);
 
     // Shows the window modally and returns when it has been closed.
     void showModal();
@@ -37,9 +37,9 @@ public:
     void setVisible(bool visible) override;
 
     // Event handlers.
-    void bbOkClick();
-    void lbSiteClick();
-    void lbemailClick();
+    void okClicked();
+    void openSite();
+    void openMail();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -50,11 +50,11 @@ private:
     QUrl siteTarget() const;
     QUrl mailTarget() const;
 
-    LinkLabel *lbSite_ = nullptr;
-    LinkLabel *lbemail_ = nullptr;
-    QPlainTextEdit *memAbout_ = nullptr;
-    QPushButton *bbOk_ = nullptr;
-    UrlOpener urlOpener_;
+    LinkLabel *m_site = nullptr;
+    LinkLabel *m_mail = nullptr;
+    QPlainTextEdit *m_credits = nullptr;
+    QPushButton *m_ok = nullptr;
+    UrlOpener m_urlOpener;
 };
 
 // The program's one About window, built the first time it is needed: ahead
@@ -64,13 +64,13 @@ class AboutWindowSlot {
 public:
     explicit AboutWindowSlot(QWidget &owner) : m_owner(owner) {}
 
-    TfmAbout &window();
+    AboutWindow &window();
     void build() { window(); }
     bool isBuilt() const { return !m_window.isNull(); }
 
 private:
     QWidget &m_owner;
-    QPointer<TfmAbout> m_window;
+    QPointer<AboutWindow> m_window;
 };
 
 } // namespace anketer

@@ -2,7 +2,6 @@
 
 #include "gui/accessible_interfaces.h"
 #include "gui/caption_label.h"
-#include "gui/main_window.h"
 #include "gui/page_control.h"
 #include "model/catalogue.h"
 
@@ -76,31 +75,12 @@ QString qualifierOf(const CatalogueEntry &field)
                                                       : QString();
 }
 
-// The commands of a list's Add, Delete and Edit buttons name the list they
-// work on, as the three buttons of every list share their pictures and hints.
-constexpr struct {
-    std::string_view button;
-    const char *name;
-} ListButtons[] = {
-    {"bbChildAdd", "Добавить ребенка"},
-    {"bbChildDelete", "Удалить ребенка"},
-    {"bbChildEdit", "Исправить сведения о ребенке"},
-    {"bbBrotherAdd", "Добавить брата или сестру"},
-    {"bbBrotherDelete", "Удалить брата или сестру"},
-    {"bbBrotherEdit", "Исправить сведения о брате или сестре"},
-    {"bbFriendAdd", "Добавить коллегу или друга"},
-    {"bbFriendDelete", "Удалить коллегу или друга"},
-    {"bbFriendEdit", "Исправить сведения о коллеге или друге"},
-    {"bbCountryAdd", "Добавить поездку"},
-    {"bbCountryDelete", "Удалить поездку"},
-    {"bbCountryEdit", "Исправить сведения о поездке"},
-};
-
+// A button is called by its catalogue row's accessible name (an entry list's
+// buttons name their command and list), or else by its hint.
 QString buttonName(const CatalogueEntry &button)
 {
-    for (const auto &listButton : ListButtons)
-        if (listButton.button == button.name)
-            return QString::fromUtf8(listButton.name);
+    if (button.accessibleName)
+        return QString::fromUtf8(button.accessibleName);
     return button.hint ? QString::fromUtf8(button.hint) : QString();
 }
 
@@ -167,11 +147,10 @@ std::vector<QString> accessibleNames()
     return names;
 }
 
-void describeForScreenReaders(TfmSchengenAgreement &window)
+void describeForScreenReaders(const std::vector<QObject *> &components, const PageControl &pages)
 {
     installAccessibleInterfaces();
     const auto entries = catalogue();
-    const auto &components = window.components();
     const std::vector<QString> names = accessibleNames();
     for (std::size_t i = 0; i < components.size() && i < entries.size(); ++i) {
         auto *widget = qobject_cast<QWidget *>(components[i]);
@@ -200,7 +179,6 @@ void describeForScreenReaders(TfmSchengenAgreement &window)
     }
 
     // The tab of the page shown is the selected one.
-    const PageControl &pages = window.pages();
     for (int i = 0; i < pages.count(); ++i) {
         QToolButton *tab = pages.tabButton(i);
         QObject::connect(tab, &QToolButton::toggled, tab, [tab] {

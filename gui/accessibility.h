@@ -7,14 +7,17 @@
 
 #include <vector>
 
+class QObject;
+
 namespace anketer {
 
-class TfmAbout;
-class TfmSchengenAgreement;
+class AboutWindow;
+class PageControl;
 
-// Names and describes the main window's controls and announces page changes
-// on the page tabs. Call once its components are built.
-void describeForScreenReaders(TfmSchengenAgreement &window);
+// Names and describes the main window's controls (its components, in
+// component order) and announces page changes on the tabs of its pages. Call
+// once every component is built.
+void describeForScreenReaders(const std::vector<QObject *> &components, const PageControl &pages);
 
 // The accessible names of the components in component order: a field's
 // label, qualified by its group or person where the label repeats on its

@@ -2,6 +2,7 @@
 
 #include "gui/findings_window.h"
 #include "gui/main_window.h"
+#include "model/component_name.h"
 
 #include <QAction>
 #include <QMenu>
@@ -9,10 +10,10 @@
 
 namespace anketer {
 
-QAction *addCheckCommand(TfmSchengenAgreement &window)
+QAction *addCheckCommand(MainWindow &window)
 {
-    auto *file = window.builtComponent<QAction>("miFile");
-    auto *separator = window.builtComponent<QAction>("N1");
+    auto *file = window.builtComponent<QAction>("miFile"_component);
+    auto *separator = window.builtComponent<QAction>("N1"_component);
     auto *check = new QAction(QStringLiteral("Прове&рить анкету..."), &window);
     check->setObjectName(QStringLiteral("miCheck"));
     check->setShortcut(QKeySequence(Qt::Key_F7));

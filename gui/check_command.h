@@ -10,11 +10,11 @@ class QAction;
 
 namespace anketer {
 
-class TfmSchengenAgreement;
+class MainWindow;
 
 // Adds the menu item and its shortcut to the window's File menu, before the
 // separator; its command runs inside the window's error guard. Returns the action.
-QAction *addCheckCommand(TfmSchengenAgreement &window);
+QAction *addCheckCommand(MainWindow &window);
 
 // "Проверка нашла 3 замечания — F7", in the number's Russian form; empty for none.
 QString checkNotice(qsizetype findings);

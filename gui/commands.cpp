@@ -5,6 +5,7 @@
 #include "gui/field_widgets.h"
 #include "gui/file_status.h"
 #include "gui/main_window.h"
+#include "model/component_name.h"
 #include "model/document_file.h"
 #include "model/draft_keeper.h"
 #include "model/state_folder.h"
@@ -33,7 +34,7 @@ template <typename Editor> Editor *focusedEditor(const QWidget &window)
 
 } // namespace
 
-bool TfmSchengenAgreement::commitPendingTyping()
+bool MainWindow::commitPendingTyping()
 {
     if (auto *picker = focusedEditor<DatePicker>(*this))
         return picker->commitTyping();
@@ -42,7 +43,7 @@ bool TfmSchengenAgreement::commitPendingTyping()
     return true;
 }
 
-void TfmSchengenAgreement::dropPendingTyping()
+void MainWindow::dropPendingTyping()
 {
     if (auto *picker = focusedEditor<DatePicker>(*this))
         picker->dropTyping();
@@ -50,14 +51,14 @@ void TfmSchengenAgreement::dropPendingTyping()
         spin->dropTyping();
 }
 
-void TfmSchengenAgreement::FormCreate()
+void MainWindow::startWithNewQuestionnaire()
 {
-    miNewClick(nullptr);
+    newQuestionnaire(nullptr);
 }
 
-void TfmSchengenAgreement::miNewClick(QObject *sender)
+void MainWindow::newQuestionnaire(QObject *sender)
 {
-    // Only the user's New asks; from FormCreate and Open it runs at once.
+    // Only the user's New asks; from startWithNewQuestionnaire and Open it runs at once.
     if (sender && !m_dialogs.askYesNo(QStringLiteral("Очистить анкету для занесения новых данных?"),
                                       QStringLiteral("Новая анкета"), this))
         return;
@@ -70,7 +71,7 @@ void TfmSchengenAgreement::miNewClick(QObject *sender)
     updateFileStatus();
 }
 
-void TfmSchengenAgreement::miOpenClick(QObject *)
+void MainWindow::openQuestionnaire(QObject *)
 {
     FileDialog &dialog = openDialog();
     if (!execute(dialog, m_dialogs, this))
@@ -79,7 +80,7 @@ void TfmSchengenAgreement::miOpenClick(QObject *)
     openFile(dialog.fileName());
 }
 
-void TfmSchengenAgreement::openFile(const QString &path)
+void MainWindow::openFile(const QString &path)
 {
     // All or nothing: a file that cannot be read or would not load leaves the
     // questionnaire, the page and the current file name as they were, so the
@@ -99,13 +100,13 @@ void TfmSchengenAgreement::openFile(const QString &path)
     updateFileStatus();
 }
 
-void TfmSchengenAgreement::miSaveClick(QObject *)
+void MainWindow::saveQuestionnaire(QObject *)
 {
     if (!commitPendingTyping())
         return;
     const QString path = currentFileName();
     if (path.isEmpty()) {
-        miSaveAsClick(nullptr);
+        saveQuestionnaireAs(nullptr);
         return;
     }
     const QByteArray bytes = m_questionnaire.saveBytes();
@@ -117,7 +118,7 @@ void TfmSchengenAgreement::miSaveClick(QObject *)
     updateFileStatus();
 }
 
-void TfmSchengenAgreement::keepEarlierVersion(const QString &path, const QByteArray &bytes)
+void MainWindow::keepEarlierVersion(const QString &path, const QByteArray &bytes)
 {
     if (!m_versions || !QFileInfo(path).isFile())
         return;
@@ -140,7 +141,7 @@ void TfmSchengenAgreement::keepEarlierVersion(const QString &path, const QByteAr
     }
 }
 
-void TfmSchengenAgreement::miSaveAsClick(QObject *)
+void MainWindow::saveQuestionnaireAs(QObject *)
 {
     if (!commitPendingTyping())
         return;
@@ -149,15 +150,15 @@ void TfmSchengenAgreement::miSaveAsClick(QObject *)
         return;
     m_drafts->setFileName(currentFileName());
     updateFileStatus();
-    miSaveClick(nullptr);
+    saveQuestionnaire(nullptr);
 }
 
-void TfmSchengenAgreement::miExitClick(QObject *)
+void MainWindow::exitProgram(QObject *)
 {
     close();
 }
 
-void TfmSchengenAgreement::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     // The draft holds what is typed in the focused box too; closing goes on
     // whatever the box makes of it.
@@ -166,7 +167,7 @@ void TfmSchengenAgreement::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void TfmSchengenAgreement::keepCopiesIn(const QString &stateFolder)
+void MainWindow::keepCopiesIn(const QString &stateFolder)
 {
     m_drafts->setStore(std::make_unique<DraftStore>(QDir(stateFolder).filePath(u"drafts"_qs)));
     m_drafts->setFileName(currentFileName());
@@ -186,12 +187,13 @@ void TfmSchengenAgreement::keepCopiesIn(const QString &stateFolder)
                  newest.time.toString(u"dd.MM.yyyy HH:mm"_qs));
     if (waiting.size() > 1)
         line += QStringLiteral(" (и ещё %1)").arg(waiting.size() - 1);
-    builtComponent<QStatusBar>("sbInfo")->showMessage(line + u" — Файл → Восстановить"_qs);
+    builtComponent<QStatusBar>("sbInfo"_component)
+        ->showMessage(line + u" — Файл → Восстановить"_qs);
 }
 
-void TfmSchengenAgreement::showCopiesProblem(const QString &message)
+void MainWindow::showCopiesProblem(const QString &message)
 {
-    auto *bar = builtComponent<QStatusBar>("sbInfo");
+    auto *bar = builtComponent<QStatusBar>("sbInfo"_component);
     if (message.isEmpty()) {
         if (!m_copiesProblem.isEmpty() && bar->currentMessage() == m_copiesProblem)
             bar->clearMessage();
@@ -201,7 +203,7 @@ void TfmSchengenAgreement::showCopiesProblem(const QString &message)
     m_copiesProblem = message;
 }
 
-void TfmSchengenAgreement::restoreCopy(const StoredCopy &copy)
+void MainWindow::restoreCopy(const StoredCopy &copy)
 {
     if (!copy.id.isEmpty() && copy.kind == StoredCopy::Kind::Draft &&
         copy.id == m_drafts->draftId())
@@ -231,12 +233,12 @@ void TfmSchengenAgreement::restoreCopy(const StoredCopy &copy)
     updateFileStatus();
 }
 
-void TfmSchengenAgreement::updateFileStatus()
+void MainWindow::updateFileStatus()
 {
     m_fileStatus->showFile(currentFileName(), m_drafts->modified());
 }
 
-void TfmSchengenAgreement::miAboutClick(QObject *)
+void MainWindow::showAbout(QObject *)
 {
     if (m_showAbout)
         m_showAbout();

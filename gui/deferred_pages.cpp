@@ -1,19 +1,18 @@
 #include "gui/deferred_pages.h"
 
-#include "gui/accessibility.h"
-#include "gui/field_binding.h"
+#include "gui/error_guard.h"
 #include "gui/first_paint.h"
-#include "gui/keyboard.h"
-#include "gui/main_window.h"
-#include "gui/page_control.h"
 #include "gui/widget_factory.h"
 #include "model/catalogue.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
+#include <QMainWindow>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -64,7 +63,8 @@ bool isInput(QEvent::Type type)
 class CompleteBeforeInput final : public QObject, public QAccessible::ActivationObserver {
     Q_OBJECT
 public:
-    explicit CompleteBeforeInput(TfmSchengenAgreement &window) : QObject(&window), m_window(window)
+    CompleteBeforeInput(QWidget &window, DeferredPages &pages, ErrorGuard &guard)
+        : QObject(&window), m_window(window), m_pages(pages), m_guard(guard)
     {
         // Installed after the window's key dispatch, so asked before it.
         qApp->installEventFilter(this);
@@ -85,7 +85,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (isInput(event->type()) && !m_window.isComplete() && belongsToWindow(watched))
+        if (isInput(event->type()) && !m_pages.isComplete() && belongsToWindow(watched))
             complete();
         return false;
     }
@@ -94,7 +94,7 @@ private:
     // Called from Qt's event dispatch, which no exception may cross.
     void complete()
     {
-        m_window.guarded([this] { m_window.completeBuilding(); });
+        m_guard.run([this] { m_pages.completeBuilding(); });
     }
 
     bool belongsToWindow(const QObject *object) const
@@ -105,17 +105,10 @@ private:
         return widget && widget->window() == &m_window;
     }
 
-    TfmSchengenAgreement &m_window;
+    QWidget &m_window;
+    DeferredPages &m_pages;
+    ErrorGuard &m_guard;
 };
-
-void buildStep(TfmSchengenAgreement &window)
-{
-    // A turn of the event loop, which no exception may cross.
-    bool more = false;
-    window.guarded([&] { more = window.buildNextPage(); });
-    if (more)
-        QTimer::singleShot(0, &window, [&window] { buildStep(window); });
-}
 
 } // namespace
 
@@ -125,23 +118,54 @@ int pageHolding(int index)
     return index < 0 || std::size_t(index) >= pages.size() ? -1 : pages[std::size_t(index)];
 }
 
-void buildPagesInIdleTime(TfmSchengenAgreement &window)
+DeferredPages::DeferredPages(QMainWindow &window, QWidget &client, Questionnaire &questionnaire,
+                             std::vector<QObject *> &components, ErrorGuard &guard,
+                             std::function<void(const std::vector<int> &)> built,
+                             std::function<void()> completed)
+    : m_window(window), m_client(client), m_questionnaire(questionnaire), m_components(components),
+      m_guard(guard), m_built(std::move(built)), m_completed(std::move(completed))
 {
-    whenFirstPainted(window, [&window] { buildStep(window); });
 }
 
-void TfmSchengenAgreement::completeBeforeInput()
+void DeferredPages::buildFirstPage()
+{
+    buildComponents(m_window, m_client, m_questionnaire, m_components,
+                    [](int index) { return pageHolding(index) <= 0; });
+    const auto entries = catalogue();
+    const auto pages = std::count_if(entries.begin(), entries.end(), [](const auto &entry) {
+        return entry.kind == ComponentKind::TabSheet;
+    });
+    m_pageBuilt.assign(std::size_t(pages), false);
+    if (!m_pageBuilt.empty())
+        m_pageBuilt.front() = true;
+}
+
+void DeferredPages::buildInIdleTime()
+{
+    whenFirstPainted(m_window, [this] { buildStep(); });
+}
+
+void DeferredPages::buildStep()
+{
+    // A turn of the event loop, which no exception may cross.
+    bool more = false;
+    m_guard.run([&] { more = buildNextPage(); });
+    if (more)
+        QTimer::singleShot(0, &m_window, [this] { buildStep(); });
+}
+
+void DeferredPages::completeBeforeInput()
 {
     if (QAccessible::isActive())
         completeBuilding();
     else
-        new CompleteBeforeInput(*this);
+        new CompleteBeforeInput(m_window, *this, m_guard);
 }
 
-void TfmSchengenAgreement::buildPages(const std::function<bool(int)> &wanted)
+void DeferredPages::buildPages(const std::function<bool(int)> &wanted)
 {
     std::vector<int> built;
-    buildComponents(*this, *m_client, m_questionnaire, m_components, [&](int index) {
+    buildComponents(m_window, m_client, m_questionnaire, m_components, [&](int index) {
         const int page = pageHolding(index);
         if (page <= 0 || m_pageBuilt[std::size_t(page)] || !wanted(page))
             return false;
@@ -152,10 +176,10 @@ void TfmSchengenAgreement::buildPages(const std::function<bool(int)> &wanted)
         if (wanted(int(page)))
             m_pageBuilt[page] = true;
     // A page is shown with its values as the model holds them now.
-    m_binding->bindBuilt(built);
+    m_built(built);
 }
 
-bool TfmSchengenAgreement::buildNextPage()
+bool DeferredPages::buildNextPage()
 {
     if (m_complete)
         return false;
@@ -169,20 +193,17 @@ bool TfmSchengenAgreement::buildNextPage()
     return false;
 }
 
-void TfmSchengenAgreement::completeBuilding()
+void DeferredPages::completeBuilding()
 {
     if (m_complete)
         return;
     // Set first: what follows asks for components, which must not start over.
     m_complete = true;
     buildPages([](int) { return true; });
-    buildTabStops();
-    describeForScreenReaders(*this);
-    connectEntryLists();
-    connectTabAdvance();
-    m_keys->collectAccelerators();
+    m_completed();
     // Later: completing may have been asked from inside its event filter.
-    if (auto *watcher = findChild<CompleteBeforeInput *>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto *watcher =
+            m_window.findChild<CompleteBeforeInput *>(QString(), Qt::FindDirectChildrenOnly))
         watcher->deleteLater();
 }
 

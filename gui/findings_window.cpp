@@ -70,7 +70,7 @@ public:
 
 } // namespace
 
-FindingsWindow::FindingsWindow(TfmSchengenAgreement &window)
+FindingsWindow::FindingsWindow(MainWindow &window)
     : QWidget(&window, Qt::Window), m_window(window), m_list(new QTreeWidget(this)),
       m_summary(new QLabel(this)), m_detail(new QLabel(this)),
       m_replace(new QPushButton(QStringLiteral("&Заменить"), this))

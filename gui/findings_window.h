@@ -16,13 +16,13 @@ class QTreeWidgetItem;
 
 namespace anketer {
 
-class TfmSchengenAgreement;
+class MainWindow;
 
 class FindingsWindow final : public QWidget {
     Q_OBJECT
 public:
     // A window of its own that goes with the main window.
-    explicit FindingsWindow(TfmSchengenAgreement &window);
+    explicit FindingsWindow(MainWindow &window);
 
     // Checks the questionnaire as the main window shows it now and puts the
     // findings on top; earlier checks stay below, folded.
@@ -38,7 +38,7 @@ private:
     void replaceText();
     void updateReplaceButton();
 
-    TfmSchengenAgreement &m_window;
+    MainWindow &m_window;
     QTreeWidget *m_list;
     QLabel *m_summary;
     QLabel *m_detail;

@@ -42,7 +42,7 @@ Qt::KeyboardModifiers modifiersOf(const QKeyEvent &event)
 
 } // namespace
 
-KeyDispatcher::KeyDispatcher(TfmSchengenAgreement &window) : m_window(window)
+KeyDispatcher::KeyDispatcher(MainWindow &window) : m_window(window)
 {
     qApp->installEventFilter(this);
 }
@@ -131,8 +131,8 @@ std::function<void()> KeyDispatcher::shortcutCommand(const QKeyEvent &event) con
     if (tab && modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier) &&
         focus && m_window.pages().isAncestorOf(focus)) {
         const bool forward = event.key() == Qt::Key_Tab && !modifiers.testFlag(Qt::ShiftModifier);
-        TfmSchengenAgreement *window = &m_window;
-        return [window, forward] { window->selectNextPage(forward); };
+        MainWindow *window = &m_window;
+        return [window, forward] { window->navigation().selectNextPage(forward); };
     }
     return {};
 }
@@ -162,7 +162,7 @@ std::function<void()> KeyDispatcher::acceleratorCommand(QChar letter) const
 std::function<void()> KeyDispatcher::take(const Accelerator &accelerator) const
 {
     using Kind = Accelerator::Kind;
-    TfmSchengenAgreement *window = &m_window;
+    MainWindow *window = &m_window;
     switch (accelerator.kind) {
     case Kind::ShowPage: {
         const int page = accelerator.page;
@@ -175,7 +175,8 @@ std::function<void()> KeyDispatcher::take(const Accelerator &accelerator) const
         return [field] { field->setFocus(Qt::ShortcutFocusReason); };
     }
     case Kind::FocusGroup: {
-        for (QWidget *field : window->tabStops(qobject_cast<QWidget *>(accelerator.target)))
+        const auto *group = qobject_cast<QWidget *>(accelerator.target);
+        for (QWidget *field : window->navigation().tabStops(group))
             if (canTakeFocus(field, window))
                 return [field] { field->setFocus(Qt::ShortcutFocusReason); };
         return {};

@@ -17,12 +17,12 @@ class QKeyEvent;
 
 namespace anketer {
 
-class TfmSchengenAgreement;
+class MainWindow;
 
 class KeyDispatcher final : public QObject {
     Q_OBJECT
 public:
-    explicit KeyDispatcher(TfmSchengenAgreement &window);
+    explicit KeyDispatcher(MainWindow &window);
     ~KeyDispatcher() override;
 
     // The command a key press runs, or an empty function for a key left to the
@@ -51,7 +51,7 @@ private:
     std::function<void()> take(const Accelerator &accelerator) const;
     bool belongsToWindow(const QObject *object) const;
 
-    TfmSchengenAgreement &m_window;
+    MainWindow &m_window;
     std::vector<QAction *> m_shortcuts; // the menu items', then the actions'
     std::vector<Accelerator> m_bottomBar;
     std::vector<Accelerator> m_tabs;

@@ -5,15 +5,18 @@
 #include "gui/check_command.h"
 #include "gui/deferred_pages.h"
 #include "gui/dialogs.h"
+#include "gui/entry_list_wiring.h"
 #include "gui/field_binding.h"
 #include "gui/file_status.h"
 #include "gui/keyboard.h"
 #include "gui/page_control.h"
 #include "gui/print_command.h"
 #include "gui/restore_command.h"
+#include "gui/tab_advance.h"
 #include "gui/widget_factory.h"
 #include "gui/window_metrics.h"
 #include "model/catalogue.h"
+#include "model/component_name.h"
 #include "model/draft_keeper.h"
 #include "model/version_store.h"
 #include "resources/pictures.h"
@@ -22,8 +25,10 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLayout>
+#include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QWindow>
 
 namespace anketer {
@@ -36,9 +41,9 @@ constexpr int ClientHeight = 446;
 } // namespace
 
 // What the model's handlers ask of the window: questions and focus moves.
-class TfmSchengenAgreement::WindowUserInterface final : public UserInterface {
+class MainWindow::WindowUserInterface final : public UserInterface {
 public:
-    explicit WindowUserInterface(TfmSchengenAgreement &window) : m_window(window) {}
+    explicit WindowUserInterface(MainWindow &window) : m_window(window) {}
 
     bool askYesNo(const QString &text, const QString &caption) override
     {
@@ -51,10 +56,10 @@ public:
     }
 
 private:
-    TfmSchengenAgreement &m_window;
+    MainWindow &m_window;
 };
 
-TfmSchengenAgreement::TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent)
+MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_guard(dialogs, this),
       m_userInterface(std::make_unique<WindowUserInterface>(*this))
 {
@@ -72,34 +77,41 @@ TfmSchengenAgreement::TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent)
     m_client->setFixedSize(scaled(ClientWidth), scaled(ClientHeight));
     setCentralWidget(m_client);
     // Page 1 and everything around the pages; the other pages come later.
-    buildComponents(*this, *m_client, m_questionnaire, m_components,
-                    [](int index) { return pageHolding(index) <= 0; });
-    m_pages = builtComponent<PageControl>("pcPages");
-    m_pageBuilt.assign(std::size_t(m_pages->count()), false);
-    if (!m_pageBuilt.empty())
-        m_pageBuilt.front() = true;
+    m_deferredPages = std::make_unique<DeferredPages>(
+        *this, *m_client, m_questionnaire, m_components, m_guard,
+        [this](const std::vector<int> &built) { m_binding->bindBuilt(built); },
+        [this] { completed(); });
+    m_deferredPages->buildFirstPage();
+    m_pages = builtComponent<PageControl>("pcPages"_component);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    buildTabStops();
+    m_navigation = std::make_unique<PageNavigation>(*this, *m_pages, m_components,
+                                                    [this] { completeBuilding(); });
+    m_navigation->collectTabStops();
+    m_tabAdvance = new TabAdvance(*this, *builtComponent<QTimer>("Timer1"_component),
+                                  m_questionnaire.field("Timer1"_component), m_guard,
+                                  [this] { showNextPage(nullptr); });
     m_questionnaire.setUserInterface(m_userInterface.get());
     m_binding = std::make_unique<FieldBinding>(*this, m_questionnaire);
     m_binding->showAll();
     m_drafts = std::make_unique<DraftKeeper>(m_questionnaire);
     m_drafts->setOnModifiedChanged([this](bool) { updateFileStatus(); });
-    m_fileStatus = new FileStatus(*builtComponent<QStatusBar>("sbInfo"));
+    m_fileStatus = new FileStatus(*builtComponent<QStatusBar>("sbInfo"_component));
     connectCommands();
-    addPrintCommand(*this, m_dialogs);
+    addPrintCommand(*this, *builtComponent<QAction>("miFile"_component)->menu(),
+                    builtComponent<QAction>("N1"_component), m_guard, m_questionnaire, m_dialogs,
+                    [this] { return commitPendingTyping(); });
     addRestoreCommand(*this, m_dialogs);
     addCheckCommand(*this);
     m_keys = std::make_unique<KeyDispatcher>(*this);
-    completeBeforeInput();
+    m_deferredPages->completeBeforeInput();
 
-    guarded([this] { FormCreate(); });
+    guarded([this] { startWithNewQuestionnaire(); });
     if (QWidget *first = firstField(0))
         first->setFocus(Qt::OtherFocusReason);
 }
 
-TfmSchengenAgreement::~TfmSchengenAgreement()
+MainWindow::~MainWindow()
 {
     // No handler runs while the widgets go; the model outlives them.
     m_guard.stop();
@@ -113,25 +125,25 @@ TfmSchengenAgreement::~TfmSchengenAgreement()
 
 // Building the pages still missing changes nothing a caller sees but that
 // their components now exist, as they would have from the start.
-const std::vector<QObject *> &TfmSchengenAgreement::components() const
+const std::vector<QObject *> &MainWindow::components() const
 {
-    const_cast<TfmSchengenAgreement *>(this)->completeBuilding();
+    const_cast<MainWindow *>(this)->completeBuilding();
     return m_components;
 }
 
-QObject *TfmSchengenAgreement::component(const char *name) const
+QObject *MainWindow::component(const char *name) const
 {
-    const_cast<TfmSchengenAgreement *>(this)->completeBuilding();
+    const_cast<MainWindow *>(this)->completeBuilding();
     return builtComponent(name);
 }
 
-QObject *TfmSchengenAgreement::builtComponent(const char *name) const
+QObject *MainWindow::builtComponent(const char *name) const
 {
     const int index = indexOf(name);
     return index < 0 ? nullptr : m_components[std::size_t(index)];
 }
 
-QWidget *TfmSchengenAgreement::widgetOf(const Field &field) const
+QWidget *MainWindow::widgetOf(const Field &field) const
 {
     const int index = field.index();
     if (index < 0 || std::size_t(index) >= m_components.size())
@@ -139,17 +151,66 @@ QWidget *TfmSchengenAgreement::widgetOf(const Field &field) const
     return qobject_cast<QWidget *>(m_components[std::size_t(index)]);
 }
 
-FileDialog &TfmSchengenAgreement::openDialog() const
+FileDialog &MainWindow::openDialog() const
 {
-    return *builtComponent<FileDialog>("OpenDialog1");
+    return *builtComponent<FileDialog>("OpenDialog1"_component);
 }
 
-FileDialog &TfmSchengenAgreement::saveDialog() const
+FileDialog &MainWindow::saveDialog() const
 {
-    return *builtComponent<FileDialog>("SaveDialog1");
+    return *builtComponent<FileDialog>("SaveDialog1"_component);
 }
 
-QString TfmSchengenAgreement::currentFileName() const
+void MainWindow::showNextPage(QObject *)
+{
+    m_navigation->selectNextPage(true);
+}
+
+void MainWindow::showPreviousPage(QObject *)
+{
+    m_navigation->selectNextPage(false);
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    return m_navigation->moveFocus(next);
+}
+
+void MainWindow::completeBuilding()
+{
+    m_deferredPages->completeBuilding();
+}
+
+bool MainWindow::isComplete() const
+{
+    return m_deferredPages->isComplete();
+}
+
+bool MainWindow::buildNextPage()
+{
+    return m_deferredPages->buildNextPage();
+}
+
+void MainWindow::buildPagesInIdleTime()
+{
+    m_deferredPages->buildInIdleTime();
+}
+
+void MainWindow::completed()
+{
+    m_navigation->collectTabStops();
+    describeForScreenReaders(m_components, *m_pages);
+    connectEntryLists(*this, m_components, m_questionnaire.entryLists(), m_guard);
+    m_tabAdvance->watch([this](const char *name) { return builtComponent<QWidget>(name); });
+    m_keys->collectAccelerators();
+}
+
+QTimer &MainWindow::tabAdvanceTimer() const
+{
+    return m_tabAdvance->timer();
+}
+
+QString MainWindow::currentFileName() const
 {
     return saveDialog().fileName();
 }
@@ -209,7 +270,7 @@ private:
 
 } // namespace
 
-void TfmSchengenAgreement::showCentred()
+void MainWindow::showCentred()
 {
     ensurePolished();
     adjustSize();
@@ -221,29 +282,29 @@ void TfmSchengenAgreement::showCentred()
     show();
 }
 
-void TfmSchengenAgreement::connectCommands()
+void MainWindow::connectCommands()
 {
-    using Handler = void (TfmSchengenAgreement::*)(QObject *);
+    using Handler = void (MainWindow::*)(QObject *);
     // A menu item and its toolbar button share one handler; the actions run
     // the page step.
     const struct {
         const char *source;
         Handler handler;
     } bindings[] = {
-        {"miNew", &TfmSchengenAgreement::miNewClick},
-        {"bbNew", &TfmSchengenAgreement::miNewClick},
-        {"miOpen", &TfmSchengenAgreement::miOpenClick},
-        {"bbOpen", &TfmSchengenAgreement::miOpenClick},
-        {"miSave", &TfmSchengenAgreement::miSaveClick},
-        {"bbSave", &TfmSchengenAgreement::miSaveClick},
-        {"miSaveAs", &TfmSchengenAgreement::miSaveAsClick},
-        {"bbSaveAs", &TfmSchengenAgreement::miSaveAsClick},
-        {"miExit", &TfmSchengenAgreement::miExitClick},
-        {"bbExit", &TfmSchengenAgreement::miExitClick},
-        {"miAbout", &TfmSchengenAgreement::miAboutClick},
-        {"bbAbout", &TfmSchengenAgreement::miAboutClick},
-        {"actNextPage", &TfmSchengenAgreement::actNextPageExecute},
-        {"actPrevPage", &TfmSchengenAgreement::actPrevPageExecute},
+        {"miNew"_component, &MainWindow::newQuestionnaire},
+        {"bbNew"_component, &MainWindow::newQuestionnaire},
+        {"miOpen"_component, &MainWindow::openQuestionnaire},
+        {"bbOpen"_component, &MainWindow::openQuestionnaire},
+        {"miSave"_component, &MainWindow::saveQuestionnaire},
+        {"bbSave"_component, &MainWindow::saveQuestionnaire},
+        {"miSaveAs"_component, &MainWindow::saveQuestionnaireAs},
+        {"bbSaveAs"_component, &MainWindow::saveQuestionnaireAs},
+        {"miExit"_component, &MainWindow::exitProgram},
+        {"bbExit"_component, &MainWindow::exitProgram},
+        {"miAbout"_component, &MainWindow::showAbout},
+        {"bbAbout"_component, &MainWindow::showAbout},
+        {"actNextPage"_component, &MainWindow::showNextPage},
+        {"actPrevPage"_component, &MainWindow::showPreviousPage},
     };
     for (const auto &binding : bindings) {
         QObject *source = builtComponent(binding.source);
@@ -259,7 +320,8 @@ void TfmSchengenAgreement::connectCommands()
 
     // The page buttons show their action's hint and execute it when clicked.
     for (const auto &[buttonName, actionName] :
-         {std::pair{"bbPrev", "actPrevPage"}, std::pair{"bbNext", "actNextPage"}}) {
+         {std::pair{"bbPrev"_component, "actPrevPage"_component},
+          std::pair{"bbNext"_component, "actNextPage"_component}}) {
         auto *button = builtComponent<QAbstractButton>(buttonName);
         auto *action = builtComponent<QAction>(actionName);
         button->setToolTip(action->toolTip());

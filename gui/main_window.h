@@ -1,25 +1,27 @@
 #pragma once
 // The main window fmSchengenAgreement: a thin view over the questionnaire
-// model. It holds the 157 components in component order, shows the model's
+// model. It holds the components in component order, shows the model's
 // values and writes the user's edits back through the fields' setters. Its
-// handlers keep the names of the program's events and run inside one error
-// guard; what only a window can do (pages, focus, keys, dialogs) is here.
+// handlers are named for what they do and run inside one error guard; what
+// only a window can do (pages, focus, keys, dialogs) is here. Its object
+// name is the window's component name, "fmSchengenAgreement".
 
 #include "gui/error_guard.h"
 #include "gui/field_binding.h"
+#include "gui/page_navigation.h"
 #include "model/questionnaire.h"
 
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class QTimer;
 
 namespace anketer {
 
+class DeferredPages;
 class Dialogs;
 class DraftKeeper;
 class FieldBinding;
@@ -29,14 +31,15 @@ struct StoredCopy;
 class FileDialog;
 class KeyDispatcher;
 class PageControl;
+class TabAdvance;
 
-class TfmSchengenAgreement final : public QMainWindow, public FieldWidgets {
+class MainWindow final : public QMainWindow, public FieldWidgets {
     Q_OBJECT
 public:
-    // Builds the window from the catalogue and runs FormCreate. The dialogs
-    // must outlive the window.
-    explicit TfmSchengenAgreement(Dialogs &dialogs, QWidget *parent = nullptr);
-    ~TfmSchengenAgreement() override;
+    // Builds the window from the catalogue and starts with a new
+    // questionnaire. The dialogs must outlive the window.
+    explicit MainWindow(Dialogs &dialogs, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     Questionnaire &questionnaire() { return m_questionnaire; }
 
@@ -63,11 +66,15 @@ public:
     // needs them: input to the window, a page change, a question for a
     // component, a screen reader. The model holds every value meanwhile, and
     // a page shows them as soon as it is built.
+    // See DeferredPages.
     void completeBuilding();
-    bool isComplete() const { return m_complete; }
+    bool isComplete() const;
     // Builds the next page not built yet, or when none is left, completes the
     // window; false once the window is complete.
     bool buildNextPage();
+    // Builds the pages still missing one in each turn of the event loop,
+    // once the window has been painted for the first time.
+    void buildPagesInIdleTime();
 
     // Everything below the menu bar, 772 x 446 at 96 dpi.
     QWidget *clientArea() const { return m_client; }
@@ -98,37 +105,26 @@ public:
     // Shows the window in the middle of the screen.
     void showCentred();
 
-    // Event handlers. The sender is the menu item, action or button that fired
-    // the event, nullptr when another handler calls.
-    void miNewClick(QObject *sender);
-    void miOpenClick(QObject *sender);
+    // The document commands (gui/commands.cpp). The sender is the menu item,
+    // action or button that fired the command, nullptr when another handler
+    // calls; only the user's New asks before it clears.
+    void newQuestionnaire(QObject *sender);
+    void openQuestionnaire(QObject *sender);
     // What Open does with the file chosen: loads path all or nothing, shows
     // page 1, and path becomes the current file name. Throws on failure.
     void openFile(const QString &path);
-    void miSaveClick(QObject *sender);
-    void miSaveAsClick(QObject *sender);
+    void saveQuestionnaire(QObject *sender);
+    void saveQuestionnaireAs(QObject *sender);
 
-    // The Tab page advance. Leaving a page's last field arms the mark (the tag
-    // of Timer1) and starts the timer; its first tick disarms; a Tab released
-    // in a page's first field while armed stops the timer and shows the next
-    // page, the mark staying set. key is a Qt key code; shift holds the
-    // modifiers: a Tab released with Shift held goes back and never advances.
-    void cbxFamilyStatusExit(QObject *sender);
-    void lbedSurnameKeyUp(QObject *sender, int key, Qt::KeyboardModifiers shift);
-    QTimer &timer1() const;
+    // The Tab page advance's timer (Timer1); its tag is the advance's mark.
+    QTimer &tabAdvanceTimer() const;
 
-    // Pages, numbered from 0.
+    // Pages, numbered from 0, and the focus on them (see PageNavigation).
     PageControl &pages() const { return *m_pages; }
-    int activePageIndex() const;
-    // Makes the page at index the active page. If the focus was on a control
-    // of the page left, it moves to the new page's first field.
-    void setActivePage(int index);
-    // The page step of Next (forward) and Back: the next or previous page in a ring.
-    void selectNextPage(bool forward);
-    // The Tab stops of a page or group box in Tab order, disabled ones included.
-    const std::vector<QWidget *> &tabStops(const QWidget *container) const;
-    // The first Tab stop of the page that can take the focus now, or nullptr.
-    QWidget *firstField(int page) const;
+    PageNavigation &navigation() const { return *m_navigation; }
+    int activePageIndex() const { return m_navigation->activePageIndex(); }
+    void setActivePage(int index) { m_navigation->setActivePage(index); }
+    QWidget *firstField(int page) const { return m_navigation->firstField(page); }
 
     // What is typed but not yet taken in the focused date or number box:
     // commitPendingTyping takes it as leaving the box would (false when the
@@ -152,28 +148,21 @@ private:
     class WindowUserInterface;
 
     // Handlers that only the window's own commands, actions and timer call.
-    void FormCreate();
-    void miExitClick(QObject *sender);
-    void miAboutClick(QObject *sender);
-    void actNextPageExecute(QObject *sender);
-    void actPrevPageExecute(QObject *sender);
-    void Timer1Timer(QObject *sender);
+    void startWithNewQuestionnaire();
+    void exitProgram(QObject *sender);
+    void showAbout(QObject *sender);
+    void showNextPage(QObject *sender);
+    void showPreviousPage(QObject *sender);
 
-    // Builds the contents of the pages for which wanted(page) holds.
-    void buildPages(const std::function<bool(int)> &wanted);
-
-    // Input to the window, or a screen reader, completes the window first.
-    void completeBeforeInput();
+    // What completing the window adds once every page is built.
+    void completed();
 
     // Keeps the file's bytes as an earlier version before bytes replace them.
     void keepEarlierVersion(const QString &path, const QByteArray &bytes);
     // Tells in the status bar why drafts or versions are not kept; empty: they are again.
     void showCopiesProblem(const QString &message);
 
-    void buildTabStops();
     void connectCommands();
-    void connectEntryLists();
-    void connectTabAdvance();
 
     Dialogs &m_dialogs;
     ErrorGuard m_guard;
@@ -182,16 +171,16 @@ private:
     QWidget *m_client = nullptr;
     PageControl *m_pages = nullptr;
     std::vector<QObject *> m_components;
-    std::unordered_map<const QWidget *, std::vector<QWidget *>> m_tabStops;
+    std::unique_ptr<PageNavigation> m_navigation;
     std::unique_ptr<FieldBinding> m_binding;
     std::unique_ptr<KeyDispatcher> m_keys;
+    TabAdvance *m_tabAdvance = nullptr; // a child of the window
+    std::unique_ptr<DeferredPages> m_deferredPages;
     std::function<void()> m_showAbout;
     std::unique_ptr<DraftKeeper> m_drafts;
     std::unique_ptr<VersionStore> m_versions;
     FileStatus *m_fileStatus = nullptr;
     QString m_copiesProblem; // the status bar's message about drafts or versions, if shown
-    std::vector<bool> m_pageBuilt;
-    bool m_complete = false;
 };
 
 } // namespace anketer

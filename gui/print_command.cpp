@@ -4,8 +4,9 @@
 #include "export/export_pdf.h"
 #include "gui/check_command.h"
 #include "gui/dialogs.h"
-#include "gui/main_window.h"
+#include "gui/error_guard.h"
 #include "model/check_rules.h"
+#include "model/questionnaire.h"
 #include "store/errors.h"
 
 #include <QAction>
@@ -52,24 +53,25 @@ void PrintJob::print(QPrinter &printer) const
         throw EWriteError(QStringLiteral("Printing failed"));
 }
 
-QAction *addPrintCommand(TfmSchengenAgreement &window, Dialogs &dialogs)
+QAction *addPrintCommand(QWidget &window, QMenu &fileMenu, QAction *before, ErrorGuard &guard,
+                         const Questionnaire &questionnaire, Dialogs &dialogs,
+                         std::function<bool()> commitTyping)
 {
-    auto *file = window.builtComponent<QAction>("miFile");
-    auto *separator = window.builtComponent<QAction>("N1");
     auto *print = new QAction(QStringLiteral("&Печать..."), &window);
     print->setObjectName(QStringLiteral("miPrint"));
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    file->menu()->insertAction(separator, print);
+    fileMenu.insertAction(before, print);
     // The shortcut works wherever the focus is in the window, the menu closed.
     window.addAction(print);
-    QObject::connect(print, &QAction::triggered, &window, [&window, &dialogs] {
-        window.guarded([&window, &dialogs] {
-            if (!window.commitPendingTyping())
-                return;
-            QuestionnairePrintJob job(window.questionnaire());
-            dialogs.printPreview(job, &window);
-        });
-    });
+    QObject::connect(print, &QAction::triggered, &window,
+                     [&window, &guard, &questionnaire, &dialogs, commitTyping] {
+                         guard.run([&window, &questionnaire, &dialogs, &commitTyping] {
+                             if (!commitTyping())
+                                 return;
+                             QuestionnairePrintJob job(questionnaire);
+                             dialogs.printPreview(job, &window);
+                         });
+                     });
     return print;
 }
 

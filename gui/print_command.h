@@ -8,13 +8,18 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QAction;
+class QMenu;
 class QPrinter;
+class QWidget;
 
 namespace anketer {
 
 class Dialogs;
-class TfmSchengenAgreement;
+class ErrorGuard;
+class Questionnaire;
 
 // What the preview shows and prints: the printable copy of the questionnaire,
 // with its Latin lines unless they are switched off.
@@ -38,8 +43,12 @@ private:
     bool m_latin = true;
 };
 
-// Adds the menu item and its shortcut to the window's File menu; its command
-// runs inside the window's error guard. Returns the action.
-QAction *addPrintCommand(TfmSchengenAgreement &window, Dialogs &dialogs);
+// Adds the menu item to fileMenu before the action before, and its shortcut
+// to window; its command, inside guard, takes what is typed in the focused
+// box (commitTyping; nothing when that is refused) and previews
+// questionnaire as it stands then. Returns the action.
+QAction *addPrintCommand(QWidget &window, QMenu &fileMenu, QAction *before, ErrorGuard &guard,
+                         const Questionnaire &questionnaire, Dialogs &dialogs,
+                         std::function<bool()> commitTyping);
 
 } // namespace anketer

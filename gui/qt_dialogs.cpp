@@ -1,5 +1,7 @@
 #include "gui/qt_dialogs.h"
 
+#include "gui/print_preview_dialog.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -8,7 +10,12 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QTreeView>
+
+#include <exception>
 
 namespace anketer {
 
@@ -118,6 +125,21 @@ void QtDialogs::showError(const QString &text, const QString &caption, QWidget *
     box.setTextFormat(Qt::PlainText);
     fitToCaption(box);
     box.exec();
+}
+
+// The print preview of the printable copy (gui/print_preview_dialog.h).
+bool QtDialogs::printPreview(PrintJob &job, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter);
+    PrintPreviewDialog dialog(job, printer, parent);
+    // No exception crosses Qt's event loop: the first failure ends the
+    // dialog and is thrown once it is closed.
+    const bool printed = dialog.exec() == QDialog::Accepted;
+    if (dialog.failure())
+        std::rethrow_exception(dialog.failure());
+    return printed;
 }
 
 } // namespace anketer

@@ -14,7 +14,7 @@ public:
     bool askYesNo(const QString &text, const QString &caption, QWidget *parent) override;
     void showError(const QString &text, const QString &caption, QWidget *parent) override;
     // The print preview of the copy, pages painted as they come into view.
-    bool printPreview(PrintJob &job, QWidget *parent) override; // print_preview.cpp
+    bool printPreview(PrintJob &job, QWidget *parent) override;
 };
 
 // Gives a Qt file dialog the title, filter, default extension, options and

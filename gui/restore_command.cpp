@@ -2,16 +2,17 @@
 
 #include "gui/main_window.h"
 #include "gui/restore_window.h"
+#include "model/component_name.h"
 
 #include <QAction>
 #include <QMenu>
 
 namespace anketer {
 
-QAction *addRestoreCommand(TfmSchengenAgreement &window, Dialogs &dialogs)
+QAction *addRestoreCommand(MainWindow &window, Dialogs &dialogs)
 {
-    auto *file = window.builtComponent<QAction>("miFile");
-    auto *separator = window.builtComponent<QAction>("N1");
+    auto *file = window.builtComponent<QAction>("miFile"_component);
+    auto *separator = window.builtComponent<QAction>("N1"_component);
     auto *restore = new QAction(QStringLiteral("&Восстановить..."), &window);
     restore->setObjectName(QStringLiteral("miRestore"));
     file->menu()->insertAction(separator, restore);

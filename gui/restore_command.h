@@ -8,9 +8,9 @@ class QAction;
 namespace anketer {
 
 class Dialogs;
-class TfmSchengenAgreement;
+class MainWindow;
 
 // Adds the menu item; its command runs inside the window's error guard.
-QAction *addRestoreCommand(TfmSchengenAgreement &window, Dialogs &dialogs);
+QAction *addRestoreCommand(MainWindow &window, Dialogs &dialogs);
 
 } // namespace anketer

@@ -21,7 +21,7 @@ const QString Caption = QStringLiteral("Восстановление анкет�
 
 } // namespace
 
-RestoreWindow::RestoreWindow(TfmSchengenAgreement &window, Dialogs &dialogs)
+RestoreWindow::RestoreWindow(MainWindow &window, Dialogs &dialogs)
     : QDialog(&window), m_window(window), m_dialogs(dialogs), m_list(new QTreeWidget(this)),
       m_open(new QPushButton(QStringLiteral("&Открыть"), this)),
       m_delete(new QPushButton(QStringLiteral("&Удалить"), this))

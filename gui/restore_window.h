@@ -17,12 +17,12 @@ class QTreeWidget;
 namespace anketer {
 
 class Dialogs;
-class TfmSchengenAgreement;
+class MainWindow;
 
 class RestoreWindow final : public QDialog {
     Q_OBJECT
 public:
-    RestoreWindow(TfmSchengenAgreement &window, Dialogs &dialogs);
+    RestoreWindow(MainWindow &window, Dialogs &dialogs);
 
     // What the list shows, in its order.
     const std::vector<StoredCopy> &copies() const { return m_copies; }
@@ -39,7 +39,7 @@ private:
     void updateButtons();
     QString kindText(const StoredCopy &copy) const;
 
-    TfmSchengenAgreement &m_window;
+    MainWindow &m_window;
     Dialogs &m_dialogs;
     std::vector<StoredCopy> m_copies;
     QTreeWidget *m_list;

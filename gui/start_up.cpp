@@ -9,7 +9,7 @@
 
 namespace anketer {
 
-bool openAtStart(TfmSchengenAgreement &window, const QString &path)
+bool openAtStart(MainWindow &window, const QString &path)
 {
     // The open dialog hands over a full path; a name given on the command line
     // is taken relative to the folder the program was started in.
@@ -23,7 +23,7 @@ bool openAtStart(TfmSchengenAgreement &window, const QString &path)
     return opened;
 }
 
-void attachAboutWindow(TfmSchengenAgreement &window, AboutWindowSlot &about)
+void attachAboutWindow(MainWindow &window, AboutWindowSlot &about)
 {
     window.setAboutWindow([&about] { about.window().showModal(); });
     // A turn of the event loop, which no exception may cross.

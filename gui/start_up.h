@@ -8,17 +8,17 @@
 namespace anketer {
 
 class AboutWindowSlot;
-class TfmSchengenAgreement;
+class MainWindow;
 
 // Opens path in the window as Open does: all or nothing, the error box when
 // the file cannot be read or would not load, leaving the fresh questionnaire.
 // On success path, made absolute, is the current file name. The open dialog
 // then starts at path, as after choosing it there. Returns whether it opened.
-bool openAtStart(TfmSchengenAgreement &window, const QString &path);
+bool openAtStart(MainWindow &window, const QString &path);
 
 // The About command shows about's window. The window is built once the main
 // window has been painted for the first time, in the event loop's next turn,
 // so the user waits for neither; asked for before, it is built at once.
-void attachAboutWindow(TfmSchengenAgreement &window, AboutWindowSlot &about);
+void attachAboutWindow(MainWindow &window, AboutWindowSlot &about);
 
 } // namespace anketer

@@ -1,29 +1,20 @@
-// The Tab page advance: on four pages a Tab pressed in the last field carries
-// the user on to the next page. The press moves the focus round to the page's
-// first field, and the last field's exit arms the mark for one tick of Timer1;
-// the release then arrives in the first field, which finds the mark set and
-// shows the next page. A Tab held down past the tick, or a Tab released in a
-// first field without a last field left just before, only moves the focus;
-// so does a Tab released with Shift held.
+#include "gui/tab_advance.h"
 
-#include "gui/main_window.h"
+#include "gui/error_guard.h"
+#include "model/catalogue.h"
+#include "model/field.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
-#include <array>
 
 namespace anketer {
 
 namespace {
-
-// The pages with the advance, by their last and their first field.
-constexpr std::array LastFields = {"cbxFamilyStatus", "lbedRegistered", "lbedIfNoJob",
-                                   "chbxMotherWithYou"};
-constexpr std::array FirstFields = {"lbedSurname", "lbedHomeIndex", "lbedJob", "lbedFatherName"};
 
 constexpr qint32 Armed = 1;
 constexpr qint32 NotArmed = 0;
@@ -35,98 +26,88 @@ bool isForwardTab(int key, Qt::KeyboardModifiers modifiers)
     return key == Qt::Key_Tab && !modifiers.testFlag(Qt::ShiftModifier);
 }
 
-// Passes the focus losses of the last fields and the key releases in the
-// first fields to the window's handlers; every event goes on to its field.
-class TabAdvanceWatcher final : public QObject {
-public:
-    explicit TabAdvanceWatcher(TfmSchengenAgreement &window) : QObject(&window), m_window(window)
-    {
-        for (std::size_t i = 0; i < LastFields.size(); ++i) {
-            m_lastFields[i] = window.component<QWidget>(LastFields[i]);
-            m_firstFields[i] = window.component<QWidget>(FirstFields[i]);
-            m_lastFields[i]->installEventFilter(this);
-            m_firstFields[i]->installEventFilter(this);
-        }
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusOut && isOneOf(m_lastFields, watched) &&
-            leavesForAnotherControl(*static_cast<QFocusEvent *>(event), watched)) {
-            m_window.guarded([this, watched] { m_window.cbxFamilyStatusExit(watched); });
-        } else if (event->type() == QEvent::KeyRelease && isOneOf(m_firstFields, watched)) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            // A key held down repeats its press only; it is released once.
-            if (!key->isAutoRepeat())
-                m_window.guarded([this, watched, code = key->key(), shift = key->modifiers()] {
-                    m_window.lbedSurnameKeyUp(watched, code, shift);
-                });
-        }
-        return false;
-    }
-
-private:
-    static bool isOneOf(const std::array<QWidget *, LastFields.size()> &fields,
-                        const QObject *object)
-    {
-        return std::find(fields.begin(), fields.end(), object) != fields.end();
-    }
-
-    // The exit: the focus goes to another control of this window. A drop-down
-    // list opening, another window becoming active or the menu bar taking the
-    // keys is no exit; the field has the focus again when they are done.
-    bool leavesForAnotherControl(const QFocusEvent &event, const QObject *field) const
-    {
-        const Qt::FocusReason reason = event.reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
-            reason == Qt::MenuBarFocusReason)
-            return false;
-        const QWidget *now = QApplication::focusWidget();
-        return now && now != field && now->window() == &m_window;
-    }
-
-    TfmSchengenAgreement &m_window;
-    std::array<QWidget *, LastFields.size()> m_lastFields{};
-    std::array<QWidget *, FirstFields.size()> m_firstFields{};
-};
+bool isOneOf(const std::vector<QWidget *> &fields, const QObject *object)
+{
+    return std::find(fields.begin(), fields.end(), object) != fields.end();
+}
 
 } // namespace
 
-void TfmSchengenAgreement::connectTabAdvance()
+TabAdvance::TabAdvance(QWidget &window, QTimer &timer, Field &mark, ErrorGuard &guard,
+                       std::function<void()> nextPage)
+    : QObject(&window), m_window(window), m_timer(timer), m_mark(mark), m_guard(guard),
+      m_nextPage(std::move(nextPage))
 {
-    connect(&timer1(), &QTimer::timeout, this,
-            [this] { guarded([this] { Timer1Timer(&timer1()); }); });
-    new TabAdvanceWatcher(*this);
+    connect(&m_timer, &QTimer::timeout, this, [this] { m_guard.run([this] { disarm(); }); });
 }
 
-QTimer &TfmSchengenAgreement::timer1() const
+// Passes the focus losses of the last fields and the key releases in the
+// first fields to the handlers; every event goes on to its field.
+void TabAdvance::watch(const std::function<QWidget *(const char *)> &widgetNamed)
 {
-    return *builtComponent<QTimer>("Timer1");
+    const auto entries = catalogue();
+    for (int page = 0; page < int(entries.size()); ++page) {
+        const std::span<const int> fields = tabFieldsOf(page);
+        if (!entries[size_t(page)].tabAdvance || fields.empty())
+            continue;
+        m_firstFields.push_back(widgetNamed(entries[size_t(fields.front())].name));
+        m_lastFields.push_back(widgetNamed(entries[size_t(fields.back())].name));
+        m_firstFields.back()->installEventFilter(this);
+        m_lastFields.back()->installEventFilter(this);
+    }
 }
 
-void TfmSchengenAgreement::cbxFamilyStatusExit(QObject *)
+bool TabAdvance::eventFilter(QObject *watched, QEvent *event)
 {
-    m_questionnaire.field("Timer1").setTag(Armed);
+    if (event->type() == QEvent::FocusOut && isOneOf(m_lastFields, watched) &&
+        leavesForAnotherControl(*static_cast<QFocusEvent *>(event), watched)) {
+        m_guard.run([this] { arm(); });
+    } else if (event->type() == QEvent::KeyRelease && isOneOf(m_firstFields, watched)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // A key held down repeats its press only; it is released once.
+        if (!key->isAutoRepeat())
+            m_guard.run([this, code = key->key(), modifiers = key->modifiers()] {
+                keyReleasedInFirstField(code, modifiers);
+            });
+    }
+    return false;
+}
+
+// The exit: the focus goes to another control of this window. A drop-down
+// list opening, another window becoming active or the menu bar taking the
+// keys is no exit; the field has the focus again when they are done.
+bool TabAdvance::leavesForAnotherControl(const QFocusEvent &event, const QObject *field) const
+{
+    const Qt::FocusReason reason = event.reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
+        reason == Qt::MenuBarFocusReason)
+        return false;
+    const QWidget *now = QApplication::focusWidget();
+    return now && now != field && now->window() == &m_window;
+}
+
+void TabAdvance::arm()
+{
+    m_mark.setTag(Armed);
     // A running timer keeps running: the armed period is not lengthened.
-    if (!timer1().isActive())
-        timer1().start();
+    if (!m_timer.isActive())
+        m_timer.start();
 }
 
-void TfmSchengenAgreement::Timer1Timer(QObject *)
+void TabAdvance::disarm()
 {
-    timer1().stop();
-    m_questionnaire.field("Timer1").setTag(NotArmed);
+    m_timer.stop();
+    m_mark.setTag(NotArmed);
 }
 
-void TfmSchengenAgreement::lbedSurnameKeyUp(QObject *sender, int key, Qt::KeyboardModifiers shift)
+void TabAdvance::keyReleasedInFirstField(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (m_questionnaire.field("Timer1").tag() != Armed || !isForwardTab(key, shift))
+    if (m_mark.tag() != Armed || !isForwardTab(key, modifiers))
         return;
     // The mark stays set: until a last field is left again, every Tab
     // released in a first field advances at once.
-    timer1().stop();
-    actNextPageExecute(sender);
+    m_timer.stop();
+    m_nextPage();
 }
 
 } // namespace anketer

@@ -10,6 +10,7 @@
 #include "gui/wheel_guard.h"
 #include "gui/window_metrics.h"
 #include "model/catalogue.h"
+#include "model/component_name.h"
 #include "model/field.h"
 #include "model/questionnaire.h"
 #include "resources/pictures.h"
@@ -53,7 +54,7 @@ bool hasGeometry(const CatalogueEntry &entry)
 // notice keeps its area and wraps within it.
 void fitLabel(CaptionLabel *label, const CatalogueEntry &entry)
 {
-    if (std::string_view(entry.name) == "Label3")
+    if (std::string_view(entry.name) == "Label3"_component)
         return;
     const int width =
         std::max(entry.width >= 0 ? scaled(entry.width) : 0, label->textSize().width());
@@ -133,9 +134,9 @@ QWidget *Factory::label(const CatalogueEntry &entry)
     auto *label =
         new CaptionLabel(m_questionnaire.field(entry.name).caption(), parentWidget(entry));
     const std::string_view name(entry.name);
-    if (name == "lbFullName")
+    if (name == "lbFullName"_component)
         label->setShowAccelerator(false);
-    if (name == "Label3")
+    if (name == "Label3"_component)
         label->setWordWrap(true);
     return label;
 }
@@ -192,7 +193,7 @@ QObject *Factory::create(const CatalogueEntry &entry, int index)
     case ComponentKind::Panel: {
         auto *panel = new QFrame(&m_client);
         // Only the toolbar has an edge.
-        if (std::string_view(entry.name) == "pnTop")
+        if (std::string_view(entry.name) == "pnTop"_component)
             panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
         widget = panel;
         break;

@@ -1,5 +1,5 @@
 #pragma once
-// Builds the main window's 157 components from the catalogue table, in
+// Builds the main window's components from the catalogue table, in
 // component order, each under its name: the widgets placed in their
 // containers with their texts, hints, limits and fonts, and the menu, the
 // actions, the dialogs and the timer.

@@ -25,34 +25,35 @@ constexpr char TripsNoticeText[] =
     "разрешение на работу), укажите следующую информацию (даже если вы не воспользовались "
     "визой или вам было отказано).";
 
-// The four list views' columns: caption, width, alignment, and the editor
-// whose value a row takes into the column, with how the text is made.
+// The four list views' columns: caption, width, alignment, the editor whose
+// value a row takes into the column, how the text is made, and the column's
+// Latin line on the printed copy.
 // clang-format off
 constexpr ListColumn ChildrenColumns[] = {
-    {"Фамилия, Имя ребенка", 164, ColumnAlignment::Left, "lbedChildName", ColumnEncoding::TrimmedText},
-    {"Дата рождения", 96, ColumnAlignment::Centre, "dtpChildBirthday", ColumnEncoding::DateText},
-    {"ФИО супруга(и)", 282, ColumnAlignment::Left, "lbedChildPartner", ColumnEncoding::Text},
-    {"Кол-во детей", 91, ColumnAlignment::Centre, "seChildChildrenCount", ColumnEncoding::Count},
-    {"Едет с вами", 80, ColumnAlignment::Centre, "chbxChildWithYou", ColumnEncoding::YesNo},
+    {"Фамилия, Имя ребенка", 164, ColumnAlignment::Left, "lbedChildName", ColumnEncoding::TrimmedText, LatinLine::Capitals},
+    {"Дата рождения", 96, ColumnAlignment::Centre, "dtpChildBirthday", ColumnEncoding::DateText, LatinLine::AsTyped},
+    {"ФИО супруга(и)", 282, ColumnAlignment::Left, "lbedChildPartner", ColumnEncoding::Text, LatinLine::Capitals},
+    {"Кол-во детей", 91, ColumnAlignment::Centre, "seChildChildrenCount", ColumnEncoding::Count, LatinLine::AsTyped},
+    {"Едет с вами", 80, ColumnAlignment::Centre, "chbxChildWithYou", ColumnEncoding::YesNo, LatinLine::None},
 };
 constexpr ListColumn BrothersColumns[] = {
-    {"Фамилия, Имя", 164, ColumnAlignment::Left, "lbedBrotherName", ColumnEncoding::TrimmedText},
-    {"Дата рождения", 96, ColumnAlignment::Centre, "dtpBrotherBirthday", ColumnEncoding::DateText},
-    {"ФИО супруга", 282, ColumnAlignment::Centre, "lbedBrotherPartner", ColumnEncoding::Text},
-    {"Кол-во детей", 91, ColumnAlignment::Centre, "seBrotherChildrenCount", ColumnEncoding::Count},
-    {"Едет с вами", 80, ColumnAlignment::Centre, "chbxBrotherWithYou", ColumnEncoding::YesNo},
+    {"Фамилия, Имя", 164, ColumnAlignment::Left, "lbedBrotherName", ColumnEncoding::TrimmedText, LatinLine::Capitals},
+    {"Дата рождения", 96, ColumnAlignment::Centre, "dtpBrotherBirthday", ColumnEncoding::DateText, LatinLine::AsTyped},
+    {"ФИО супруга", 282, ColumnAlignment::Centre, "lbedBrotherPartner", ColumnEncoding::Text, LatinLine::Capitals},
+    {"Кол-во детей", 91, ColumnAlignment::Centre, "seBrotherChildrenCount", ColumnEncoding::Count, LatinLine::AsTyped},
+    {"Едет с вами", 80, ColumnAlignment::Centre, "chbxBrotherWithYou", ColumnEncoding::YesNo, LatinLine::None},
 };
 constexpr ListColumn FriendsColumns[] = {
-    {"Фамилия, Имя", 319, ColumnAlignment::Left, "lbedFriendName", ColumnEncoding::TrimmedText},
-    {"Дата рождения", 94, ColumnAlignment::Centre, "dtpFriendBirthday", ColumnEncoding::DateText},
+    {"Фамилия, Имя", 319, ColumnAlignment::Left, "lbedFriendName", ColumnEncoding::TrimmedText, LatinLine::Capitals},
+    {"Дата рождения", 94, ColumnAlignment::Centre, "dtpFriendBirthday", ColumnEncoding::DateText, LatinLine::AsTyped},
 };
 constexpr ListColumn CountriesColumns[] = {
-    {"Пребывали с", 92, ColumnAlignment::Left, "dtpVisaStart", ColumnEncoding::DateText},
-    {"по", 96, ColumnAlignment::Centre, "dtpVisaEnd", ColumnEncoding::DateText},
-    {"Страна", 112, ColumnAlignment::Centre, "cbxCountry", ColumnEncoding::CountryText},
-    {"Когда", 96, ColumnAlignment::Centre, "dtpVisaDate", ColumnEncoding::DateText},
-    {"(тип визы)", 120, ColumnAlignment::Centre, "lbedVisaType", ColumnEncoding::Text},
-    {"В консульстве какой страны и где", 229, ColumnAlignment::Centre, "lbedCountryWhere", ColumnEncoding::Text},
+    {"Пребывали с", 92, ColumnAlignment::Left, "dtpVisaStart", ColumnEncoding::DateText, LatinLine::AsTyped},
+    {"по", 96, ColumnAlignment::Centre, "dtpVisaEnd", ColumnEncoding::DateText, LatinLine::AsTyped},
+    {"Страна", 112, ColumnAlignment::Centre, "cbxCountry", ColumnEncoding::CountryText, LatinLine::Capitals},
+    {"Когда", 96, ColumnAlignment::Centre, "dtpVisaDate", ColumnEncoding::DateText, LatinLine::AsTyped},
+    {"(тип визы)", 120, ColumnAlignment::Centre, "lbedVisaType", ColumnEncoding::Text, LatinLine::AsTyped},
+    {"В консульстве какой страны и где", 229, ColumnAlignment::Centre, "lbedCountryWhere", ColumnEncoding::Text, LatinLine::Capitals},
 };
 // clang-format on
 
@@ -110,7 +111,7 @@ constexpr CatalogueEntry Entries[] = {
     // Page 1.
     {.name = "tsPersonalInfo", .kind = K::TabSheet, .container = "pcPages",
      .left = PageLeft, .top = PageTop, .width = PageWidth, .height = PageHeight,
-     .text = "&Информация"},
+     .text = "&Информация", .tabAdvance = true},
     {.name = "stPersonalInfo", .kind = K::StaticText, .container = "tsPersonalInfo",
      .left = 0, .top = 0, .width = PageWidth, .height = 20, .text = "Персональная информация",
      .fontPixels = 13, .bold = true},
@@ -118,16 +119,20 @@ constexpr CatalogueEntry Entries[] = {
      .left = 16, .top = 32, .width = 361, .height = 137, .tabOrder = 1, .text = "Ф.И.О."},
     {.name = "lbedSurname", .kind = K::LabeledEdit, .tag = -1, .container = "gbxName",
      .left = 84, .top = 20, .width = 260, .height = 21, .tabOrder = 0, .text = "Ф&амилия",
-     .labelPosition = Left, .limit = 40},
+     .labelPosition = Left, .limit = 40,
+     .latin = LatinLine::Capitals},
     {.name = "lbedName", .kind = K::LabeledEdit, .tag = -1, .container = "gbxName",
      .left = 84, .top = 48, .width = 260, .height = 21, .tabOrder = 1, .text = "Имя",
-     .labelPosition = Left, .limit = 40},
+     .labelPosition = Left, .limit = 40,
+     .latin = LatinLine::Capitals},
     {.name = "lbedPatronymic", .kind = K::LabeledEdit, .tag = -1, .container = "gbxName",
      .left = 84, .top = 76, .width = 260, .height = 21, .tabOrder = 2, .text = "Отчество",
-     .labelPosition = Left, .limit = 40},
+     .labelPosition = Left, .limit = 40,
+     .latin = LatinLine::Capitals},
     {.name = "lbedFormerNames", .kind = K::LabeledEdit, .tag = -1, .container = "gbxName",
      .left = 84, .top = 104, .width = 260, .height = 21, .tabOrder = 3, .text = "Предыдущие",
-     .hint = "Предыдущие фамилии", .labelPosition = Left, .limit = 40},
+     .hint = "Предыдущие фамилии", .labelPosition = Left, .limit = 40,
+     .latin = LatinLine::Capitals},
     {.name = "gbxBirth", .kind = K::GroupBox, .container = "tsPersonalInfo",
      .left = 16, .top = 176, .width = 361, .height = 81, .tabOrder = 2, .text = "Рождение"},
     {.name = "lbBirthday", .kind = K::Label, .container = "gbxBirth",
@@ -136,9 +141,11 @@ constexpr CatalogueEntry Entries[] = {
     {.name = "dtpBirthday", .kind = K::DateTimePicker, .tag = -1, .container = "gbxBirth",
      .left = 84, .top = 20, .width = 89, .height = 21, .tabOrder = 0,
      .notInFuture = true},
+    // "Burn" (for birth) is how files spell this name: kept, or old files break.
     {.name = "lbedBurnPlace", .kind = K::LabeledEdit, .tag = -1, .container = "gbxBirth",
      .left = 84, .top = 48, .width = 260, .height = 21, .tabOrder = 1, .text = "Место",
-     .labelPosition = Left, .limit = 80},
+     .labelPosition = Left, .limit = 80,
+     .latin = LatinLine::Capitals},
     {.name = "gbxArmy", .kind = K::GroupBox, .container = "tsPersonalInfo",
      .left = 390, .top = 32, .width = 177, .height = 77, .tabOrder = 3,
      .text = "Служба в армии"},
@@ -158,7 +165,7 @@ constexpr CatalogueEntry Entries[] = {
     // Page 2.
     {.name = "tsAddress", .kind = K::TabSheet, .container = "pcPages",
      .left = PageLeft, .top = PageTop, .width = PageWidth, .height = PageHeight,
-     .text = "&Адрес"},
+     .text = "&Адрес", .tabAdvance = true},
     {.name = "stAddress", .kind = K::StaticText, .container = "tsAddress",
      .left = 0, .top = 0, .width = PageWidth, .height = 20, .text = "Адресные данные",
      .fontPixels = 13, .bold = true},
@@ -199,7 +206,8 @@ constexpr CatalogueEntry Entries[] = {
     {.name = "lbedResponsiblePerson", .kind = K::LabeledEdit, .tag = -1,
      .container = "gbxResponsiblePerson",
      .left = 16, .top = 20, .width = 319, .height = 21, .tabOrder = 0, .text = " ",
-     .labelPosition = Left, .limit = 80},
+     .labelPosition = Left, .limit = 80,
+     .latin = LatinLine::Capitals},
     {.name = "lbedRegistered", .kind = K::LabeledEdit, .tag = -1,
      .container = "gbxResponsiblePerson",
      .left = 80, .top = 48, .width = 255, .height = 21, .tabOrder = 1, .text = "прописан с",
@@ -208,7 +216,7 @@ constexpr CatalogueEntry Entries[] = {
     // Page 3: the file order of gbxJob and gbxFirm differs from their Tab order.
     {.name = "tsPosition", .kind = K::TabSheet, .container = "pcPages",
      .left = PageLeft, .top = PageTop, .width = PageWidth, .height = PageHeight,
-     .text = "&Учеба/Работа"},
+     .text = "&Учеба/Работа", .tabAdvance = true},
     {.name = "stPosition", .kind = K::StaticText, .container = "tsPosition",
      .left = 0, .top = 0, .width = PageWidth, .height = 20,
      .text = "Сведения о работе или учебе", .fontPixels = 13, .bold = true},
@@ -263,7 +271,8 @@ constexpr CatalogueEntry Entries[] = {
     {.name = "lbedPartnerName", .kind = K::LabeledEdit, .tag = -1,
      .container = "tsPartnerChildren",
      .left = 24, .top = 48, .width = 161, .height = 21, .tabOrder = 1,
-     .text = "Фамилия, Имя &супруга(и)", .labelPosition = Above, .limit = 80},
+     .text = "Фамилия, Имя &супруга(и)", .labelPosition = Above, .limit = 80,
+     .latin = LatinLine::Capitals},
     {.name = "dtpPartnerBirthday", .kind = K::DateTimePicker, .tag = -1,
      .container = "tsPartnerChildren",
      .left = 192, .top = 48, .width = 89, .height = 21, .tabOrder = 2,
@@ -271,7 +280,8 @@ constexpr CatalogueEntry Entries[] = {
     {.name = "lbedPartnerFormerName", .kind = K::LabeledEdit, .tag = -1,
      .container = "tsPartnerChildren",
      .left = 288, .top = 48, .width = 161, .height = 21, .tabOrder = 3,
-     .text = "Бывшая фамилия", .labelPosition = Above, .limit = 80},
+     .text = "Бывшая фамилия", .labelPosition = Above, .limit = 80,
+     .latin = LatinLine::Capitals},
     {.name = "lbedPartnerRealAddress", .kind = K::LabeledEdit, .tag = -1,
      .container = "tsPartnerChildren",
      .left = 456, .top = 48, .width = 193, .height = 21, .tabOrder = 4,
@@ -307,13 +317,16 @@ constexpr CatalogueEntry Entries[] = {
      .left = 648, .top = 34, .width = 89, .height = 17, .tabOrder = 4, .text = "Едет с вами"},
     {.name = "bbChildAdd", .kind = K::BitBtn, .container = "gbxChildren",
      .left = 16, .top = 57, .width = 25, .height = 25, .tabOrder = 5, .hint = "Добавить",
-     .command = ListCommand::Add},
+     .command = ListCommand::Add,
+     .accessibleName = "Добавить ребенка"},
     {.name = "bbChildDelete", .kind = K::BitBtn, .container = "gbxChildren",
      .left = 40, .top = 57, .width = 25, .height = 25, .tabOrder = 6, .hint = "Удалить",
-     .command = ListCommand::Delete},
+     .command = ListCommand::Delete,
+     .accessibleName = "Удалить ребенка"},
     {.name = "bbChildEdit", .kind = K::BitBtn, .container = "gbxChildren",
      .left = 64, .top = 57, .width = 25, .height = 25, .tabOrder = 7, .hint = "Исправить",
-     .command = ListCommand::Edit},
+     .command = ListCommand::Edit,
+     .accessibleName = "Исправить сведения о ребенке"},
     {.name = "lvChildren", .kind = K::ListView, .tag = -1, .container = "gbxChildren",
      .left = 16, .top = 87, .width = 717, .height = 97, .tabOrder = 8,
      .columns = ChildrenColumns},
@@ -349,13 +362,16 @@ constexpr CatalogueEntry Entries[] = {
      .left = 656, .top = 52, .width = 89, .height = 17, .tabOrder = 5, .text = "Едет с вами"},
     {.name = "bbBrotherAdd", .kind = K::BitBtn, .container = "tsBrothers",
      .left = 24, .top = 73, .width = 25, .height = 25, .tabOrder = 6, .hint = "Добавить",
-     .command = ListCommand::Add},
+     .command = ListCommand::Add,
+     .accessibleName = "Добавить брата или сестру"},
     {.name = "bbBrotherDelete", .kind = K::BitBtn, .container = "tsBrothers",
      .left = 48, .top = 73, .width = 25, .height = 25, .tabOrder = 7, .hint = "Удалить",
-     .command = ListCommand::Delete},
+     .command = ListCommand::Delete,
+     .accessibleName = "Удалить брата или сестру"},
     {.name = "bbBrotherEdit", .kind = K::BitBtn, .container = "tsBrothers",
      .left = 72, .top = 73, .width = 25, .height = 25, .tabOrder = 8, .hint = "Исправить",
-     .command = ListCommand::Edit},
+     .command = ListCommand::Edit,
+     .accessibleName = "Исправить сведения о брате или сестре"},
     {.name = "lvBrothers", .kind = K::ListView, .tag = -1, .container = "tsBrothers",
      .left = 24, .top = 103, .width = 717, .height = 113, .tabOrder = 9,
      .columns = BrothersColumns},
@@ -363,13 +379,15 @@ constexpr CatalogueEntry Entries[] = {
     // Page 6: both "with you" boxes come last in the file, not in their Tab places.
     {.name = "tsParents", .kind = K::TabSheet, .container = "pcPages",
      .left = PageLeft, .top = PageTop, .width = PageWidth, .height = PageHeight,
-     .text = "&Родители"},
+     .text = "&Родители", .tabAdvance = true},
     {.name = "lbFatherBirthday", .kind = K::Label, .container = "tsParents",
      .left = 192, .top = 32, .width = 79, .height = 13, .text = "Дата рождения",
      .focusTarget = "dtpFatherBirthday"},
+    // A label with an edit's prefix: the component's name, which files are checked against, kept.
     {.name = "lbedFatherDeathday", .kind = K::Label, .container = "tsParents",
      .left = 352, .top = 32, .width = 66, .height = 13, .text = "Дата смерти",
      .focusTarget = "dtpFatherDeathday"},
+    // "Mothe" is a slip in the component's name, which files are checked against: kept.
     {.name = "lbMotheBirthday", .kind = K::Label, .container = "tsParents",
      .left = 192, .top = 80, .width = 79, .height = 13, .text = "Дата рождения",
      .focusTarget = "dtpMotherBirthday"},
@@ -381,7 +399,8 @@ constexpr CatalogueEntry Entries[] = {
      .text = "Сведения о ваших родителях", .fontPixels = 13, .bold = true},
     {.name = "lbedFatherName", .kind = K::LabeledEdit, .tag = -1, .container = "tsParents",
      .left = 24, .top = 48, .width = 161, .height = 21, .tabOrder = 1,
-     .text = "Фамилия, Имя &отца", .labelPosition = Above, .limit = 80},
+     .text = "Фамилия, Имя &отца", .labelPosition = Above, .limit = 80,
+     .latin = LatinLine::Capitals},
     {.name = "dtpFatherBirthday", .kind = K::DateTimePicker, .tag = -1,
      .container = "tsParents",
      .left = 192, .top = 48, .width = 89, .height = 21, .tabOrder = 2,
@@ -398,7 +417,8 @@ constexpr CatalogueEntry Entries[] = {
      .text = "Домаш&ний адрес (фактический)", .labelPosition = Above, .limit = 80},
     {.name = "lbedMotherName", .kind = K::LabeledEdit, .tag = -1, .container = "tsParents",
      .left = 24, .top = 96, .width = 161, .height = 21, .tabOrder = 7,
-     .text = "Фамилия, Имя &матери", .labelPosition = Above, .limit = 80},
+     .text = "Фамилия, Имя &матери", .labelPosition = Above, .limit = 80,
+     .latin = LatinLine::Capitals},
     {.name = "dtpMotherBirthday", .kind = K::DateTimePicker, .tag = -1,
      .container = "tsParents",
      .left = 192, .top = 96, .width = 89, .height = 21, .tabOrder = 8,
@@ -437,18 +457,22 @@ constexpr CatalogueEntry Entries[] = {
      .notInFuture = true},
     {.name = "bbFriendAdd", .kind = K::BitBtn, .container = "tsFriends",
      .left = 24, .top = 73, .width = 25, .height = 25, .tabOrder = 3, .hint = "Добавить",
-     .command = ListCommand::Add},
+     .command = ListCommand::Add,
+     .accessibleName = "Добавить коллегу или друга"},
     {.name = "bbFriendDelete", .kind = K::BitBtn, .container = "tsFriends",
      .left = 48, .top = 73, .width = 25, .height = 25, .tabOrder = 4, .hint = "Удалить",
-     .command = ListCommand::Delete},
+     .command = ListCommand::Delete,
+     .accessibleName = "Удалить коллегу или друга"},
     {.name = "bbFriendEdit", .kind = K::BitBtn, .container = "tsFriends",
      .left = 72, .top = 73, .width = 25, .height = 25, .tabOrder = 5, .hint = "Исправить",
-     .command = ListCommand::Edit},
+     .command = ListCommand::Edit,
+     .accessibleName = "Исправить сведения о коллеге или друге"},
     {.name = "lvFriends", .kind = K::ListView, .tag = -1, .container = "tsFriends",
      .left = 24, .top = 103, .width = 417, .height = 113, .tabOrder = 6,
      .columns = FriendsColumns},
 
     // Page 8.
+    // "Counties" (for countries) is how files spell this name: kept, or old files break.
     {.name = "tsFormerCounties", .kind = K::TabSheet, .container = "pcPages",
      .left = PageLeft, .top = PageTop, .width = PageWidth, .height = PageHeight,
      .text = "&Предыдущие поездки"},
@@ -459,6 +483,7 @@ constexpr CatalogueEntry Entries[] = {
     // The notice is also exported as TripsNotice; the row points at the same text.
     {.name = "Label3", .kind = K::Label, .container = "tsFormerCounties",
      .left = 8, .top = 48, .width = 750, .height = 41, .text = TripsNoticeText},
+    // "Пребыванили" is the window's own text, slip included, as users know it: kept.
     {.name = "lbVisaStart", .kind = K::Label, .container = "tsFormerCounties",
      .left = 8, .top = 104, .width = 79, .height = 13, .text = "П&ребыванили с",
      .focusTarget = "dtpVisaStart"},
@@ -496,13 +521,16 @@ constexpr CatalogueEntry Entries[] = {
      .text = "В консульстве какой страны и где", .labelPosition = Above, .limit = 48},
     {.name = "bbCountryAdd", .kind = K::BitBtn, .container = "tsFormerCounties",
      .left = 8, .top = 145, .width = 25, .height = 25, .tabOrder = 7, .hint = "Добавить",
-     .command = ListCommand::Add},
+     .command = ListCommand::Add,
+     .accessibleName = "Добавить поездку"},
     {.name = "bbCountryDelete", .kind = K::BitBtn, .container = "tsFormerCounties",
      .left = 32, .top = 145, .width = 25, .height = 25, .tabOrder = 8, .hint = "Удалить",
-     .command = ListCommand::Delete},
+     .command = ListCommand::Delete,
+     .accessibleName = "Удалить поездку"},
     {.name = "bbCountryEdit", .kind = K::BitBtn, .container = "tsFormerCounties",
      .left = 56, .top = 145, .width = 25, .height = 25, .tabOrder = 9, .hint = "Исправить",
-     .command = ListCommand::Edit},
+     .command = ListCommand::Edit,
+     .accessibleName = "Исправить сведения о поездке"},
     {.name = "lvCountries", .kind = K::ListView, .tag = -1, .container = "tsFormerCounties",
      .left = 8, .top = 175, .width = 749, .height = 113, .tabOrder = 10,
      .columns = CountriesColumns},
@@ -562,11 +590,12 @@ static_assert(std::size(ClassNames) == std::size_t(ComponentKind::XPManifest) + 
 struct Tree {
     NameIndex byName;
     std::vector<int> container, page, focusTarget;
-    std::vector<std::vector<int>> tabChildren;
+    std::vector<std::vector<int>> tabChildren, tabFields;
 
     Tree()
         : container(std::size(Entries), -1), page(std::size(Entries), -1),
-          focusTarget(std::size(Entries), -1), tabChildren(std::size(Entries))
+          focusTarget(std::size(Entries), -1), tabChildren(std::size(Entries)),
+          tabFields(std::size(Entries))
     {
         const int count = int(std::size(Entries));
         for (int i = 0; i < count; ++i)
@@ -588,6 +617,20 @@ struct Tree {
             std::stable_sort(list.begin(), list.end(), [](int a, int b) {
                 return Entries[a].tabOrder < Entries[b].tabOrder;
             });
+        for (int i = 0; i < count; ++i)
+            if (Entries[i].kind == ComponentKind::TabSheet)
+                appendTabFields(tabFields[size_t(i)], i);
+    }
+
+    // The Tab-reached components in a container, a group box by its contents.
+    void appendTabFields(std::vector<int> &fields, int container) const
+    {
+        for (const int child : tabChildren[size_t(container)]) {
+            if (Entries[child].kind == ComponentKind::GroupBox)
+                appendTabFields(fields, child);
+            else
+                fields.push_back(child);
+        }
     }
 };
 
@@ -635,6 +678,12 @@ std::span<const int> children(int index)
 {
     return valid(index) ? std::span<const int>(tree().tabChildren[size_t(index)])
                         : std::span<const int>();
+}
+
+std::span<const int> tabFieldsOf(int page)
+{
+    return valid(page) ? std::span<const int>(tree().tabFields[size_t(page)])
+                       : std::span<const int>();
 }
 
 int listOfCommand(int index)

@@ -1,5 +1,5 @@
 #pragma once
-// The main window's 157 components in component order: the one table from
+// The main window's components in component order: the one table from
 // which the questionnaire model, the window's layout, its Tab order and the
 // record order of every file are built.
 
@@ -54,12 +54,19 @@ enum class ColumnEncoding {
     CountryText, // the selected item's text, empty for none
 };
 
+// How the printable copy writes the Latin line under a typed value: names of
+// persons and places in capitals, as a passport writes them; other texts
+// (addresses, the employer, the post) in the case they were typed in; no line
+// for a value that is no typed text.
+enum class LatinLine { AsTyped, Capitals, None };
+
 struct ListColumn {
     const char *caption;
     int width;
     ColumnAlignment alignment;
     const char *editor; // the entry editor whose value fills the column on Add and Edit
     ColumnEncoding encoding;
+    LatinLine latin;
 };
 
 // What an entry list's button does to the list view beside it.
@@ -75,11 +82,11 @@ struct CatalogueEntry {
     // Position in the container's client area and size, in pixels at 96 dpi.
     // Docked components give the size they take; -1 where a value is unused.
     int left = -1, top = -1, width = -1, height = -1;
-    int tabOrder = -1;            // within the container; -1 for never focused by Tab
-    const char *text = nullptr;   // caption, label, title or menu text (UTF-8), "&" marks
-    const char *hint = nullptr;   // tooltip
+    int tabOrder = -1;          // within the container; -1 for never focused by Tab
+    const char *text = nullptr; // caption, label, title or menu text (UTF-8), "&" marks
+    const char *hint = nullptr; // tooltip
     LabelPosition labelPosition = LabelPosition::None; // TLabeledEdit only
-    int limit = 0;                // max characters of a text; max value of a spin edit
+    int limit = 0; // max characters of a text; max value of a spin edit
     bool startsDisabled = false;
     const char *focusTarget = nullptr; // TLabel: the control its accelerator focuses
     const char *shortcut = nullptr;    // menu items and actions, e.g. "Ctrl+N"
@@ -88,6 +95,14 @@ struct CatalogueEntry {
     std::span<const ListColumn> columns{};   // TListView: its columns
     std::span<const char *const> items{};    // TComboBox: its choices (UTF-8), in file order
     ListCommand command = ListCommand::None; // an entry list's button: its command
+    LatinLine latin = LatinLine::AsTyped;    // a text field's Latin line on the printed copy
+    // A tab sheet: leaving its last field and releasing Tab in its first
+    // (the first and last in its Tab order) shows the next page.
+    bool tabAdvance = false;
+    // What a screen reader calls the component where its caption and hint say
+    // too little: an entry list's buttons share pictures and hints, so each
+    // names its command and the list it works on.
+    const char *accessibleName = nullptr;
     // TDateTimePicker: its date cannot lie ahead (a birth, a death), so a one-
     // or two-digit year typed or read from a list row is the latest such year
     // not after the current one.
@@ -113,6 +128,8 @@ int containerOf(int index);
 int pageOf(int index);
 // The children of a container that Tab reaches, in Tab order.
 std::span<const int> children(int index);
+// The fields of a page in its Tab order, through its group boxes.
+std::span<const int> tabFieldsOf(int page);
 // The list view in the container of an entry list's button; -1 for another component.
 int listOfCommand(int index);
 // The component a label's accelerator focuses; -1 for none.
@@ -135,6 +152,7 @@ QString withoutAccelerator(const QString &caption);
 // The trips notice of Label3 (long text kept apart from the table).
 extern const char *const TripsNotice;
 
+// The counts of the table, said here once (the catalogue's tests check them).
 constexpr int ComponentCount = 157;
 constexpr int DocumentFieldCount = 48;
 constexpr int EntryEditorCount = 18;

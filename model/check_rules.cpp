@@ -1,6 +1,7 @@
 #include "model/check_rules.h"
 
 #include "model/catalogue.h"
+#include "model/component_name.h"
 #include "model/date_text.h"
 #include "model/keyboard_layout.h"
 #include "model/questionnaire.h"
@@ -116,54 +117,56 @@ struct Person {
     const char *birthday;
     const char *parentOf; // "отцу", "матери": how "... исполнилось 12 лет" names them
 };
-constexpr Person Spouse{"lbedPartnerName", "dtpPartnerBirthday", nullptr};
-constexpr Person Father{"lbedFatherName", "dtpFatherBirthday", "отцу"};
-constexpr Person Mother{"lbedMotherName", "dtpMotherBirthday", "матери"};
+constexpr Person Spouse{"lbedPartnerName"_component, "dtpPartnerBirthday"_component, nullptr};
+constexpr Person Father{"lbedFatherName"_component, "dtpFatherBirthday"_component, "отцу"};
+constexpr Person Mother{"lbedMotherName"_component, "dtpMotherBirthday"_component, "матери"};
 
 struct Parent {
     Person person;
     const char *dead;
     const char *deathday;
 };
-constexpr Parent Parents[] = {{Father, "chbxFatherDead", "dtpFatherDeathday"},
-                              {Mother, "chbxMotherDead", "dtpMotherDeathday"}};
+constexpr Parent Parents[] = {{Father, "chbxFatherDead"_component, "dtpFatherDeathday"_component},
+                              {Mother, "chbxMotherDead"_component, "dtpMotherDeathday"_component}};
 
 // The lists of people, with their date of birth column.
-constexpr const char *PeopleLists[] = {"lvChildren", "lvBrothers", "lvFriends"};
+constexpr const char *PeopleLists[] = {"lvChildren"_component, "lvBrothers"_component,
+                                       "lvFriends"_component};
 constexpr int BirthdayColumn = 1;
 constexpr int TripStart = 0, TripEnd = 1, TripVisa = 3;
 
 void surnameEmpty(CheckRun &run)
 {
-    if (!run.named("lbedSurname"))
-        run.report({"lbedSurname"}, run.message());
+    if (!run.named("lbedSurname"_component))
+        run.report({"lbedSurname"_component}, run.message());
 }
 
 void nameEmpty(CheckRun &run)
 {
-    if (!run.named("lbedName"))
-        run.report({"lbedName"}, run.message());
+    if (!run.named("lbedName"_component))
+        run.report({"lbedName"_component}, run.message());
 }
 
 void birthdayUnset(CheckRun &run)
 {
     if (const auto value = leftAtStart(run, run.birth))
-        run.report({"dtpBirthday", "dtpDate"}, run.message().arg(*value));
+        run.report({"dtpBirthday"_component, "dtpDate"_component}, run.message().arg(*value));
     for (const Person &person : {Spouse, Father, Mother})
         if (run.named(person.name))
             if (const auto value = leftAtStart(run, run.day(person.birthday)))
-                run.report({person.birthday, person.name, "dtpDate"}, run.message().arg(*value));
+                run.report({person.birthday, person.name, "dtpDate"_component},
+                           run.message().arg(*value));
 }
 
 void bornAfterFilling(CheckRun &run)
 {
     if (run.birth > run.filling)
-        run.report({"dtpBirthday", "dtpDate"},
+        run.report({"dtpBirthday"_component, "dtpDate"_component},
                    run.message().arg(shown(run.birth), shown(run.filling)));
     for (const Person &person : {Spouse, Father, Mother}) {
         const QDate day = run.day(person.birthday);
         if (run.named(person.name) && day > run.filling)
-            run.report({person.birthday, "dtpDate"},
+            run.report({person.birthday, "dtpDate"_component},
                        run.message().arg(shown(day), shown(run.filling)));
     }
     for (const char *name : PeopleLists) {
@@ -171,7 +174,7 @@ void bornAfterFilling(CheckRun &run)
         for (qsizetype row = 0; row < list.rowCount(); ++row) {
             const auto day = cellDay(run, list, row, BirthdayColumn);
             if (day && *day > run.filling)
-                run.report({name, "dtpDate"},
+                run.report({name, "dtpDate"_component},
                            inRow(row, run.message().arg(shown(*day), shown(run.filling))), row,
                            BirthdayColumn);
         }
@@ -193,7 +196,7 @@ void deathAfterFilling(CheckRun &run)
     for (const Parent &parent : Parents) {
         const QDate death = run.day(parent.deathday);
         if (run.field(parent.dead).checked() && death > run.filling)
-            run.report({parent.deathday, "dtpDate"},
+            run.report({parent.deathday, "dtpDate"_component},
                        run.message().arg(shown(death), shown(run.filling)));
     }
 }
@@ -204,31 +207,33 @@ void deathDateUnset(CheckRun &run)
         if (!run.field(parent.dead).checked())
             continue;
         if (const auto value = leftAtStart(run, run.day(parent.deathday)))
-            run.report({parent.deathday, parent.dead, "dtpDate"},
+            run.report({parent.deathday, parent.dead, "dtpDate"_component},
                        run.message().arg(captionOf(indexOf(parent.dead)), *value));
     }
 }
 
 void armyBefore16(CheckRun &run)
 {
-    if (!run.field("chbxArmy").checked() || !known(run, run.birth))
+    if (!run.field("chbxArmy"_component).checked() || !known(run, run.birth))
         return;
     const QDate sixteen = run.birth.addYears(16);
     // A year lies wholly before the birthday only when it ends before it.
-    for (const int year : yearsIn(run.text("lbedArmy")))
+    for (const int year : yearsIn(run.text("lbedArmy"_component)))
         if (year < sixteen.year()) {
-            run.report({"lbedArmy", "dtpBirthday"}, run.message().arg(year).arg(shown(sixteen)));
+            run.report({"lbedArmy"_component, "dtpBirthday"_component},
+                       run.message().arg(year).arg(shown(sixteen)));
             return;
         }
 }
 
 void armyAfterFilling(CheckRun &run)
 {
-    if (!run.field("chbxArmy").checked())
+    if (!run.field("chbxArmy"_component).checked())
         return;
-    for (const int year : yearsIn(run.text("lbedArmy")))
+    for (const int year : yearsIn(run.text("lbedArmy"_component)))
         if (year > run.filling.year()) {
-            run.report({"lbedArmy", "dtpDate"}, run.message().arg(year).arg(run.filling.year()));
+            run.report({"lbedArmy"_component, "dtpDate"_component},
+                       run.message().arg(year).arg(run.filling.year()));
             return;
         }
 }
@@ -237,9 +242,9 @@ void jobYearBeforeBirth(CheckRun &run)
 {
     if (!known(run, run.birth))
         return;
-    for (const int year : yearsIn(run.text("lbedJobYear")))
+    for (const int year : yearsIn(run.text("lbedJobYear"_component)))
         if (year < run.birth.year()) {
-            run.report({"lbedJobYear", "dtpBirthday"},
+            run.report({"lbedJobYear"_component, "dtpBirthday"_component},
                        run.message().arg(year).arg(run.birth.year()));
             return;
         }
@@ -247,9 +252,10 @@ void jobYearBeforeBirth(CheckRun &run)
 
 void jobYearAfterFilling(CheckRun &run)
 {
-    for (const int year : yearsIn(run.text("lbedJobYear")))
+    for (const int year : yearsIn(run.text("lbedJobYear"_component)))
         if (year > run.filling.year()) {
-            run.report({"lbedJobYear", "dtpDate"}, run.message().arg(year).arg(run.filling.year()));
+            run.report({"lbedJobYear"_component, "dtpDate"_component},
+                       run.message().arg(year).arg(run.filling.year()));
             return;
         }
 }
@@ -257,17 +263,17 @@ void jobYearAfterFilling(CheckRun &run)
 void bornBeforeParent12(CheckRun &run)
 {
     const QDate yourTwelfth = run.birth.addYears(12);
-    const Field &children = run.field("lvChildren");
+    const Field &children = run.field("lvChildren"_component);
     for (qsizetype row = 0; known(run, run.birth) && row < children.rowCount(); ++row) {
         const auto day = cellDay(run, children, row, BirthdayColumn);
         if (day && *day < yourTwelfth)
-            run.report({"lvChildren", "dtpBirthday"},
+            run.report({"lvChildren"_component, "dtpBirthday"_component},
                        inRow(row, run.message().arg(
                                       QStringLiteral("Дата рождения ребёнка %1").arg(shown(*day)),
                                       QStringLiteral("вам"), shown(yourTwelfth))),
                        row, BirthdayColumn);
     }
-    const Field &brothers = run.field("lvBrothers");
+    const Field &brothers = run.field("lvBrothers"_component);
     for (const Parent &parent : Parents) {
         const Person &person = parent.person;
         if (!run.named(person.name) || !known(run, run.day(person.birthday)))
@@ -276,14 +282,14 @@ void bornBeforeParent12(CheckRun &run)
         const QString parentOf = QString::fromUtf8(person.parentOf);
         if (run.birth < twelfth)
             run.report(
-                {person.birthday, "dtpBirthday"},
+                {person.birthday, "dtpBirthday"_component},
                 run.message().arg(QStringLiteral("Ваша дата рождения %1").arg(shown(run.birth)),
                                   parentOf, shown(twelfth)));
         for (qsizetype row = 0; row < brothers.rowCount(); ++row) {
             const auto day = cellDay(run, brothers, row, BirthdayColumn);
             if (day && *day < twelfth)
                 run.report(
-                    {"lvBrothers", person.birthday},
+                    {"lvBrothers"_component, person.birthday},
                     inRow(row,
                           run.message().arg(
                               QStringLiteral("Дата рождения брата или сестры %1").arg(shown(*day)),
@@ -296,7 +302,7 @@ void bornBeforeParent12(CheckRun &run)
 // Runs check over each trip whose start is a date.
 template <typename Check> void forEachTrip(CheckRun &run, Check &&check)
 {
-    const Field &trips = run.field("lvCountries");
+    const Field &trips = run.field("lvCountries"_component);
     for (qsizetype row = 0; row < trips.rowCount(); ++row)
         if (const auto start = cellDay(run, trips, row, TripStart))
             check(trips, row, *start);
@@ -307,8 +313,8 @@ void tripEndBeforeStart(CheckRun &run)
     forEachTrip(run, [&run](const Field &trips, qsizetype row, QDate start) {
         const auto end = cellDay(run, trips, row, TripEnd);
         if (end && *end < start)
-            run.report({"lvCountries"}, inRow(row, run.message().arg(shown(*end), shown(start))),
-                       row, TripEnd);
+            run.report({"lvCountries"_component},
+                       inRow(row, run.message().arg(shown(*end), shown(start))), row, TripEnd);
     });
 }
 
@@ -317,8 +323,8 @@ void tripVisaAfterStart(CheckRun &run)
     forEachTrip(run, [&run](const Field &trips, qsizetype row, QDate start) {
         const auto visa = cellDay(run, trips, row, TripVisa);
         if (visa && *visa > start)
-            run.report({"lvCountries"}, inRow(row, run.message().arg(shown(*visa), shown(start))),
-                       row, TripVisa);
+            run.report({"lvCountries"_component},
+                       inRow(row, run.message().arg(shown(*visa), shown(start))), row, TripVisa);
     });
 }
 
@@ -326,7 +332,7 @@ void tripAfterFilling(CheckRun &run)
 {
     forEachTrip(run, [&run](const Field &, qsizetype row, QDate start) {
         if (start > run.filling)
-            run.report({"lvCountries", "dtpDate"},
+            run.report({"lvCountries"_component, "dtpDate"_component},
                        inRow(row, run.message().arg(shown(start), shown(run.filling))), row,
                        TripStart);
     });
@@ -341,18 +347,20 @@ bool hasSpouse(qint32 status)
 
 void marriedWithoutSpouse(CheckRun &run)
 {
-    const Field &status = run.field("cbxFamilyStatus");
-    if (hasSpouse(status.itemIndex()) && !run.named("lbedPartnerName"))
-        run.report({"lbedPartnerName", "cbxFamilyStatus"},
+    const Field &status = run.field("cbxFamilyStatus"_component);
+    if (hasSpouse(status.itemIndex()) && !run.named("lbedPartnerName"_component))
+        run.report({"lbedPartnerName"_component, "cbxFamilyStatus"_component},
                    run.message().arg(status.selectedItemText()));
 }
 
 void spouseWithoutMarriage(CheckRun &run)
 {
-    const Field &status = run.field("cbxFamilyStatus");
-    if (status.itemIndex() >= 0 && !hasSpouse(status.itemIndex()) && run.named("lbedPartnerName"))
-        run.report({"cbxFamilyStatus", "lbedPartnerName"},
-                   run.message().arg(status.selectedItemText(), run.text("lbedPartnerName")));
+    const Field &status = run.field("cbxFamilyStatus"_component);
+    if (status.itemIndex() >= 0 && !hasSpouse(status.itemIndex()) &&
+        run.named("lbedPartnerName"_component))
+        run.report(
+            {"cbxFamilyStatus"_component, "lbedPartnerName"_component},
+            run.message().arg(status.selectedItemText(), run.text("lbedPartnerName"_component)));
 }
 
 // Latin letters that look like Cyrillic ones, and the Cyrillic ones that look like them.
@@ -456,18 +464,22 @@ void mixedLetters(CheckRun &run)
 
 // The texts that hold a Russian name or place.
 constexpr const char *NameAndPlaceEdits[] = {
-    "lbedSurname",     "lbedName",          "lbedPatronymic",        "lbedFormerNames",
-    "lbedBurnPlace",   "lbedHomeAddress",   "lbedRealAddress",       "lbedResponsiblePerson",
-    "lbedFirmAddress", "lbedPartnerName",   "lbedPartnerFormerName", "lbedPartnerRealAddress",
-    "lbedFatherName",  "lbedFatherAddress", "lbedMotherName",        "lbedMotherAddress",
+    "lbedSurname"_component,           "lbedName"_component,
+    "lbedPatronymic"_component,        "lbedFormerNames"_component,
+    "lbedBurnPlace"_component,         "lbedHomeAddress"_component,
+    "lbedRealAddress"_component,       "lbedResponsiblePerson"_component,
+    "lbedFirmAddress"_component,       "lbedPartnerName"_component,
+    "lbedPartnerFormerName"_component, "lbedPartnerRealAddress"_component,
+    "lbedFatherName"_component,        "lbedFatherAddress"_component,
+    "lbedMotherName"_component,        "lbedMotherAddress"_component,
 };
 struct NameColumn {
     const char *list;
     int column;
 };
 constexpr NameColumn NameColumns[] = {
-    {"lvChildren", 0}, {"lvChildren", 2}, {"lvBrothers", 0},
-    {"lvBrothers", 2}, {"lvFriends", 0},  {"lvCountries", 5},
+    {"lvChildren"_component, 0}, {"lvChildren"_component, 2}, {"lvBrothers"_component, 0},
+    {"lvBrothers"_component, 2}, {"lvFriends"_component, 0},  {"lvCountries"_component, 5},
 };
 
 void keyboardLayout(CheckRun &run)
@@ -484,8 +496,8 @@ void keyboardLayout(CheckRun &run)
     }
 }
 
-constexpr const char *PhoneEdits[] = {"lbedRealPhone", "lbedRegisterPhone", "lbedFirmPhone",
-                                      "lbedFirmFax"};
+constexpr const char *PhoneEdits[] = {"lbedRealPhone"_component, "lbedRegisterPhone"_component,
+                                      "lbedFirmPhone"_component, "lbedFirmFax"_component};
 
 void phoneWithoutDigit(CheckRun &run)
 {
@@ -497,7 +509,8 @@ void phoneWithoutDigit(CheckRun &run)
     }
 }
 
-constexpr const char *Lists[] = {"lvChildren", "lvBrothers", "lvFriends", "lvCountries"};
+constexpr const char *Lists[] = {"lvChildren"_component, "lvBrothers"_component,
+                                 "lvFriends"_component, "lvCountries"_component};
 
 // The rows of one list compared by their cells, without copying them.
 struct SameRow {
@@ -537,42 +550,42 @@ void duplicateRows(CheckRun &run)
 }
 
 // clang-format off
-constexpr const char *SurnameFields[] = {"lbedSurname"};
-constexpr const char *NameFields[] = {"lbedName"};
-constexpr const char *BirthdayFields[] = {"dtpBirthday", "dtpPartnerBirthday", "dtpFatherBirthday",
-                                          "dtpMotherBirthday", "dtpDate"};
-constexpr const char *BornFields[] = {"dtpBirthday", "dtpPartnerBirthday", "dtpFatherBirthday",
-                                      "dtpMotherBirthday", "lvChildren", "lvBrothers", "lvFriends",
-                                      "dtpDate"};
-constexpr const char *DeathFields[] = {"dtpFatherDeathday", "dtpFatherBirthday",
-                                       "dtpMotherDeathday", "dtpMotherBirthday"};
-constexpr const char *DeathFillingFields[] = {"dtpFatherDeathday", "dtpMotherDeathday", "dtpDate"};
-constexpr const char *DeathUnsetFields[] = {"dtpFatherDeathday", "chbxFatherDead",
-                                            "dtpMotherDeathday", "chbxMotherDead", "dtpDate"};
-constexpr const char *ArmyBirthFields[] = {"lbedArmy", "chbxArmy", "dtpBirthday"};
-constexpr const char *ArmyFillingFields[] = {"lbedArmy", "chbxArmy", "dtpDate"};
-constexpr const char *JobBirthFields[] = {"lbedJobYear", "dtpBirthday"};
-constexpr const char *JobFillingFields[] = {"lbedJobYear", "dtpDate"};
-constexpr const char *ParentFields[] = {"lvChildren", "dtpBirthday", "dtpFatherBirthday",
-                                        "dtpMotherBirthday", "lvBrothers"};
-constexpr const char *TripFields[] = {"lvCountries"};
-constexpr const char *TripFillingFields[] = {"lvCountries", "dtpDate"};
-constexpr const char *SpouseFields[] = {"lbedPartnerName", "cbxFamilyStatus"};
-constexpr const char *StatusFields[] = {"cbxFamilyStatus", "lbedPartnerName"};
+constexpr const char *SurnameFields[] = {"lbedSurname"_component};
+constexpr const char *NameFields[] = {"lbedName"_component};
+constexpr const char *BirthdayFields[] = {"dtpBirthday"_component, "dtpPartnerBirthday"_component, "dtpFatherBirthday"_component,
+                                          "dtpMotherBirthday"_component, "dtpDate"_component};
+constexpr const char *BornFields[] = {"dtpBirthday"_component, "dtpPartnerBirthday"_component, "dtpFatherBirthday"_component,
+                                      "dtpMotherBirthday"_component, "lvChildren"_component, "lvBrothers"_component, "lvFriends"_component,
+                                      "dtpDate"_component};
+constexpr const char *DeathFields[] = {"dtpFatherDeathday"_component, "dtpFatherBirthday"_component,
+                                       "dtpMotherDeathday"_component, "dtpMotherBirthday"_component};
+constexpr const char *DeathFillingFields[] = {"dtpFatherDeathday"_component, "dtpMotherDeathday"_component, "dtpDate"_component};
+constexpr const char *DeathUnsetFields[] = {"dtpFatherDeathday"_component, "chbxFatherDead"_component,
+                                            "dtpMotherDeathday"_component, "chbxMotherDead"_component, "dtpDate"_component};
+constexpr const char *ArmyBirthFields[] = {"lbedArmy"_component, "chbxArmy"_component, "dtpBirthday"_component};
+constexpr const char *ArmyFillingFields[] = {"lbedArmy"_component, "chbxArmy"_component, "dtpDate"_component};
+constexpr const char *JobBirthFields[] = {"lbedJobYear"_component, "dtpBirthday"_component};
+constexpr const char *JobFillingFields[] = {"lbedJobYear"_component, "dtpDate"_component};
+constexpr const char *ParentFields[] = {"lvChildren"_component, "dtpBirthday"_component, "dtpFatherBirthday"_component,
+                                        "dtpMotherBirthday"_component, "lvBrothers"_component};
+constexpr const char *TripFields[] = {"lvCountries"_component};
+constexpr const char *TripFillingFields[] = {"lvCountries"_component, "dtpDate"_component};
+constexpr const char *SpouseFields[] = {"lbedPartnerName"_component, "cbxFamilyStatus"_component};
+constexpr const char *StatusFields[] = {"cbxFamilyStatus"_component, "lbedPartnerName"_component};
 constexpr const char *TypedFields[] = {
-    "lbedSurname", "lbedName", "lbedPatronymic", "lbedFormerNames", "lbedBurnPlace", "lbedArmy",
-    "lbedHomeIndex", "lbedHomeAddress", "lbedRealIndex", "lbedRealAddress", "lbedRealPhone",
-    "lbedRegisterPhone", "lbedResponsiblePerson", "lbedRegistered", "lbedJob", "lbedJobYear",
-    "lbedYearPay", "lbedFirmPhone", "lbedFirmFax", "lbedFirmEMail", "lbedFirmName",
-    "lbedFirmAddress", "lbedIfNoJob", "lbedPartnerName", "lbedPartnerFormerName",
-    "lbedPartnerRealAddress", "lvChildren", "lvBrothers", "lbedFatherName", "lbedFatherAddress",
-    "lbedMotherName", "lbedMotherAddress", "lvFriends", "lvCountries"};
+    "lbedSurname"_component, "lbedName"_component, "lbedPatronymic"_component, "lbedFormerNames"_component, "lbedBurnPlace"_component, "lbedArmy"_component,
+    "lbedHomeIndex"_component, "lbedHomeAddress"_component, "lbedRealIndex"_component, "lbedRealAddress"_component, "lbedRealPhone"_component,
+    "lbedRegisterPhone"_component, "lbedResponsiblePerson"_component, "lbedRegistered"_component, "lbedJob"_component, "lbedJobYear"_component,
+    "lbedYearPay"_component, "lbedFirmPhone"_component, "lbedFirmFax"_component, "lbedFirmEMail"_component, "lbedFirmName"_component,
+    "lbedFirmAddress"_component, "lbedIfNoJob"_component, "lbedPartnerName"_component, "lbedPartnerFormerName"_component,
+    "lbedPartnerRealAddress"_component, "lvChildren"_component, "lvBrothers"_component, "lbedFatherName"_component, "lbedFatherAddress"_component,
+    "lbedMotherName"_component, "lbedMotherAddress"_component, "lvFriends"_component, "lvCountries"_component};
 constexpr const char *LayoutFields[] = {
-    "lbedSurname", "lbedName", "lbedPatronymic", "lbedFormerNames", "lbedBurnPlace",
-    "lbedHomeAddress", "lbedRealAddress", "lbedResponsiblePerson", "lbedFirmAddress",
-    "lbedPartnerName", "lbedPartnerFormerName", "lbedPartnerRealAddress", "lvChildren",
-    "lvBrothers", "lbedFatherName", "lbedFatherAddress", "lbedMotherName", "lbedMotherAddress",
-    "lvFriends", "lvCountries"};
+    "lbedSurname"_component, "lbedName"_component, "lbedPatronymic"_component, "lbedFormerNames"_component, "lbedBurnPlace"_component,
+    "lbedHomeAddress"_component, "lbedRealAddress"_component, "lbedResponsiblePerson"_component, "lbedFirmAddress"_component,
+    "lbedPartnerName"_component, "lbedPartnerFormerName"_component, "lbedPartnerRealAddress"_component, "lvChildren"_component,
+    "lvBrothers"_component, "lbedFatherName"_component, "lbedFatherAddress"_component, "lbedMotherName"_component, "lbedMotherAddress"_component,
+    "lvFriends"_component, "lvCountries"_component};
 
 constexpr CheckRule Rules[] = {
     {"surname-empty", "the surname is empty",
@@ -637,8 +650,8 @@ std::vector<Finding> checkQuestionnaire(const Questionnaire &questionnaire, QDat
 {
     CheckRun run{.questionnaire = questionnaire,
                  .today = today,
-                 .filling = questionnaire.field("dtpDate").day(),
-                 .birth = questionnaire.field("dtpBirthday").day(),
+                 .filling = questionnaire.field("dtpDate"_component).day(),
+                 .birth = questionnaire.field("dtpBirthday"_component).day(),
                  .pattern = currentDatePattern(),
                  .currentYear = dateFromSerial(nowSerial()).year(),
                  .rule = nullptr,

@@ -1,5 +1,6 @@
 #include "model/questionnaire.h"
 
+#include "model/component_name.h"
 #include "model/entry_lists.h"
 #include "store/component_store.h"
 #include "store/errors.h"
@@ -21,12 +22,12 @@ public:
 
 // The components whose events the model handles, by their place in component order.
 struct EventSources {
-    int army = indexOf("chbxArmy");
-    int fatherDead = indexOf("chbxFatherDead");
-    int motherDead = indexOf("chbxMotherDead");
-    int surname = indexOf("lbedSurname");
-    int name = indexOf("lbedName");
-    int patronymic = indexOf("lbedPatronymic");
+    int army = indexOf("chbxArmy"_component);
+    int fatherDead = indexOf("chbxFatherDead"_component);
+    int motherDead = indexOf("chbxMotherDead"_component);
+    int surname = indexOf("lbedSurname"_component);
+    int name = indexOf("lbedName"_component);
+    int patronymic = indexOf("lbedPatronymic"_component);
 };
 
 const EventSources &eventSources()
@@ -115,7 +116,7 @@ void Questionnaire::newQuestionnaire()
 {
     ClearComponents(*this, DocumentTag);
     ClearComponents(*this, EntryEditorTag);
-    field("cbxFamilyStatus").setItemIndex(0);
+    field("cbxFamilyStatus"_component).setItemIndex(0);
     // The boxes may not have changed, so the rules run once more each.
     chbxArmyClick();
     chbxFatherDeadClick();
@@ -133,7 +134,7 @@ qint64 Questionnaire::openBytes(QByteArrayView bytes)
     // The header ends as if New and the load ran here: New clears the names
     // this questionnaire holds, each clearing showing the names anew, and the
     // load shows the file's names. With no name either side it keeps its text.
-    loaded.field("lbFullName").setCaption(field("lbFullName").caption());
+    loaded.field("lbFullName"_component).setCaption(field("lbFullName"_component).caption());
     const EventSources &s = eventSources();
     if (!component(s.surname).text().isEmpty() || !component(s.name).text().isEmpty() ||
         !component(s.patronymic).text().isEmpty())
@@ -211,17 +212,17 @@ QByteArray Questionnaire::saveBytes()
 
 void Questionnaire::chbxArmyClick()
 {
-    field("lbedArmy").setEnabled(field("chbxArmy").checked());
+    field("lbedArmy"_component).setEnabled(field("chbxArmy"_component).checked());
 }
 
 void Questionnaire::chbxFatherDeadClick()
 {
-    field("dtpFatherDeathday").setEnabled(field("chbxFatherDead").checked());
+    field("dtpFatherDeathday"_component).setEnabled(field("chbxFatherDead"_component).checked());
 }
 
 void Questionnaire::chbxMotherDeadClick()
 {
-    field("dtpMotherDeathday").setEnabled(field("chbxMotherDead").checked());
+    field("dtpMotherDeathday"_component).setEnabled(field("chbxMotherDead"_component).checked());
 }
 
 void Questionnaire::lbedSurnameChange()
@@ -229,7 +230,7 @@ void Questionnaire::lbedSurnameChange()
     const EventSources &s = eventSources();
     const QString caption = component(s.surname).text() + u' ' + component(s.name).text() + u' ' +
                             component(s.patronymic).text();
-    field("lbFullName").setCaption(caption);
+    field("lbFullName"_component).setCaption(caption);
 }
 
 void Questionnaire::fieldTextChanged(Field &field)

@@ -1,5 +1,5 @@
 #pragma once
-// The questionnaire model: the main window's 157 components with their values
+// The questionnaire model: the main window's components with their values
 // and the rules that need no window (New, Open, Save, the dependent fields,
 // the name header, the entry lists). The window, the command-line tool, the
 // tests and the fuzzer all work on this one model.

@@ -1,5 +1,6 @@
 #include "model/stored_copy.h"
 
+#include "model/component_name.h"
 #include "model/document_file.h"
 #include "model/questionnaire.h"
 #include "model/state_folder.h"
@@ -19,7 +20,8 @@ void readTraveller(StoredCopy &copy)
         Questionnaire loaded;
         loaded.openBytes(readQuestionnaireFile(copy.path));
         QStringList parts;
-        for (const char *name : {"lbedSurname", "lbedName", "lbedPatronymic"}) {
+        for (const char *name :
+             {"lbedSurname"_component, "lbedName"_component, "lbedPatronymic"_component}) {
             const QString part = loaded.field(name).text().trimmed();
             if (!part.isEmpty())
                 parts.append(part);

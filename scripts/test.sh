@@ -5,12 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-# The print test prints through a CUPS queue of cups-pdf when one runs.
-bash scripts/cups_pdf_queue.sh || echo "no CUPS queue; the print test will skip" >&2
+# The print test starts a CUPS scheduler of its own (in a temporary folder,
+# stopped when the test ends); the machine's CUPS is neither used nor changed.
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
-bash scripts/build.sh build
+bash scripts/build.sh build -DANKETER_BUILD_TESTS=ON
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1

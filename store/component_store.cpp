@@ -68,6 +68,8 @@ QString shownName(QByteArrayView name)
     return visibleText(fromWindows1251(name));
 }
 
+// "не наден" and "Несоответсвие" below are the error box's words as users and
+// scripts know them, slips included: kept on purpose.
 [[noreturn]] void raiseComponentNotFound(const RawRecord &record)
 {
     throw EComponentError(QStringLiteral("Компонент ") + shownName(record.name) + u':' +

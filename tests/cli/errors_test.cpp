@@ -2,8 +2,12 @@
 // standard output, exit 1; a wrong command line, exit 2.
 
 #include "tests/cli/cli_process.h"
+
+#include "cli/commands.h"
 #include "tests/support/cp1251.h"
 #include "tests/support/record_bytes.h"
+
+#include "store/licence.h"
 
 #include <QFile>
 
@@ -224,7 +228,7 @@ TEST(CliUsage, AWrongCommandLineGivesTheUsageAndExit2)
     const BadCommandLine cases[] = {
         {"nothing", {}, "no command given"},
         {"unknown command", {"print", "a.sha"}, "unknown command \"print\""},
-        {"unknown option", {"-h"}, "unknown option \"-h\""},
+        {"unknown option", {"-x"}, "unknown option \"-x\""},
         {"too few arguments", {"show"}, "show takes FILE"},
         {"too many arguments", {"check", "a.sha", "b.sha"}, "check takes FILE"},
         {"build without OUT", {"build", "in.json"}, "build takes JSON OUT"},
@@ -244,6 +248,128 @@ TEST(CliUsage, AWrongCommandLineGivesTheUsageAndExit2)
     }
 }
 
+// One row of the option table: a command line, run in a folder of its own,
+// and what it gives. Standard error, when a row expects it, starts with err.
+struct OptionCase {
+    const char *label;
+    QStringList arguments;
+    int exitCode;
+    QByteArray out;   // standard output starts with it
+    QByteArray err;   // standard error starts with it; empty: no standard error
+    QStringList made; // the files the folder holds afterwards
+};
+
+// The usual conventions, for every command: an argument that begins with "-"
+// is an option, an unknown one is a wrong command line that writes nothing,
+// "--" ends the options, --help after a command prints its usage.
+TEST(CliUsage, OptionsFollowTheUsualConventions)
+{
+    const QByteArray usage = "\nUsage:\n  anketer-cli show FILE\n";
+    std::vector<OptionCase> cases = {
+        {"new --help", {"new", "--help"}, 0, "Usage: anketer-cli new OUT\n", {}, {}},
+        {"new -h", {"new", "-h"}, 0, "Usage: anketer-cli new OUT\n", {}, {}},
+        {"help after an operand",
+         {"new", "x.sha", "--help"},
+         0,
+         "Usage: anketer-cli new OUT\n",
+         {},
+         {}},
+        {"export --help names its option",
+         {"export", "--help"},
+         0,
+         "Usage: anketer-cli export [--no-latin] FILE OUT\n",
+         {},
+         {}},
+        {"new --version",
+         {"new", "--version"},
+         2,
+         {},
+         "anketer-cli: unknown option \"--version\" of new" + usage,
+         {}},
+        {"an option of export elsewhere",
+         {"show", "--no-latin", "q.sha"},
+         2,
+         {},
+         "anketer-cli: unknown option \"--no-latin\" of show" + usage,
+         {}},
+        {"an unknown option after the operands",
+         {"new", "x.sha", "-f"},
+         2,
+         {},
+         "anketer-cli: unknown option \"-f\" of new" + usage,
+         {}},
+        {"-- ends the options", {"check", "--", "-odd.sha"}, 0, "48 records\n", {}, {}},
+        {"new -- with a name that begins with -", {"new", "--", "-x.sha"}, 0, {}, {}, {"-x.sha"}},
+        {"a second -- is an operand", {"new", "--", "--"}, 0, {}, {}, {"--"}},
+        {"a lone - is an operand", {"latin", "-"}, 0, "-\n", {}, {}},
+        {"latin takes an option-like text after --",
+         {"latin", "--", "--no-latin"},
+         0,
+         "--no-latin\n",
+         {},
+         {}},
+        {"latin refuses an option",
+         {"latin", "--no-latin"},
+         2,
+         {},
+         "anketer-cli: unknown option \"--no-latin\" of latin" + usage,
+         {}},
+        {"latin keeps an empty word", {"latin", "Иван", "", "Петров"}, 0, "Ivan  Petrov\n", {}, {}},
+        {"latin of one empty text", {"latin", ""}, 0, "\n", {}, {}},
+        {"an option given twice",
+         {"export", "--no-latin", "--no-latin", "q.sha", "q.html"},
+         2,
+         {},
+         "anketer-cli: export takes [--no-latin] FILE OUT, each option once" + usage,
+         {}},
+        {"an empty file name",
+         {"new", ""},
+         2,
+         {},
+         "anketer-cli: new takes OUT, and a file name cannot be empty" + usage,
+         {}},
+        {"top-level -h", {"-h"}, 0, "anketer-cli shows, checks", {}, {}},
+    };
+    // Every command refuses an unknown option before it touches a file.
+    for (const Command &command : commands())
+        cases.push_back(
+            {command.name,
+             {command.name, "--bogus", "in.json", "out.sha"},
+             2,
+             {},
+             QByteArray("anketer-cli: unknown option \"--bogus\" of ") + command.name + usage,
+             {}});
+    for (const OptionCase &c : cases) {
+        SCOPED_TRACE(c.label);
+        Scratch scratch;
+        // The questionnaire that a name beginning with "-" stands for.
+        QStringList expected = c.made;
+        if (c.arguments.contains(QStringLiteral("-odd.sha"))) {
+            ASSERT_EQ(
+                runCli({QStringLiteral("new"), scratch.path(QStringLiteral("-odd.sha"))}).exitCode,
+                0);
+            expected.append(QStringLiteral("-odd.sha"));
+        }
+        const QString before = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(scratch.path(QString())));
+        const CliRun run = runCli(c.arguments);
+        QStringList after = QDir().entryList(QDir::Files | QDir::Hidden);
+        ASSERT_TRUE(QDir::setCurrent(before));
+        EXPECT_EQ(run.exitCode, c.exitCode) << run;
+        EXPECT_TRUE(run.out.startsWith(c.out)) << run;
+        if (c.out.isEmpty()) {
+            EXPECT_TRUE(run.out.isEmpty()) << run;
+        }
+        EXPECT_TRUE(run.err.startsWith(c.err)) << run;
+        if (c.err.isEmpty()) {
+            EXPECT_TRUE(run.err.isEmpty()) << run;
+        }
+        expected.sort();
+        after.sort();
+        EXPECT_EQ(after, expected) << "the files in the folder";
+    }
+}
+
 TEST(CliUsage, HelpAndVersionGoToStandardOutput)
 {
     const CliRun help = runCliProcess({QStringLiteral("--help")});
@@ -255,7 +381,8 @@ TEST(CliUsage, HelpAndVersionGoToStandardOutput)
 
     const CliRun version = runCliProcess({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0) << version;
-    EXPECT_EQ(version.out, "anketer-cli (Anketer) " ANKETER_VERSION "\n");
+    EXPECT_EQ(version.out,
+              QByteArray("anketer-cli (Anketer) " ANKETER_VERSION "\n") + LicenceNotice);
     EXPECT_TRUE(version.err.isEmpty()) << version;
 }
 

@@ -259,7 +259,7 @@ TEST(CliLatin, PrintsItsArgumentsInLatinLetters)
         {{QStringLiteral("Иванова"), QStringLiteral("Мария")}, "Ivanova Mariia\n"},
         {{QStringLiteral("ЩУКИН ЮРИЙ")}, "SHCHUKIN IURII\n"},
         {{QStringLiteral("ул. Жуковского, 5")}, "ul. Zhukovskogo, 5\n"},
-        {{QStringLiteral("--no-latin")}, "--no-latin\n"},
+        {{QStringLiteral("--"), QStringLiteral("--no-latin")}, "--no-latin\n"},
     };
     for (const auto &c : cases) {
         QStringList arguments{QStringLiteral("latin")};

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -23,6 +26,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sched.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -57,8 +61,10 @@ std::ostream &operator<<(std::ostream &os, const RawRun &run)
 
 // Runs the tool with arguments as bytes, exactly as given. The child gets the
 // default action for SIGXFSZ, whatever this process does, and then runs
-// setUp (a limit, another user) before the tool starts.
-RawRun runRaw(const std::vector<QByteArray> &arguments, const std::function<void()> &setUp = {})
+// setUp (a limit, another user) before the tool starts. A child that cannot
+// start the tool says why on its standard error and exits with 127.
+RawRun runRaw(const std::vector<QByteArray> &arguments, const std::function<void()> &setUp = {},
+              const QByteArray &tool = ANKETER_CLI)
 {
     int out[2];
     int err[2];
@@ -66,7 +72,6 @@ RawRun runRaw(const std::vector<QByteArray> &arguments, const std::function<void
         ADD_FAILURE() << "pipe";
         return {};
     }
-    const QByteArray tool = ANKETER_CLI;
     std::vector<char *> argv{const_cast<char *>(tool.constData())};
     for (const QByteArray &argument : arguments)
         argv.push_back(const_cast<char *>(argument.constData()));
@@ -82,6 +87,10 @@ RawRun runRaw(const std::vector<QByteArray> &arguments, const std::function<void
             setUp();
         ::setenv("LC_ALL", "C.UTF-8", 1);
         ::execv(argv[0], argv.data());
+        const int error = errno;
+        const std::string why =
+            "cannot start " + tool.toStdString() + ": " + std::strerror(error) + "\n";
+        [[maybe_unused]] const ssize_t written = ::write(2, why.data(), why.size());
         ::_exit(127);
     }
     ::close(out[1]);
@@ -135,6 +144,40 @@ std::function<void()> asNobodyIn(const Scratch &scratch)
         ::setenv("XDG_STATE_HOME", state.constData(), 1);
         becomeNobody();
     };
+}
+
+// The tool and the sample questionnaire copied into a folder every user may
+// enter: the build and the sources may sit where another user cannot reach
+// them (a home folder of mode 0700).
+struct ReachableTool {
+    QString tool;
+    QString sample;
+};
+
+// Whether every user may enter each folder on the way to path.
+bool enterableByAll(const QString &path)
+{
+    for (QDir dir(QFileInfo(path).absoluteFilePath()); !dir.isRoot(); dir.cdUp()) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(dir.path()).constData(), &info) != 0 ||
+            (info.st_mode & S_IXOTH) == 0)
+            return false;
+    }
+    return true;
+}
+
+ReachableTool reachableCopy(const Scratch &scratch)
+{
+    const QString folder = scratch.path(QStringLiteral("reachable"));
+    EXPECT_TRUE(QDir().mkdir(folder));
+    ReachableTool copy{folder + QStringLiteral("/anketer-cli"),
+                       folder + QStringLiteral("/sample-questionnaire.json")};
+    EXPECT_TRUE(QFile::copy(QStringLiteral(ANKETER_CLI), copy.tool));
+    EXPECT_TRUE(QFile::copy(SamplePath, copy.sample));
+    EXPECT_EQ(::chmod(QFile::encodeName(copy.tool).constData(), 0755), 0);
+    EXPECT_EQ(::chmod(QFile::encodeName(copy.sample).constData(), 0644), 0);
+    EXPECT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    return copy;
 }
 
 struct stat statOf(const QString &path)
@@ -304,9 +347,14 @@ TEST(CliSaveKeeps, AWritableFileWhereAReplacementIsRefused)
         ASSERT_EQ(::chmod(native(target).constData(), 0666), 0);
         ASSERT_EQ(::chmod(native(scratch.path(QString())).constData(), 0755), 0);
         ASSERT_EQ(::chmod(native(folder).constData(), c.folderMode), 0);
+        if (!enterableByAll(scratch.path(QString())))
+            GTEST_SKIP() << "the user nobody cannot enter the temporary folder "
+                         << QDir::tempPath().toStdString() << " (TMPDIR)";
+        const ReachableTool copy = reachableCopy(scratch);
 
         const auto nobody = asNobodyIn(scratch);
-        const RawRun run = runRaw({"build", native(SamplePath), native(target)}, nobody);
+        const RawRun run =
+            runRaw({"build", native(copy.sample), native(target)}, nobody, native(copy.tool));
         EXPECT_TRUE(run.exited(0)) << run;
         EXPECT_EQ(readBytes(target), sampleBytes());
         const struct stat after = statOf(target);
@@ -316,7 +364,7 @@ TEST(CliSaveKeeps, AWritableFileWhereAReplacementIsRefused)
 
         // A file the user may not write stays refused.
         ASSERT_EQ(::chmod(native(target).constData(), 0644), 0);
-        const RawRun refused = runRaw({"new", native(target)}, nobody);
+        const RawRun refused = runRaw({"new", native(target)}, nobody, native(copy.tool));
         EXPECT_TRUE(refused.exited(1)) << refused;
         EXPECT_EQ(
             refused.err,
@@ -525,9 +573,9 @@ QByteArray bigJson(int rows, const char *word)
 
 // Starts the tool with arguments, its output thrown away; setUp runs in the
 // child first.
-pid_t startCli(const std::vector<QByteArray> &arguments, const std::function<void()> &setUp)
+pid_t startCli(const std::vector<QByteArray> &arguments, const std::function<void()> &setUp,
+               const QByteArray &tool = ANKETER_CLI)
 {
-    const QByteArray tool = ANKETER_CLI;
     std::vector<char *> argv{const_cast<char *>(tool.constData())};
     for (const QByteArray &argument : arguments)
         argv.push_back(const_cast<char *>(argument.constData()));
@@ -569,8 +617,14 @@ TEST(CliInterruptedSave, LeavesTheWholeOldOrTheWholeNewFile)
         bool readOnlyFolder;
     };
     std::vector<Case> cases{{"a file with a second name", false}};
-    if (::geteuid() == 0)
+    if (::geteuid() == 0 && enterableByAll(scratch.path(QString())))
         cases.push_back({"a folder its user cannot write", true});
+    else if (::geteuid() == 0)
+        std::cout << "not tried: a folder its user cannot write (the user nobody cannot enter "
+                  << QDir::tempPath().toStdString() << ", TMPDIR)\n";
+    // The tool as the user nobody can start it.
+    const ReachableTool copy = reachableCopy(scratch);
+    const QByteArray tool = native(copy.tool);
     int oldSeen = 0;
     int newSeen = 0;
     int rounds = 0;
@@ -602,7 +656,7 @@ TEST(CliInterruptedSave, LeavesTheWholeOldOrTheWholeNewFile)
             for (int point = 0; point < 8; ++point) {
                 SCOPED_TRACE(::testing::Message() << "signal " << signal << ", point " << point);
                 ++rounds;
-                const pid_t pid = startCli({"build", native(newJson), native(target)}, setUp);
+                const pid_t pid = startCli({"build", native(newJson), native(target)}, setUp, tool);
                 // The write in place begins once the old bytes are recorded;
                 // the signal comes a little later each round.
                 int status = 0;
@@ -615,8 +669,8 @@ TEST(CliInterruptedSave, LeavesTheWholeOldOrTheWholeNewFile)
                     ::waitpid(pid, &status, 0);
                 }
 
-                const RawRun first = runRaw({"check", native(target)}, setUp);
-                const RawRun second = runRaw({"check", native(target)}, setUp);
+                const RawRun first = runRaw({"check", native(target)}, setUp, tool);
+                const RawRun second = runRaw({"check", native(target)}, setUp, tool);
                 EXPECT_TRUE(first.exited(0)) << first;
                 EXPECT_TRUE(second.exited(0)) << second;
                 EXPECT_TRUE(second.err.isEmpty()) << second;
@@ -721,8 +775,19 @@ TEST(CliMemory, AGrowingFileIsReadAsItWasWhenOpened)
     const pid_t writer = ::fork();
     if (writer == 0) {
         const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        // One chunk first, then the rest only once the tool has opened the
+        // file: on a busy machine the tool may start late, and a file already
+        // grown past the memory limit when opened would test something else.
+        const int opened = ::inotify_init1(IN_CLOEXEC);
+        if (fd < 0 || opened < 0 || ::inotify_add_watch(opened, name.constData(), IN_OPEN) < 0)
+            ::_exit(1);
         static const char zeros[1 << 16] = {};
-        for (int chunk = 0; fd >= 0 && chunk < (1 << 14); ++chunk) // at most 1 GiB
+        if (::write(fd, zeros, sizeof zeros) < 0)
+            ::_exit(1);
+        char event[sizeof(struct inotify_event) + NAME_MAX + 1];
+        if (::read(opened, event, sizeof event) <= 0)
+            ::_exit(1);
+        for (int chunk = 1; chunk < (1 << 14); ++chunk) // at most 1 GiB
             if (::write(fd, zeros, sizeof zeros) < 0)
                 break;
         ::_exit(0);

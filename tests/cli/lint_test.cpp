@@ -121,17 +121,20 @@ TEST(CliLint, AWrongCommandLineIsAUsageErrorAndAFileThatFailsAnError)
 {
     Scratch scratch;
     const QString file = carefulFile(scratch);
-    const QStringList usage[] = {{u"lint"_s},
-                                 {u"lint"_s, u"--json"_s},
-                                 {u"lint"_s, file, file},
-                                 {u"lint"_s, u"--nmes"_s, file},
-                                 {u"lint"_s, u"--json"_s, u"--names"_s, u"--json"_s, file}};
-    for (const QStringList &arguments : usage) {
-        SCOPED_TRACE(arguments.join(u' ').toStdString());
-        const CliRun run = runCli(arguments);
+    const struct {
+        QStringList arguments;
+        const char *problem;
+    } usage[] = {{{u"lint"_s}, "lint takes"},
+                 {{u"lint"_s, u"--json"_s}, "lint takes"},
+                 {{u"lint"_s, file, file}, "lint takes"},
+                 {{u"lint"_s, u"--nmes"_s, file}, "unknown option \"--nmes\" of lint"},
+                 {{u"lint"_s, u"--json"_s, u"--names"_s, u"--json"_s, file}, "lint takes"}};
+    for (const auto &c : usage) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const CliRun run = runCli(c.arguments);
         EXPECT_EQ(run.exitCode, 2) << run;
         EXPECT_TRUE(run.out.isEmpty()) << run;
-        EXPECT_TRUE(run.err.startsWith("anketer-cli: lint takes")) << run;
+        EXPECT_TRUE(run.err.startsWith(QByteArray("anketer-cli: ") + c.problem)) << run;
     }
     const CliRun missing = runCli({u"lint"_s, scratch.path(u"missing.sha"_s)});
     EXPECT_EQ(missing.exitCode, 1) << missing;

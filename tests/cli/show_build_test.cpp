@@ -224,6 +224,11 @@ const BuildCase BuildCases[] = {
      R"("€‚„…†‡‰‹›№™ «»§©®°±µ¶·")"},
 };
 
+void PrintTo(const BuildCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
 class CliBuildValue : public ::testing::TestWithParam<BuildCase> {};
 
 TEST_P(CliBuildValue, ShowPrintsWhatTheFieldHolds)

@@ -2,10 +2,10 @@
 // A4, as a person's "Save as PDF" does, and pdftotext reads the pages back.
 // Skipped, with the reason, where Chromium is missing or cannot run here.
 
+#include "tests/support/json_fields.h"
 #include "tests/support/printed_copy.h"
 #include "tests/support/scratch.h"
 
-#include "cli/json_apply.h"
 #include "export/export_document.h"
 #include "export/export_html.h"
 #include "model/questionnaire.h"
@@ -101,7 +101,7 @@ QJsonObject sampleWithRows(int rows)
 QByteArray htmlOf(const QJsonObject &fields)
 {
     Questionnaire questionnaire;
-    applyQuestionnaireJson(questionnaire, fields);
+    testing::fillFromJson(questionnaire, fields);
     return exportHtml(exportDocument(questionnaire));
 }
 

@@ -2,10 +2,10 @@
 // back with poppler's pdftotext, pdfinfo and pdffonts.
 
 #include "tests/support/html_problems.h"
+#include "tests/support/json_fields.h"
 #include "tests/support/printed_copy.h"
 #include "tests/support/scratch.h"
 
-#include "cli/json_apply.h"
 #include "export/export_document.h"
 #include "export/export_html.h"
 #include "export/export_pdf.h"
@@ -30,6 +30,7 @@ namespace {
 
 using testing::disabledLabelsOf;
 using testing::fieldRowsOf;
+using testing::fillFromJson;
 using testing::htmlProblems;
 using testing::HtmlRow;
 using testing::HtmlTable;
@@ -47,12 +48,12 @@ using testing::Scratch;
 using testing::tablesOf;
 
 // The questionnaire that fields describe, saved as a file; the fields are
-// read as anketer-cli's build reads them.
+// set through the fields' setters, in component order.
 QString questionnaireFile(const Scratch &scratch, const QJsonObject &fields,
                           const QString &name = QStringLiteral("in.sha"))
 {
     Questionnaire questionnaire;
-    applyQuestionnaireJson(questionnaire, fields);
+    fillFromJson(questionnaire, fields);
     const QString file = scratch.path(name);
     writeFileAtomically(file, questionnaire.saveBytes());
     return file;

@@ -4,10 +4,10 @@
 // person's block on one page; the Latin line on its own line.
 
 #include "tests/support/html_problems.h"
+#include "tests/support/json_fields.h"
 #include "tests/support/printed_copy.h"
 #include "tests/support/scratch.h"
 
-#include "cli/json_apply.h"
 #include "export/export_document.h"
 #include "export/export_html.h"
 #include "export/export_pdf.h"
@@ -44,7 +44,7 @@ const QRegularExpression DatePiece(
 ExportDocument documentOf(const QJsonObject &fields)
 {
     Questionnaire questionnaire;
-    applyQuestionnaireJson(questionnaire, fields);
+    testing::fillFromJson(questionnaire, fields);
     return exportDocument(questionnaire);
 }
 
@@ -225,7 +225,7 @@ TEST(PrintedPages, RowsMadeOnDemandPrintAsReadyRows)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         Questionnaire questionnaire;
-        applyQuestionnaireJson(questionnaire, c.fields);
+        testing::fillFromJson(questionnaire, c.fields);
         const ExportDocument ready = exportDocument(questionnaire, {.latin = c.latin});
         const ExportDocument onDemand =
             exportDocument(questionnaire, {.latin = c.latin, .rowsOnDemand = true});

@@ -33,7 +33,7 @@ QString caption(const QWidget &window, const char *name)
 // Runs `whileOpen` inside the window's modal showing. If the window is still
 // open afterwards it is closed, so a failing case cannot hang the run; the
 // result tells whether `whileOpen` itself closed it.
-bool closedWhileOpen(TfmAbout &window, const std::function<void()> &whileOpen)
+bool closedWhileOpen(AboutWindow &window, const std::function<void()> &whileOpen)
 {
     bool closedByCase = false;
     QTimer::singleShot(0, &window, [&] {
@@ -59,7 +59,7 @@ void click(QWidget *widget)
 
 TEST(AboutWindow, FrameAndTexts)
 {
-    TfmAbout window;
+    AboutWindow window;
     EXPECT_EQ(window.objectName(), "fmAbout");
     EXPECT_EQ(window.windowTitle(), "О программе...");
     EXPECT_EQ(window.minimumSize(), QSize(352, 288));
@@ -80,7 +80,7 @@ TEST(AboutWindow, FrameAndTexts)
 
 TEST(AboutWindow, ControlsSitWhereTheLayoutPutsThem)
 {
-    TfmAbout window;
+    AboutWindow window;
     const struct {
         const char *name;
         QRect geometry;
@@ -110,7 +110,7 @@ TEST(AboutWindow, ControlsSitWhereTheLayoutPutsThem)
 
 TEST(AboutWindow, CreditsMemoIsReadOnlyAndScrolls)
 {
-    TfmAbout window;
+    AboutWindow window;
     auto *memo = child<QPlainTextEdit>(window, "memAbout");
     ASSERT_NE(memo, nullptr);
     EXPECT_TRUE(memo->isReadOnly());
@@ -123,7 +123,7 @@ TEST(AboutWindow, CreditsMemoIsReadOnlyAndScrolls)
 
 TEST(AboutWindow, OpensModallyWithTheFocusOnOk)
 {
-    TfmAbout window;
+    AboutWindow window;
     closedWhileOpen(window, [&] {
         EXPECT_TRUE(window.isModal());
         EXPECT_EQ(window.focusWidget(), child(window, "bbOk"));
@@ -134,31 +134,31 @@ TEST(AboutWindow, WaysToCloseIt)
 {
     const struct {
         const char *what;
-        std::function<void(TfmAbout &)> act;
+        std::function<void(AboutWindow &)> act;
         bool closes;
     } cases[] = {
-        {"a click on OK", [](TfmAbout &w) { click(child(w, "bbOk")); }, true},
-        {"Enter on OK", [](TfmAbout &w) { QTest::keyClick(child(w, "bbOk"), Qt::Key_Return); },
+        {"a click on OK", [](AboutWindow &w) { click(child(w, "bbOk")); }, true},
+        {"Enter on OK", [](AboutWindow &w) { QTest::keyClick(child(w, "bbOk"), Qt::Key_Return); },
          true},
         {"Enter on the window",
-         [](TfmAbout &w) { QTest::keyClick(&w, Qt::Key_Enter, Qt::KeypadModifier); }, true},
-        {"the close box", [](TfmAbout &w) { w.close(); }, true},
-        {"Esc on OK", [](TfmAbout &w) { QTest::keyClick(child(w, "bbOk"), Qt::Key_Escape); },
+         [](AboutWindow &w) { QTest::keyClick(&w, Qt::Key_Enter, Qt::KeypadModifier); }, true},
+        {"the close box", [](AboutWindow &w) { w.close(); }, true},
+        {"Esc on OK", [](AboutWindow &w) { QTest::keyClick(child(w, "bbOk"), Qt::Key_Escape); },
          false},
         {"Esc in the memo",
-         [](TfmAbout &w) { QTest::keyClick(child(w, "memAbout"), Qt::Key_Escape); }, false},
+         [](AboutWindow &w) { QTest::keyClick(child(w, "memAbout"), Qt::Key_Escape); }, false},
         {"Enter in the memo",
-         [](TfmAbout &w) { QTest::keyClick(child(w, "memAbout"), Qt::Key_Return); }, false},
+         [](AboutWindow &w) { QTest::keyClick(child(w, "memAbout"), Qt::Key_Return); }, false},
     };
     for (const auto &c : cases) {
-        TfmAbout window;
+        AboutWindow window;
         EXPECT_EQ(closedWhileOpen(window, [&] { c.act(window); }), c.closes) << c.what;
     }
 }
 
 TEST(AboutWindow, OpensAgainAsTheSameUnchangedWindow)
 {
-    TfmAbout window;
+    AboutWindow window;
     QImage first;
     QImage second;
     closedWhileOpen(window, [&] {
@@ -187,7 +187,7 @@ TEST(AboutWindow, LinksHandTheirTargetsToTheDesktop)
         {"lbemail", QStringLiteral("mailto:anketer@example.org")},
     };
     for (const auto &c : cases) {
-        TfmAbout window;
+        AboutWindow window;
         QList<QUrl> opened;
         window.setUrlOpener([&](const QUrl &url) { opened.append(url); });
         window.show();
@@ -201,23 +201,23 @@ TEST(AboutWindow, LinksHandTheirTargetsToTheDesktop)
 
 TEST(AboutWindow, EmailLinkUsesTheAddressNotTheCaption)
 {
-    TfmAbout window;
+    AboutWindow window;
     const auto *email = child<QLabel>(window, "lbemail");
     ASSERT_NE(email, nullptr);
     ASSERT_TRUE(email->text().startsWith(QStringLiteral("e-mail: ")));
     QUrl opened;
     window.setUrlOpener([&](const QUrl &url) { opened = url; });
-    window.lbemailClick();
+    window.openMail();
     EXPECT_EQ(opened.scheme(), "mailto");
     EXPECT_EQ("e-mail: " + opened.path(), email->text());
     // The site label shows the very address it opens.
-    window.lbSiteClick();
+    window.openSite();
     EXPECT_EQ(opened.toString(), caption(window, "lbSite"));
 }
 
 TEST(AboutWindow, ReleasingElsewhereIsNoClick)
 {
-    TfmAbout window;
+    AboutWindow window;
     int opened = 0;
     window.setUrlOpener([&](const QUrl &) { ++opened; });
     window.show();

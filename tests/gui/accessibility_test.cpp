@@ -283,7 +283,7 @@ TEST_F(AccessibilityTest, ThePageControlIsAListOfPageTabs)
 
 TEST(AboutWindowAccessibility, TextsLinksAndTheDefaultButton)
 {
-    TfmAbout about;
+    AboutWindow about;
     std::vector<QUrl> opened;
     about.setUrlOpener([&](const QUrl &url) { opened.push_back(url); });
 

@@ -70,7 +70,7 @@ protected:
     void SetUp() override
     {
         setNowSerialOverride([] { return serialFromDate(testToday()) + 0.5; });
-        window = std::make_unique<TfmSchengenAgreement>(dialogs);
+        window = std::make_unique<MainWindow>(dialogs);
         window->show();
         activate(window.get());
     }
@@ -112,7 +112,7 @@ protected:
     }
 
     CheckDialogs dialogs;
-    std::unique_ptr<TfmSchengenAgreement> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(CheckTest, TheMenuItemFollowsPrintWithF7AndALetterOfItsOwn)

@@ -69,7 +69,7 @@ protected:
     {
         type("lbedSurname", surname);
         dialogs.files = {path(fileName)};
-        window->miSaveAsClick(nullptr);
+        window->saveQuestionnaireAs(nullptr);
         field("lbedSurname").setText(QString());
         return path(fileName);
     }
@@ -124,7 +124,7 @@ TEST_F(CommandsTest, NewAnsweredYesResetsButKeepsTheFileNameForTheNextSave)
     EXPECT_EQ(focusName(), "lbedSurname");
     EXPECT_EQ(window->currentFileName(), file);
 
-    window->miSaveClick(nullptr);
+    window->saveQuestionnaire(nullptr);
     EXPECT_EQ(dialogs.fileRequests.size(), 1u); // only the first Save As asked
     EXPECT_EQ(readAll(file), window->questionnaire().saveBytes());
 }
@@ -141,7 +141,7 @@ TEST_F(CommandsTest, SaveWithoutANameIsSaveAsAndCancellingWritesNothing)
     // A name typed without an extension gets ".sha".
     type("lbedName", u"Анна"_qs);
     dialogs.files = {path("anna")};
-    window->miSaveClick(nullptr);
+    window->saveQuestionnaire(nullptr);
     EXPECT_EQ(window->currentFileName(), path("anna.sha"));
     EXPECT_EQ(readAll(path("anna.sha")), window->questionnaire().saveBytes());
     EXPECT_TRUE(dialogs.errors.isEmpty());
@@ -162,7 +162,7 @@ TEST_F(CommandsTest, SaveAfterOpenWritesBackWithoutADialogAndSaveAsShowsTheName)
     EXPECT_EQ(readAll(file), window->questionnaire().saveBytes());
 
     dialogs.files = {std::nullopt};
-    window->miSaveAsClick(get<QAction>("miSaveAs"));
+    window->saveQuestionnaireAs(get<QAction>("miSaveAs"));
     ASSERT_EQ(dialogs.fileRequests.size(), 3u);
     EXPECT_EQ(dialogs.fileRequests[2].shownName, file);
     EXPECT_EQ(window->currentFileName(), file);
@@ -172,7 +172,7 @@ TEST_F(CommandsTest, OpenCancelledLeavesTheQuestionnaireUntouched)
 {
     type("lbedSurname", u"Петров"_qs);
     dialogs.files = {std::nullopt};
-    window->miOpenClick(get<QAction>("miOpen"));
+    window->openQuestionnaire(get<QAction>("miOpen"));
     EXPECT_EQ(str(get<QLineEdit>("lbedSurname")->text()), "Петров");
     EXPECT_TRUE(dialogs.questions.isEmpty());
 }
@@ -204,7 +204,7 @@ TEST_F(CommandsTest, AFileThatFailsLeavesEverythingAsItWasAndShowsTheError)
         const QByteArray before = window->questionnaire().saveBytes();
         dialogs.errors.clear();
         dialogs.files = {c.file};
-        window->guarded([this] { window->miOpenClick(get<QAction>("miOpen")); });
+        window->guarded([this] { window->openQuestionnaire(get<QAction>("miOpen")); });
         ASSERT_EQ(dialogs.errors.size(), 1) << str(c.file);
         EXPECT_EQ(dialogs.errors[0], c.error + u" | "_qs + applicationTitle());
         EXPECT_EQ(window->questionnaire().saveBytes(), before) << str(c.file);
@@ -221,7 +221,7 @@ TEST_F(CommandsTest, AFailedSaveKeepsTheOldFileByteForByte)
     type("lbedSurname", u"Сидоров"_qs);
     {
         const OtherCopyHolding lock(file);
-        window->guarded([this] { window->miSaveClick(get<QAction>("miSave")); });
+        window->guarded([this] { window->saveQuestionnaire(get<QAction>("miSave")); });
     }
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].startsWith(u"Cannot create file \""_qs + file + u"\". "_qs));
@@ -230,7 +230,7 @@ TEST_F(CommandsTest, AFailedSaveKeepsTheOldFileByteForByte)
     EXPECT_EQ(window->currentFileName(), file);
 
     // Once the other copy lets go, the next Save tries the same name without a dialog.
-    window->miSaveClick(nullptr);
+    window->saveQuestionnaire(nullptr);
     EXPECT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(readAll(file), window->questionnaire().saveBytes());
 }
@@ -239,7 +239,7 @@ TEST_F(CommandsTest, SaveAsKeepsTheConfirmedNameWhenItsFolderIsGone)
 {
     const QString gone = folder.filePath(QStringLiteral("gone/file.sha"));
     dialogs.files = {gone};
-    window->guarded([this] { window->miSaveAsClick(nullptr); });
+    window->guarded([this] { window->saveQuestionnaireAs(nullptr); });
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_EQ(dialogs.errors[0], u"Cannot create file \""_qs + gone +
                                      u"\". No such file or directory. | "_qs + applicationTitle());
@@ -286,7 +286,7 @@ TEST_F(CommandsTest, ALockedFileCannotBeOpened)
     const QString file = savedWithSurname("locked.sha", u"Петров"_qs);
     const OtherCopyHolding lock(file);
     dialogs.files = {file};
-    window->guarded([this] { window->miOpenClick(nullptr); });
+    window->guarded([this] { window->openQuestionnaire(nullptr); });
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].startsWith(u"Cannot open file \""_qs + file + u"\". "_qs));
     EXPECT_TRUE(get<QLineEdit>("lbedSurname")->text().isEmpty());

@@ -99,7 +99,7 @@ protected:
         window.reset();
         const QLocale settings(QString::fromLatin1(locale));
         setDatePatternOverride(&settings);
-        window = std::make_unique<TfmSchengenAgreement>(dialogs);
+        window = std::make_unique<MainWindow>(dialogs);
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

@@ -3,7 +3,6 @@
 // is done finds the window as it would be had it all been built at once.
 
 #include "gui/about_window.h"
-#include "gui/deferred_pages.h"
 #include "gui/field_widgets.h"
 #include "gui/first_paint.h"
 #include "gui/list_view.h"
@@ -46,7 +45,7 @@ protected:
     void showWindow(bool complete)
     {
         about.reset();
-        window = std::make_unique<TfmSchengenAgreement>(dialogs);
+        window = std::make_unique<MainWindow>(dialogs);
         if (complete)
             window->completeBuilding();
         window->show();
@@ -59,9 +58,9 @@ protected:
     // (active, exposed, painted); what waits for a later turn has not run.
     void showProgramWindowWithoutIdleTime()
     {
-        window = std::make_unique<TfmSchengenAgreement>(dialogs);
+        window = std::make_unique<MainWindow>(dialogs);
         about = std::make_unique<AboutWindowSlot>(*window);
-        buildPagesInIdleTime(*window);
+        window->buildPagesInIdleTime();
         attachAboutWindow(*window, *about);
         whenFirstPainted(*window, [this] { painted = true; });
         window->show();
@@ -95,7 +94,7 @@ protected:
     }
 
     ScriptedDialogs dialogs;
-    std::unique_ptr<TfmSchengenAgreement> window;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<AboutWindowSlot> about;
     bool painted = false;
 };
@@ -282,7 +281,7 @@ TEST_F(DeferredBuildingTest, TheAboutWindowIsBuiltOnceTheWindowIsPainted)
 {
     showProgramWindowWithoutIdleTime();
     ASSERT_TRUE(QTest::qWaitFor([this] { return about->isBuilt(); }));
-    TfmAbout *built = &about->window();
+    AboutWindow *built = &about->window();
 
     EXPECT_EQ(modalOpenedByF1(), built);
     EXPECT_EQ(modalOpenedByF1(), built) << "the same window every time";
@@ -297,7 +296,8 @@ TEST_F(DeferredBuildingTest, F1BeforeTheAboutWindowIsBuiltBuildsAndShowsIt)
     ASSERT_TRUE(about->isBuilt());
     EXPECT_EQ(shown, &about->window());
     ASSERT_TRUE(QTest::qWaitFor([this] { return window->isComplete(); }));
-    EXPECT_EQ(window->findChildren<TfmAbout *>().size(), 1) << "the idle time builds no second one";
+    EXPECT_EQ(window->findChildren<AboutWindow *>().size(), 1)
+        << "the idle time builds no second one";
     EXPECT_EQ(modalOpenedByF1(), shown);
 }
 

@@ -123,15 +123,15 @@ TEST_F(DependenciesTest, OpenTicksTheBoxesOfTheFileAndDisabledValuesTravel)
     field("dtpFatherDeathday").setDay(QDate(2001, 2, 3));
     field("dtpMotherDeathday").setDay(QDate(2002, 3, 4));
     dialogs.files = {file};
-    window->miSaveAsClick(nullptr);
+    window->saveQuestionnaireAs(nullptr);
 
     dialogs.answers = {true};
-    window->miNewClick(get("bbNew"));
+    window->newQuestionnaire(get("bbNew"));
     ASSERT_FALSE(get("dtpFatherDeathday")->isEnabled());
     ASSERT_EQ(shown("lbedArmy"), QString());
 
     dialogs.files = {file};
-    window->miOpenClick(nullptr);
+    window->openQuestionnaire(nullptr);
     ASSERT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
     EXPECT_TRUE(get<QCheckBox>("chbxFatherDead")->isChecked());
     EXPECT_TRUE(get("dtpFatherDeathday")->isEnabled());

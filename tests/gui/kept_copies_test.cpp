@@ -56,7 +56,7 @@ protected:
     {
         window->close();
         window.reset();
-        window = std::make_unique<TfmSchengenAgreement>(dialogs);
+        window = std::make_unique<MainWindow>(dialogs);
         window->keepCopiesIn(stateFolder());
         window->show();
         window->activateWindow();
@@ -280,7 +280,7 @@ TEST_F(KeptCopiesTest, TwoWindowsNeverTakeEachOthersDrafts)
 {
     type("lbedSurname", u"Иванов"_qs);
     window->drafts().flush();
-    TfmSchengenAgreement second(dialogs);
+    MainWindow second(dialogs);
     second.keepCopiesIn(stateFolder());
     EXPECT_TRUE(second.component<QStatusBar>("sbInfo")->currentMessage().isEmpty());
     StoredCopy held = DraftStore(drafts()).list().at(0);

@@ -173,7 +173,7 @@ TEST_F(LayoutTest, LabelledEditsCarryTheirLabelBesideOrAboveTheBox)
 }
 
 // The text a component shows: caption, title or label; null for one without.
-QString shownText(TfmSchengenAgreement &window, const CatalogueEntry &entry)
+QString shownText(MainWindow &window, const CatalogueEntry &entry)
 {
     QObject *object = window.component(entry.name);
     const ComponentKind kind = entry.kind;

@@ -92,12 +92,12 @@ TEST_F(ListsTest, OpeningAFileShowsItsRows)
     for (int i = 0; i < 3; ++i)
         window->questionnaire().entryLists().run(indexOf("lvCountries"), ListCommand::Add);
     dialogs.files = {file};
-    window->miSaveAsClick(nullptr);
+    window->saveQuestionnaireAs(nullptr);
     window->questionnaire().newQuestionnaire();
     ASSERT_EQ(get<ReportListView>("lvCountries")->model()->rowCount(), 0);
 
     dialogs.files = {file};
-    window->miOpenClick(nullptr);
+    window->openQuestionnaire(nullptr);
     EXPECT_TRUE(dialogs.errors.isEmpty());
     const QAbstractItemModel *model = get<ReportListView>("lvCountries")->model();
     ASSERT_EQ(model->rowCount(), 3);

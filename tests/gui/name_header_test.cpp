@@ -25,7 +25,7 @@ protected:
     {
         const QString file = folder.filePath(QString::fromLatin1(name));
         dialogs.files = {file};
-        window->miSaveAsClick(nullptr);
+        window->saveQuestionnaireAs(nullptr);
         EXPECT_TRUE(dialogs.errors.isEmpty());
         return file;
     }

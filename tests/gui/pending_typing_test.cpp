@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         setNowSerialOverride([] { return serialFromDate(testToday()) + 0.5; });
-        window = std::make_unique<TfmSchengenAgreement>(preview);
+        window = std::make_unique<MainWindow>(preview);
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));

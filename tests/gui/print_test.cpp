@@ -1,10 +1,11 @@
 // Printing from the window: File → Печать... with the preview answered from a
-// script, through a real CUPS queue where one runs (scripts/cups_pdf_queue.sh)
-// and to a PDF file, the pages read back with pdftotext.
+// script, through a real CUPS queue of cups-pdf on a scheduler of the test's
+// own, and to a PDF file, the pages read back with pdftotext.
 
 #include "tests/gui/window_fixture.h"
 
 #include "tests/support/cp1251.h"
+#include "tests/support/cups_scheduler.h"
 #include "tests/support/hostile_files.h"
 
 #include "gui/main_window.h"
@@ -39,6 +40,10 @@ namespace {
 
 using testing::str;
 using testing::typeText;
+
+// No print dialog or printer list of these tests reaches the machine's CUPS:
+// CUPS_SERVER names the socket of the tests' own scheduler from the start.
+[[maybe_unused]] const bool privateCupsServer = (testing::cupsFolder(), true);
 
 // The preview answered by a function standing in for the user; the other
 // dialogs are not expected.
@@ -95,7 +100,7 @@ class PrintTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<TfmSchengenAgreement>(dialogs);
+        window = std::make_unique<MainWindow>(dialogs);
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -170,7 +175,7 @@ protected:
     }
 
     PrintDialogs dialogs;
-    std::unique_ptr<TfmSchengenAgreement> window;
+    std::unique_ptr<MainWindow> window;
     QTemporaryDir scratch;
     bool previewed = false;
 };
@@ -438,27 +443,16 @@ TEST_F(PrintTest, AFailedPrintFromThePreviewGoesToTheErrorBox)
     EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("Stream write error.")});
 }
 
-// The PDF queue of cups-pdf, set up by scripts/cups_pdf_queue.sh.
-QString cupsQueue()
-{
-    return qEnvironmentVariable("ANKETER_CUPS_QUEUE", QStringLiteral("AnketerPDF"));
-}
-
-// The folder where cups-pdf writes what the queue prints: by its stock
-// configuration, the printing user's PDF folder.
-QString cupsOutput()
-{
-    return qEnvironmentVariable("ANKETER_CUPS_OUT", QDir::homePath() + QStringLiteral("/PDF"));
-}
-
 TEST_F(PrintTest, PrintsThroughACupsQueue)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "poppler-utils (pdftotext) is not installed";
-    const QPrinterInfo queue = QPrinterInfo::printerInfo(cupsQueue());
-    if (queue.isNull())
-        GTEST_SKIP() << "no CUPS queue " << str(cupsQueue())
-                     << " (scripts/cups_pdf_queue.sh starts cupsd and adds it)";
+    const testing::CupsScheduler cups;
+    if (!cups.running())
+        GTEST_SKIP() << "no CUPS scheduler of the test's own: " << str(cups.why());
+    const QPrinterInfo queue =
+        QPrinterInfo::printerInfo(QString::fromLatin1(testing::CupsScheduler::Queue));
+    ASSERT_FALSE(queue.isNull()) << "the queue is not seen\n" << str(cups.log());
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     dialogs.preview = [&](PrintJob &job) {
         QPrinter printer(queue, QPrinter::HighResolution);
@@ -471,7 +465,7 @@ TEST_F(PrintTest, PrintsThroughACupsQueue)
     // cups-pdf writes the file when the job has gone through the queue.
     QString produced;
     for (int tries = 0; tries < 1200 && produced.isEmpty(); ++tries) {
-        QDirIterator files(cupsOutput(), {QStringLiteral("*.pdf")}, QDir::Files,
+        QDirIterator files(cups.output(), {QStringLiteral("*.pdf")}, QDir::Files,
                            QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QFileInfo file(files.next());
@@ -481,7 +475,8 @@ TEST_F(PrintTest, PrintsThroughACupsQueue)
         if (produced.isEmpty())
             QThread::msleep(100);
     }
-    ASSERT_FALSE(produced.isEmpty()) << "no PDF from the queue in " << str(cupsOutput());
+    ASSERT_FALSE(produced.isEmpty()) << "no PDF from the queue in " << str(cups.output()) << "\n"
+                                     << str(cups.log());
     QThread::msleep(500); // the file is complete once cups-pdf has closed it
 
     // cups-pdf passes the pages through Ghostscript, which keeps their look

@@ -252,7 +252,7 @@ protected:
         // superuser's rights still reaches the files.
         ASSERT_EQ(::chmod(nativeName(root.path()).constData(), 0755), 0);
         setNowSerialOverride([] { return serialFromDate(QDate(2024, 3, 15)) + 0.5; });
-        window = std::make_unique<TfmSchengenAgreement>(dialogs);
+        window = std::make_unique<MainWindow>(dialogs);
 
         // The questionnaire saved so far, and a change not saved yet.
         previous = path("анкета.sha");
@@ -335,7 +335,7 @@ protected:
     QTemporaryDir root;
     QTemporaryDir nobodyState;
     FaultDialogs dialogs;
-    std::unique_ptr<TfmSchengenAgreement> window;
+    std::unique_ptr<MainWindow> window;
     QString previous;
     QByteArray previousBytes;
 };

@@ -345,7 +345,7 @@ TEST_F(ScreenReaderTest, AListReadsItsCellsByColumn)
 TEST(AboutWindowKeyboard, TabReachesTheLinksAndEnterOrSpaceFollowsThem)
 {
     AccessibilityOn accessibility;
-    TfmAbout about;
+    AboutWindow about;
     std::vector<QUrl> opened;
     about.setUrlOpener([&](const QUrl &url) { opened.push_back(url); });
     about.show();

@@ -8,6 +8,7 @@
 #include "gui/start_up.h"
 #include "model/file_name.h"
 #include "model/in_place_copy.h"
+#include "store/licence.h"
 #include "store/text_codec.h"
 #include "tests/gui/window_fixture.h"
 
@@ -163,7 +164,7 @@ TEST_F(StartUpTest, AFileThatFailsShowsItsErrorAndThenTheFreshQuestionnaire)
     const QByteArray fresh = Questionnaire().saveBytes();
     for (const auto &c : cases) {
         SCOPED_TRACE(str(c.file));
-        window = std::make_unique<TfmSchengenAgreement>(dialogs);
+        window = std::make_unique<MainWindow>(dialogs);
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -217,7 +218,8 @@ TEST(StartUpCommandLine, HelpAndVersionAnswerOnStandardOutput)
 {
     if (QStringLiteral(ANKETER_GUI).isEmpty())
         GTEST_SKIP() << "the program was not built";
-    const QString version = u"anketer (Anketer) "_qs + QStringLiteral(ANKETER_VERSION) + u'\n';
+    const QString version = u"anketer (Anketer) "_qs + QStringLiteral(ANKETER_VERSION) + u'\n' +
+                            QString::fromUtf8(LicenceNotice);
     const struct {
         QStringList arguments;
         bool help;

@@ -20,7 +20,7 @@ namespace {
 
 class TabAdvanceTest : public WindowTest {
 protected:
-    QTimer &timer() const { return window->timer1(); }
+    QTimer &timer() const { return window->tabAdvanceTimer(); }
     qint32 mark() { return field("Timer1").tag(); }
 
     // The timer's tick, as the event loop delivers it to a running timer.

@@ -110,7 +110,7 @@ protected:
     void SetUp() override
     {
         setNowSerialOverride([] { return serialFromDate(testToday()) + 0.5; });
-        window = std::make_unique<TfmSchengenAgreement>(dialogs);
+        window = std::make_unique<MainWindow>(dialogs);
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -162,7 +162,7 @@ protected:
     }
 
     ScriptedDialogs dialogs;
-    std::unique_ptr<TfmSchengenAgreement> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace anketer::testing

@@ -19,7 +19,7 @@ TEST(WindowManagerTest, TheFrameOfTheMainWindowIsCentredOnTheScreen)
     // it; on a busy machine that can take seconds, so the waits are long.
     constexpr int Patience = 60000;
     ScriptedDialogs dialogs;
-    TfmSchengenAgreement window(dialogs);
+    MainWindow window(dialogs);
     window.showCentred();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, Patience));
     // The window manager has framed it: a title bar above the window.

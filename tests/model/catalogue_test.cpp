@@ -1,4 +1,5 @@
 #include "model/catalogue.h"
+#include "model/component_name.h"
 #include "model/questionnaire.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,17 @@ void expectSameSequence(const std::vector<NamedClass> &actual,
         EXPECT_EQ(sv(actual[i].name), sv(expected[i].name)) << "position " << i + 1;
         EXPECT_EQ(sv(actual[i].className), sv(expected[i].className)) << expected[i].name;
     }
+}
+
+// The names that "name"_component is checked against are read from the
+// table's rows by the build; they are the table's names, in its order.
+TEST(Catalogue, CheckedNamesAreTheTablesNames)
+{
+    const auto entries = catalogue();
+    ASSERT_EQ(std::size(generated::CatalogueNames), entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(sv(generated::CatalogueNames[i]), sv(entries[i].name)) << "row " << i;
+    static_assert(std::string_view("lbedBurnPlace"_component) == "lbedBurnPlace");
 }
 
 TEST(Catalogue, HoldsEveryComponentOnceAndFindsItByName)

@@ -2,7 +2,6 @@
 // passes, and each rule fires on a bad value and stays quiet on the good
 // value next to it.
 
-#include "cli/json_apply.h"
 #include "model/catalogue.h"
 #include "model/check_rules.h"
 #include "model/date_text.h"
@@ -10,6 +9,7 @@
 #include "model/questionnaire.h"
 #include "store/date_serial.h"
 #include "tests/support/cp1251.h"
+#include "tests/support/json_fields.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         setDatePatternOverride(&m_russian);
-        applyQuestionnaireJson(q, parseQuestionnaireJson(readBytes(CarefulPath), CarefulPath));
+        fillFromJsonFile(q, CarefulPath);
     }
     void TearDown() override { setDatePatternOverride(nullptr); }
 
@@ -283,7 +283,7 @@ TEST_F(CheckRulesTest, ACarefullyFilledQuestionnaireHasNoFinding)
 TEST_F(CheckRulesTest, TheSampleQuestionnaireHasNoFinding)
 {
     Questionnaire sample;
-    applyQuestionnaireJson(sample, parseQuestionnaireJson(readBytes(SamplePath), SamplePath));
+    fillFromJsonFile(sample, SamplePath);
     const std::vector<Finding> findings = checkQuestionnaire(sample, Today);
     EXPECT_TRUE(findings.empty()) << describe(findings).toStdString();
 }
@@ -293,8 +293,7 @@ TEST_F(CheckRulesTest, EachRuleFiresOnItsCaseAndStaysQuietNextToIt)
     for (const Case &c : cases()) {
         SCOPED_TRACE(c.what);
         Questionnaire changed;
-        applyQuestionnaireJson(changed,
-                               parseQuestionnaireJson(readBytes(CarefulPath), CarefulPath));
+        fillFromJsonFile(changed, CarefulPath);
         c.change(changed);
         const std::vector<Finding> findings = checkQuestionnaire(changed, Today);
         const auto found = std::find_if(findings.begin(), findings.end(), [&](const Finding &f) {

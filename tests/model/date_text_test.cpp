@@ -30,6 +30,11 @@ struct PatternCase {
     const char *text; // 2024-03-05
 };
 
+void PrintTo(const PatternCase &c, std::ostream *out)
+{
+    *out << c.locale;
+}
+
 class DatePatternOfLocale : public ::testing::TestWithParam<PatternCase> {};
 
 TEST_P(DatePatternOfLocale, TakesOrderAndSeparatorFromTheShortFormat)

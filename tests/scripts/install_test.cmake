@@ -1,5 +1,7 @@
 # Tests of the installed program as a desktop sees it: the installed files,
-# the desktop entry, the MIME type of questionnaire files and the .deb.
+# the desktop entry, the MIME type of questionnaire files, the AppStream
+# metainfo, the bash completion, and the .deb that dpkg-buildpackage makes
+# from debian/, checked by lintian.
 #
 # Included from tests/CMakeLists.txt, this file registers the tests; each test
 # runs this same file again as a script (cmake -P) with ANKETER_STEP naming
@@ -15,28 +17,39 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
         -DSTAGE=${install_test_dir}/stage
         -DVERSION=${PROJECT_VERSION}
         -DICON_SIZES=${icon_sizes}
-        -DCPACK=${CMAKE_CPACK_COMMAND})
+        -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+        -DLAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER})
 
     # Installs into a temporary DESTDIR and checks what landed there; the
     # other checks look at that same installed tree.
     add_test(NAME Install.Files
              COMMAND ${CMAKE_COMMAND} ${install_test_args} -DANKETER_STEP=Files
                      -P ${CMAKE_CURRENT_LIST_FILE})
-    set_tests_properties(Install.Files PROPERTIES FIXTURES_SETUP anketer_installed)
+    set_tests_properties(Install.Files PROPERTIES FIXTURES_SETUP anketer_installed
+                                                  FIXTURES_REQUIRED system_watch)
 
-    foreach(step DesktopEntry MimeType)
+    foreach(step DesktopEntry MimeType AppStream BashCompletion)
         add_test(NAME Install.${step}
                  COMMAND ${CMAKE_COMMAND} ${install_test_args} -DANKETER_STEP=${step}
                          -P ${CMAKE_CURRENT_LIST_FILE})
         set_tests_properties(Install.${step} PROPERTIES
-            FIXTURES_REQUIRED anketer_installed
+            FIXTURES_REQUIRED "anketer_installed;system_watch"
             SKIP_REGULAR_EXPRESSION "SKIPPED:")
     endforeach()
 
     add_test(NAME Install.DebianPackage
              COMMAND ${CMAKE_COMMAND} ${install_test_args} -DANKETER_STEP=DebianPackage
                      -P ${CMAKE_CURRENT_LIST_FILE})
-    set_tests_properties(Install.DebianPackage PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
+    set_tests_properties(Install.DebianPackage PROPERTIES
+        SKIP_REGULAR_EXPRESSION "SKIPPED:"
+        FIXTURES_SETUP anketer_deb
+        FIXTURES_REQUIRED system_watch)
+    add_test(NAME Install.Lintian
+             COMMAND ${CMAKE_COMMAND} ${install_test_args} -DANKETER_STEP=Lintian
+                     -P ${CMAKE_CURRENT_LIST_FILE})
+    set_tests_properties(Install.Lintian PROPERTIES
+        FIXTURES_REQUIRED "anketer_deb;system_watch"
+        SKIP_REGULAR_EXPRESSION "SKIPPED:")
     return()
 endif()
 
@@ -82,6 +95,9 @@ set(expected_files
     share/applications/anketer.desktop
     share/mime/packages/anketer.xml
     share/icons/hicolor/scalable/apps/anketer.svg
+    share/metainfo/org.example.anketer.metainfo.xml
+    share/bash-completion/completions/anketer-cli
+    share/man/man1/anketer.1
     share/man/man1/anketer-cli.1)
 foreach(size IN LISTS ICON_SIZES)
     list(APPEND expected_files share/icons/hicolor/${size}x${size}/apps/anketer.png)
@@ -120,16 +136,21 @@ if(ANKETER_STEP STREQUAL "Files")
 
     file(READ ${prefix}/share/icons/hicolor/scalable/apps/anketer.svg svg)
     expect_match("${svg}" "<svg[ \n]" "scalable icon")
-    file(READ ${prefix}/share/man/man1/anketer-cli.1 man)
-    expect_match("${man}" "^\\.TH ANKETER" "man page")
+    foreach(page anketer anketer-cli)
+        file(READ ${prefix}/share/man/man1/${page}.1 man)
+        expect_match("${man}" "^\\.TH ANKETER" "man page ${page}")
+    endforeach()
 
     # The installed programs run from where they were put; the window's
     # program answers --version without a display.
+    # The version line, then the licence.
     run(${prefix}/bin/anketer-cli --version)
-    expect_equal("${run_output}" "anketer-cli (Anketer) ${VERSION}" "anketer-cli --version")
+    expect_match("${run_output}" "^anketer-cli \\(Anketer\\) ${VERSION}\n.*GPLv3\\+"
+                 "anketer-cli --version")
     run(${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb
         ${prefix}/bin/anketer --version)
-    expect_equal("${run_output}" "anketer (Anketer) ${VERSION}" "anketer --version")
+    expect_match("${run_output}" "^anketer \\(Anketer\\) ${VERSION}\n.*GPLv3\\+"
+                 "anketer --version")
 
 elseif(ANKETER_STEP STREQUAL "DesktopEntry")
     skip_without(desktop-file-validate)
@@ -249,23 +270,126 @@ elseif(ANKETER_STEP STREQUAL "MimeType")
         endforeach()
     endforeach()
 
+elseif(ANKETER_STEP STREQUAL "AppStream")
+    skip_without(appstreamcli)
+    if(skip_now)
+        return()
+    endif()
+    set(metainfo ${prefix}/share/metainfo/org.example.anketer.metainfo.xml)
+    # No network in a test: the URLs are not fetched.
+    run(${found_appstreamcli} validate --no-net ${metainfo})
+    file(READ ${metainfo} xml)
+    expect_match("${xml}" "<launchable type=\"desktop-id\">anketer.desktop</launchable>"
+                 "the desktop entry it launches")
+    expect_match("${xml}" "<mediatype>${mime_type}</mediatype>" "the MIME type it opens")
+    expect_match("${xml}" "<project_license>GPL-3.0-or-later</project_license>" "licence")
+    expect_match("${xml}" "<summary xml:lang=\"ru\">" "Russian summary")
+    expect_match("${xml}" "<content_rating type=\"oars-1.1\"" "content rating")
+    # The newest release, the package's changelog and the project are one version.
+    expect_match("${xml}" "<release version=\"${VERSION}\"" "release in the metainfo")
+    file(STRINGS ${SOURCE_DIR}/debian/changelog top LIMIT_COUNT 1)
+    expect_match("${top}" "^anketer \\(${VERSION}\\) " "version in debian/changelog")
+
+elseif(ANKETER_STEP STREQUAL "BashCompletion")
+    skip_without(bash)
+    set(library /usr/share/bash-completion/bash_completion)
+    if(NOT EXISTS ${library})
+        message("SKIPPED: bash-completion is not installed")
+        return()
+    endif()
+    if(skip_now)
+        return()
+    endif()
+    set(work ${WORK_DIR}/completion)
+    file(REMOVE_RECURSE ${work})
+    file(MAKE_DIRECTORY ${work}/folder)
+    foreach(name q.sha notes.txt fields.json copy.pdf copy.html)
+        file(WRITE ${work}/${name} "")
+    endforeach()
+    # What completing the last word gives, sorted, blank-separated; the words
+    # come as one argument, split at "|" (a "|" at the end: an empty word).
+    set(complete [=[
+source "$1"; source "$2"
+IFS='|' read -ra COMP_WORDS <<<"$3"
+[[ $3 == *'|' ]] && COMP_WORDS+=('')
+COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMP_LINE="${COMP_WORDS[*]}"; COMP_POINT=${#COMP_LINE}
+_anketer_cli anketer-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' '
+]=])
+    set(cases
+        "ex=export "
+        "l=latin lint "
+        "lint|--=-- --help --json --names "
+        "lint|--json|=folder q.sha "
+        "--=--help --version "
+        "export|--no=--no-latin "
+        "show|-=-- --help "
+        "check|=folder q.sha "
+        "new|=folder q.sha "
+        "build|=fields.json folder "
+        "build|fields.json|=folder q.sha "
+        "export|q.sha|=copy.html copy.pdf folder "
+        "export|--no-latin|q.sha|=copy.html copy.pdf folder "
+        "check|q.sha|= "
+        "latin|= ")
+    foreach(case IN LISTS cases)
+        string(REGEX REPLACE "=.*" "" words "${case}")
+        string(REGEX REPLACE "^[^=]*=" "" expected "${case}")
+        execute_process(COMMAND ${found_bash} -c "${complete}" completion ${library}
+                                ${prefix}/share/bash-completion/completions/anketer-cli
+                                "anketer-cli|${words}"
+                        WORKING_DIRECTORY ${work} RESULT_VARIABLE rc OUTPUT_VARIABLE got
+                        ERROR_VARIABLE err)
+        expect_equal("${rc}${err}" "0" "completion of '${case}'")
+        expect_equal("${got}" "${expected}" "completion of anketer-cli ${words}")
+    endforeach()
+
 elseif(ANKETER_STEP STREQUAL "DebianPackage")
-    foreach(tool dpkg-deb dpkg-shlibdeps)
+    foreach(tool dpkg-buildpackage dpkg-deb dh)
         skip_without(${tool})
     endforeach()
     if(skip_now)
         return()
     endif()
+    # dpkg-buildpackage works in the source tree and writes the package
+    # beside it: a copy of the sources here keeps both in the build folder.
     set(work ${WORK_DIR}/deb)
     file(REMOVE_RECURSE ${work})
-    file(MAKE_DIRECTORY ${work})
-    run(${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${work})
+    file(MAKE_DIRECTORY ${work}/anketer)
+    file(GLOB entries RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/* ${SOURCE_DIR}/.clang-format)
+    foreach(entry IN LISTS entries)
+        # Build folders (any folder with a CMake cache) and version control stay out.
+        if(entry STREQUAL ".git" OR entry MATCHES "^obj-" OR EXISTS ${SOURCE_DIR}/${entry}/CMakeCache.txt)
+            continue()
+        endif()
+        file(COPY ${SOURCE_DIR}/${entry} DESTINATION ${work}/anketer)
+    endforeach()
+    # The compiler launcher of this build (ccache) is passed on, as CMake
+    # reads it from the environment.
+    set(environment DEB_BUILD_OPTIONS=parallel=4)
+    if(LAUNCHER)
+        list(APPEND environment CMAKE_CXX_COMPILER_LAUNCHER=${LAUNCHER})
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment}
+                            ${found_dpkg-buildpackage} -us -uc -b
+                    WORKING_DIRECTORY ${work}/anketer RESULT_VARIABLE rc
+                    OUTPUT_FILE ${work}/build.log ERROR_FILE ${work}/build.log)
+    if(NOT rc EQUAL 0)
+        file(READ ${work}/build.log log)
+        string(LENGTH "${log}" length)
+        if(length GREATER 8000)
+            math(EXPR from "${length} - 8000")
+            string(SUBSTRING "${log}" ${from} -1 log)
+        endif()
+        message(FATAL_ERROR "dpkg-buildpackage failed (${rc}):\n${log}")
+    endif()
     file(GLOB debs ${work}/anketer_*.deb)
     list(LENGTH debs count)
     expect_equal("${count}" "1" "packages built")
     if(NOT count EQUAL 1)
         return()
     endif()
+    expect_match("${debs}" "/anketer_${VERSION}_[a-z0-9]+\\.deb$" "package file name")
 
     run(${found_dpkg-deb} --info ${debs})
     set(info "${run_output}")
@@ -312,8 +436,33 @@ elseif(ANKETER_STEP STREQUAL "DebianPackage")
             endif()
         endif()
     endforeach()
+    # The installed files, the man pages compressed, and the package's
+    # copyright and changelog.
+    set(expected_packed ${expected_files} share/doc/anketer/copyright
+                        share/doc/anketer/changelog.gz)
+    list(TRANSFORM expected_packed REPLACE "^(share/man/.*\\.1)$" "\\1.gz")
+    list(SORT expected_packed)
     list(SORT packed)
-    expect_equal("${packed}" "${expected_files}" "packed files")
+    expect_equal("${packed}" "${expected_packed}" "packed files")
+
+elseif(ANKETER_STEP STREQUAL "Lintian")
+    skip_without(lintian)
+    if(skip_now)
+        return()
+    endif()
+    file(GLOB debs ${WORK_DIR}/deb/anketer_*.deb)
+    # Every tag is listed; an error or a warning fails the test. What remains
+    # is informational: hardening-no-fortify-functions, as the programs call
+    # no libc function that fortifying would check (they are built with
+    # _FORTIFY_SOURCE).
+    execute_process(COMMAND ${found_lintian} --display-info --pedantic --tag-display-limit 0 ${debs}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    message("${out}")
+    string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" faults "${out}")
+    if(faults OR NOT rc EQUAL 0)
+        message(SEND_ERROR "lintian reports (${rc}):\n${out}${err}")
+    endif()
+
 
 else()
     message(FATAL_ERROR "unknown step '${ANKETER_STEP}'")

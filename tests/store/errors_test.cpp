@@ -17,6 +17,11 @@ struct MessageCase {
     QString message;
 };
 
+void PrintTo(const MessageCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class MessageOf : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(MessageOf, GivesTheTextTheUserSees)

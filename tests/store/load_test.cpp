@@ -260,6 +260,11 @@ std::vector<FailureCase> failureCases()
     };
 }
 
+void PrintTo(const FailureCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
 class RefusedFile : public ::testing::TestWithParam<FailureCase> {};
 
 template <typename Operation> void expectFailure(const FailureCase &c, Operation operation)

@@ -56,6 +56,11 @@ struct ValueCase {
     QByteArray data; // Size is its length, Mark 0
 };
 
+void PrintTo(const ValueCase &c, std::ostream *out)
+{
+    *out << c.label;
+}
+
 class SaveValue : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(SaveValue, WritesTheValueLaidOutByClass)
@@ -74,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [](FakeComponent &f) { f.text = QByteArray(255, 'a') + QByteArray(45, 'b'); },
                   '\xff' + QByteArray(255, 'a')},
         ValueCase{"PlainEdit", "TEdit", [](FakeComponent &f) { f.text = "ab"; }, hex("026162")},
-        ValueCase{"DateIsBinary64", "TDateTimePicker",
-                  [](FakeComponent &f) { f.dateValue = 2.0; }, hex("0000000000000040")},
+        ValueCase{"DateIsBinary64", "TDateTimePicker", [](FakeComponent &f) { f.dateValue = 2.0; },
+                  hex("0000000000000040")},
         ValueCase{"DateKeepsItsFraction", "TDateTimePicker",
                   [](FakeComponent &f) { f.dateValue = 2.5; }, hex("0000000000000440")},
         ValueCase{"SpinIsInt32", "TSpinEdit", [](FakeComponent &f) { f.spin = -5; },
@@ -85,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"UncheckedIsZero", "TCheckBox", [](FakeComponent &) {}, hex("00")},
         ValueCase{"ComboIndex", "TComboBox", [](FakeComponent &f) { f.index = 258; },
                   hex("02010000")},
-        ValueCase{"ComboWithoutSelection", "TComboBox", [](FakeComponent &) {},
-                  hex("FFFFFFFF")},
+        ValueCase{"ComboWithoutSelection", "TComboBox", [](FakeComponent &) {}, hex("FFFFFFFF")},
         ValueCase{"ClassCaseIgnoredButWrittenAsSpelt", "tcheckbox",
                   [](FakeComponent &f) { f.isChecked = true; }, hex("01")}),
     [](const auto &info) { return std::string(info.param.label); });

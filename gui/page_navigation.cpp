@@ -1,9 +1,7 @@
-// Pages and focus: the page step of Next and Back, the focus rule on a page
-// change, and the Tab cycle through the page shown.
+#include "gui/page_navigation.h"
 
-#include "model/catalogue.h"
-#include "gui/main_window.h"
 #include "gui/page_control.h"
+#include "model/catalogue.h"
 
 #include <algorithm>
 #include <functional>
@@ -21,7 +19,15 @@ bool isContainer(const CatalogueEntry &entry)
 
 } // namespace
 
-void TfmSchengenAgreement::buildTabStops()
+PageNavigation::PageNavigation(QWidget &window, PageControl &pages,
+                               const std::vector<QObject *> &components,
+                               std::function<void()> completeBuilding)
+    : m_window(window), m_pages(pages), m_components(components),
+      m_completeBuilding(std::move(completeBuilding))
+{
+}
+
+void PageNavigation::collectTabStops()
 {
     const auto entries = catalogue();
     m_tabStops.clear();
@@ -45,80 +51,70 @@ void TfmSchengenAgreement::buildTabStops()
     }
 }
 
-const std::vector<QWidget *> &TfmSchengenAgreement::tabStops(const QWidget *container) const
+const std::vector<QWidget *> &PageNavigation::tabStops(const QWidget *container) const
 {
     static const std::vector<QWidget *> none;
     const auto found = m_tabStops.find(container);
     return found == m_tabStops.end() ? none : found->second;
 }
 
-QWidget *TfmSchengenAgreement::firstField(int page) const
+QWidget *PageNavigation::firstField(int page) const
 {
-    if (page < 0 || page >= m_pages->count())
+    if (page < 0 || page >= m_pages.count())
         return nullptr;
-    for (QWidget *stop : tabStops(m_pages->page(page)))
+    for (QWidget *stop : tabStops(m_pages.page(page)))
         if (stop->isEnabled())
             return stop;
     return nullptr;
 }
 
-int TfmSchengenAgreement::activePageIndex() const
+int PageNavigation::activePageIndex() const
 {
-    return m_pages->currentIndex();
+    return m_pages.currentIndex();
 }
 
-void TfmSchengenAgreement::setActivePage(int index)
+void PageNavigation::setActivePage(int index)
 {
-    if (index < 0 || index >= m_pages->count() || index == activePageIndex())
+    if (index < 0 || index >= m_pages.count() || index == activePageIndex())
         return;
     // Every page is complete when first shown.
-    completeBuilding();
-    QWidget *left = m_pages->currentPage();
-    QWidget *focus = focusWidget();
+    m_completeBuilding();
+    QWidget *left = m_pages.currentPage();
+    QWidget *focus = m_window.focusWidget();
     const bool focusWasOnPageLeft = left && focus && left->isAncestorOf(focus);
-    m_pages->setCurrentIndex(index, [&] {
+    m_pages.setCurrentIndex(index, [&] {
         if (!focusWasOnPageLeft)
             return;
         // The control left gets its exit event as the focus moves on.
         if (QWidget *first = firstField(index))
             first->setFocus(Qt::OtherFocusReason);
         else
-            m_pages->setFocus(Qt::OtherFocusReason);
+            m_pages.setFocus(Qt::OtherFocusReason);
     });
 }
 
-void TfmSchengenAgreement::selectNextPage(bool forward)
+void PageNavigation::selectNextPage(bool forward)
 {
-    const int count = m_pages->count();
+    const int count = m_pages.count();
     if (count == 0)
         return;
     setActivePage((activePageIndex() + (forward ? 1 : count - 1)) % count);
 }
 
-void TfmSchengenAgreement::actNextPageExecute(QObject *)
-{
-    selectNextPage(true);
-}
-
-void TfmSchengenAgreement::actPrevPageExecute(QObject *)
-{
-    selectNextPage(false);
-}
-
-bool TfmSchengenAgreement::focusNextPrevChild(bool next)
+bool PageNavigation::moveFocus(bool next)
 {
     // Only the page shown has Tab stops; a disabled one is passed over.
-    QWidget *page = m_pages->currentPage();
+    QWidget *page = m_pages.currentPage();
     if (!page)
         return false;
     const std::vector<QWidget *> &stops = tabStops(page);
     const auto canTakeFocus = [this](const QWidget *stop) {
-        return stop->isEnabled() && stop->isVisibleTo(this);
+        return stop->isEnabled() && stop->isVisibleTo(&m_window);
     };
     if (std::none_of(stops.begin(), stops.end(), canTakeFocus))
         return false;
     const int count = int(stops.size());
-    QWidget *focus = focusWidget();
+    QWidget *focus = m_window.focusWidget();
     const auto current = std::find_if(stops.begin(), stops.end(), [focus](QWidget *stop) {
         return focus && (stop == focus || stop->isAncestorOf(focus));
     });
