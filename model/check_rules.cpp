@@ -299,10 +299,15 @@ void bornBeforeParent12(CheckRun &run)
     }
 }
 
+// The list of trips, named outside the template below: clang leaves a name
+// checked when compiling inside a template's body to run time, where the
+// check does not exist.
+constexpr const char *TripsList = "lvCountries"_component;
+
 // Runs check over each trip whose start is a date.
 template <typename Check> void forEachTrip(CheckRun &run, Check &&check)
 {
-    const Field &trips = run.field("lvCountries"_component);
+    const Field &trips = run.field(TripsList);
     for (qsizetype row = 0; row < trips.rowCount(); ++row)
         if (const auto start = cellDay(run, trips, row, TripStart))
             check(trips, row, *start);
