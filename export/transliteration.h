@@ -4,8 +4,10 @@
 // Х KH, Ц TS, Щ SHCH, Ъ IE, Ю IU, Я IA, Ё and Э as E, Й as I, Ь dropped. The
 // other Cyrillic letters that Windows-1251 holds take that table's spelling
 // too (Ђ D, Ѓ G, Є IE, Ѕ DZ, І I, Ї I, Ј J, Љ LJ, Њ NJ, Ћ C, Ќ K, Ў U, Џ DZ,
-// Ґ G), so no Cyrillic letter reaches a Latin line. Everything else passes
-// unchanged.
+// Ґ G). A letter of another Cyrillic alphabet takes the Latin of the letter it
+// is made from (Ӂ ZH, Ӣ I) or of a near letter (Ә A, Қ K, Ө O, Ү U, Һ H), and
+// one that nothing stands for is left out, so no Cyrillic letter ever reaches
+// a Latin line. Everything else passes unchanged.
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 //  - a file that fails to open leaves the questionnaire exactly as it was;
 //  - a file that opens saves to bytes that open again to the same values, and
 //    saving those gives the identical bytes.
-#include "store/errors.h"
 #include "model/questionnaire.h"
+#include "store/errors.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,5 +1,8 @@
-// Writes the fuzzer's seed corpus: small questionnaire files of every shape the
-// loader knows, valid and damaged, made from scratch.
+// Writes the seed corpus of a fuzz target: for the loader (the default) small
+// questionnaire files of every shape it knows, valid and damaged; for the
+// other targets the texts, JSON, argument vectors and edit lists they read.
+// Every seed is made from scratch.
+#include "cli/json_view.h"
 #include "model/questionnaire.h"
 
 #include <QDir>
@@ -7,6 +10,7 @@
 #include <QtEndian>
 
 #include <cstdio>
+#include <vector>
 
 using namespace anketer;
 
@@ -81,23 +85,17 @@ QByteArray fullQuestionnaire()
     return q.saveBytes();
 }
 
-} // namespace
+struct Seed {
+    QByteArray name;
+    QByteArray bytes;
+};
 
-int main(int argc, char **argv)
+std::vector<Seed> openSeeds()
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_seeds DIR\n");
-        return 2;
-    }
-    QDir().mkpath(QString::fromLocal8Bit(argv[1]));
     Questionnaire fresh;
     fresh.newQuestionnaire();
-
     const QByteArray text = record("lbedSurname", "TLabeledEdit", shortString("Ivanov"));
-    const struct {
-        const char *name;
-        QByteArray bytes;
-    } seeds[] = {
+    return {
         {"empty", {}},
         {"header", header()},
         {"new", fresh.saveBytes()},
@@ -121,10 +119,152 @@ int main(int argc, char **argv)
         {"truncated", header() + text.left(text.size() - 2)},
         {"early-date", header() + record("dtpDate", "TDateTimePicker", float64(1.5))},
     };
-    for (const auto &seed : seeds) {
-        QFile file(QString::fromLocal8Bit(argv[1]) + u'/' + QLatin1String(seed.name) + QStringLiteral(".sha"));
+}
+
+std::vector<Seed> buildJsonSeeds()
+{
+    Questionnaire fresh;
+    fresh.newQuestionnaire();
+    Questionnaire full;
+    full.openBytes(fullQuestionnaire());
+    return {
+        {"new", questionnaireJsonText(fresh)},
+        {"full", questionnaireJsonText(full)},
+        {"empty-object", "{}"},
+        {"text", R"({"lbedSurname": "Иванов", "lbedName": "Пётр"})"},
+        {"date", R"({"dtpBirthday": 29300.83441585648})"},
+        {"list", R"({"lvFriends": [["Петров", "01.02.1990"], ["Сидоров"]]})"},
+        {"combo", R"({"cbxFamilyStatus": 2, "chbxArmy": true, "lbedArmy": "1999"})"},
+        {"wrong-type", R"({"lbedSurname": 5})"},
+        {"unknown-key", R"({"lbedNobody": ""})"},
+        {"twice", R"({"lbedSurname": "a", "lbedSurname": "b"})"},
+        {"not-object", "[1, 2, 3]"},
+        {"broken", R"({"lbedSurname": "Ив)"},
+        {"escapes", R"({"lbedSurname": "\u0098\u007f\ud83d\ude00\t"})"},
+    };
+}
+
+// The first byte picks the current year of the two-digit year rule.
+std::vector<Seed> dateTextSeeds()
+{
+    std::vector<Seed> seeds;
+    const char *texts[] = {"15.03.1980", "1.2.80",     "3/15/1980",   "4121980", " 01.01.1900 ",
+                           "31.12.9999", "29.02.2000", "29.02.1900",  "0.0.0",   "12/31/99",
+                           "1.1.1",      "01.01.0001", "99999999999", "1..2",    "٣.٤.١٩٨٠"};
+    int i = 0;
+    for (const char *text : texts)
+        seeds.push_back({"date-" + QByteArray::number(i++), char(76 + i % 3) + QByteArray(text)});
+    return seeds;
+}
+
+// An even first byte runs anketer-cli, an odd one the program; the arguments
+// follow, parted by NUL. a.sha and a.json are in the folder they run in.
+std::vector<Seed> commandLineSeeds()
+{
+    const auto line = [](char program, std::initializer_list<const char *> arguments) {
+        QByteArray bytes(1, program);
+        bool first = true;
+        for (const char *argument : arguments) {
+            if (!first)
+                bytes += '\0';
+            bytes += argument;
+            first = false;
+        }
+        return bytes;
+    };
+    return {
+        {"cli-help", line(0, {"--help"})},
+        {"cli-new", line(0, {"new", "b.sha"})},
+        {"cli-show", line(0, {"show", "a.sha"})},
+        {"cli-check", line(0, {"check", "a.sha"})},
+        {"cli-records", line(0, {"records", "a.sha"})},
+        {"cli-build", line(0, {"build", "a.json", "c.sha"})},
+        {"cli-export", line(0, {"export", "--no-latin", "a.sha", "a.html"})},
+        {"cli-latin", line(0, {"latin", "Иванов", "", "Пётр"})},
+        {"cli-unknown", line(0, {"frobnicate", "a.sha"})},
+        {"cli-dashes", line(0, {"check", "--", "-a.sha"})},
+        {"app-file", line(1, {"a.sha"})},
+        {"app-help", line(1, {"--help"})},
+        {"app-version", line(1, {"-v"})},
+        {"app-two", line(1, {"a.sha", "b.sha"})},
+        {"app-unknown", line(1, {"--frobnicate"})},
+    };
+}
+
+std::vector<Seed> latinSeeds()
+{
+    std::vector<Seed> seeds;
+    const QString texts[] = {QStringLiteral("Иванов Пётр Щукин"),
+                             QStringLiteral("ЖУКОВ Юлия Ёлкин ъ ь"),
+                             QStringLiteral("Їжакевич Ўладзімір Київ Ґ Ђ Љ Њ Ћ Џ Ѕ Ј Є Ѓ Ќ"),
+                             QStringLiteral("ул. Ленина, д. 5 A"),
+                             QStringLiteral("Straße été 東京 \U0001F600"),
+                             QStringLiteral("Ӂ Ԁ ꙁ ᲀ")};
+    int i = 0;
+    for (const QString &text : texts)
+        seeds.push_back(
+            {"text-" + QByteArray::number(i++),
+             QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2)});
+    return seeds;
+}
+
+// Edits: a byte that picks a document field, a length byte, the value.
+std::vector<Seed> paginateSeeds()
+{
+    const auto edit = [](int pick, const QByteArray &value) {
+        return char(pick) + (char(value.size()) + value);
+    };
+    QByteArray many(1, '\1');
+    for (int i = 0; i < 40; ++i)
+        many += edit(i, "\xc8\xe2\xe0\xed\xee\xe2 " + QByteArray::number(i) +
+                            "\x1f"
+                            "01.02.1990");
+    return {
+        {"none", QByteArray(1, '\1')},
+        {"landscape", QByteArray(1, '\3') + edit(0, "\xc8\xe2\xe0\xed\xee\xe2")},
+        {"many", many},
+        {"long", QByteArray(1, '\1') + edit(5, QByteArray(250, 'W')) +
+                     edit(40, QByteArray(200, '\xe0') + "\x1f" + QByteArray(50, '1'))},
+    };
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2 && argc != 3) {
+        std::fprintf(
+            stderr,
+            "usage: make_seeds DIR [open|build_json|date_text|command_line|latin|paginate]\n");
+        return 2;
+    }
+    const QByteArray target = argc == 3 ? QByteArray(argv[2]) : QByteArray("open");
+    std::vector<Seed> seeds;
+    QByteArray extension = ".seed";
+    if (target == "open") {
+        seeds = openSeeds();
+        extension = ".sha";
+    } else if (target == "build_json") {
+        seeds = buildJsonSeeds();
+        extension = ".json";
+    } else if (target == "date_text") {
+        seeds = dateTextSeeds();
+    } else if (target == "command_line") {
+        seeds = commandLineSeeds();
+    } else if (target == "latin") {
+        seeds = latinSeeds();
+    } else if (target == "paginate") {
+        seeds = paginateSeeds();
+    } else {
+        std::fprintf(stderr, "make_seeds: no fuzz target \"%s\"\n", argv[2]);
+        return 2;
+    }
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(dir);
+    for (const Seed &seed : seeds) {
+        QFile file(dir + u'/' + QString::fromLatin1(seed.name + extension));
         if (!file.open(QIODevice::WriteOnly) || file.write(seed.bytes) != seed.bytes.size()) {
-            std::fprintf(stderr, "cannot write %s\n", seed.name);
+            std::fprintf(stderr, "cannot write %s\n", seed.name.constData());
             return 1;
         }
     }

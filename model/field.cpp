@@ -21,14 +21,17 @@ constexpr double MaxDay = 2958465.0;
     throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
 
-// The value a picker holding current takes for value: the new day with the
-// picker's own time of day. Throws the picker's error for a refused day.
-double pickedDate(double current, double value)
+// The value a picker takes for value: the new day with the picker's own time
+// of day. The time of day is the picker's constant, not read back from its
+// last value: at days of 65536 and beyond a serial holds the fraction with
+// fewer bits, and a time of day taken from there would stay rounded for every
+// later day. Throws the picker's error for a refused day.
+double pickedDate(double value)
 {
     if (!std::isfinite(value))
         throw EDateTimeError(QStringLiteral("Invalid date"));
     const double whole = std::trunc(value);
-    const double fraction = std::fabs(current - std::trunc(current));
+    const double fraction = Field::InitialTimeOfDay;
     const double result = whole < 0 ? whole - fraction : whole + fraction;
     const double day = std::trunc(result);
     if (day < Field::MinDate)
@@ -105,7 +108,7 @@ void Field::setTextBytes(const QByteArray &bytes)
 
 void Field::setDate(double value)
 {
-    const double result = pickedDate(m_date, value);
+    const double result = pickedDate(value);
     if (result == m_date)
         return;
     m_date = result;
@@ -114,7 +117,7 @@ void Field::setDate(double value)
 
 void Field::checkDate(double value) const
 {
-    (void)pickedDate(m_date, value);
+    (void)pickedDate(value);
 }
 
 QDate Field::day() const

@@ -12,7 +12,7 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
-    poppler-utils dpkg-dev build-essential file chromium
+    poppler-utils libpoppler-cpp-dev dpkg-dev build-essential file chromium
     xdotool
     debhelper lintian appstream bash-completion
     cups printer-driver-cups-pdf

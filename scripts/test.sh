@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite: a normal build, then the same
 # tests built with AddressSanitizer and UndefinedBehaviorSanitizer, then a
-# short fuzzing run of the file loader.
+# short fuzzing run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -18,4 +18,4 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 bash scripts/build.sh build-asan -DANKETER_SANITIZE=ON
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
-bash scripts/fuzz.sh "${ANKETER_FUZZ_SECONDS:-60}"
+bash scripts/fuzz.sh all "${ANKETER_FUZZ_SECONDS:-60}"

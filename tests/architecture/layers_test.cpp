@@ -80,8 +80,11 @@ std::set<QString> allowedFor(const QString &relativePath, const Layers &layers)
     if (top == u"bench")
         return {QStringLiteral("bench"), QStringLiteral("store"), QStringLiteral("model"),
                 QStringLiteral("export"), QStringLiteral("gui")};
+    // The fuzz targets reach every reader of outside input: the loader, the
+    // JSON and command lines of both programs, the printable copy.
     if (top == u"fuzz")
-        return {QStringLiteral("store"), QStringLiteral("model")};
+        return {QStringLiteral("store"), QStringLiteral("model"), QStringLiteral("export"),
+                QStringLiteral("cli"), QStringLiteral("app")};
     return ownWithUses(top);
 }
 

@@ -117,6 +117,37 @@ TEST(Transliteration, NoCyrillicLetterOfWindows1251IsLeft)
     }
 }
 
+// Letters of other Cyrillic alphabets, which a text typed or pasted outside
+// the file (the CLI's latin, a JSON text) can hold: the Latin of the letter
+// they are made from or of a near letter, or nothing, but never themselves.
+// Found by fuzzing the transliteration.
+TEST(Transliteration, LettersBeyondWindows1251BecomeLatinOrAreLeftOut)
+{
+    struct Case {
+        QString text;
+        QString source;
+        QString passport;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Ӂ"), QStringLiteral("Zh"), QStringLiteral("ZH")}, // Ж with a breve
+        {QStringLiteral("ӣ"), QStringLiteral("i"), QStringLiteral("I")},   // и with a macron
+        {QStringLiteral("Әлия"), QStringLiteral("Aliia"), QStringLiteral("ALIIA")},
+        {QStringLiteral("Қазақ"), QStringLiteral("Kazak"), QStringLiteral("KAZAK")},
+        {QStringLiteral("Өмір"), QStringLiteral("Omir"), QStringLiteral("OMIR")},
+        {QStringLiteral("ᴫ-ꙁ"), QStringLiteral("-"),
+         QStringLiteral("-")}, // nothing stands for them
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_TRUE(hasCyrillic(c.text));
+        EXPECT_EQ(toLatin(c.text), c.source);
+        EXPECT_EQ(toLatin(c.text, LatinCase::Passport), c.passport);
+    }
+    // A lone surrogate is a character like any other and passes.
+    const QString lone = QStringLiteral("x") + QChar(0xDE20) + QStringLiteral("Я");
+    EXPECT_EQ(toLatin(lone), QStringLiteral("x") + QChar(0xDE20) + QStringLiteral("Ia"));
+}
+
 TEST(Transliteration, OnlyCyrillicLettersCountAsCyrillic)
 {
     EXPECT_FALSE(hasCyrillic(QString()));

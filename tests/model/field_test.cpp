@@ -116,6 +116,25 @@ TEST_F(FieldTest, PickerTakesTheDayAndKeepsItsOwnTimeOfDay)
     EXPECT_EQ(picker.day(), QDate(1961, 4, 12));
 }
 
+// A serial of a day from 65536 on (2079-06-06) holds its fraction with fewer
+// bits. The picker's time of day must not be read back from such a value, or
+// every later day, and New, would carry the rounded fraction into the file.
+TEST_F(FieldTest, PickerTimeOfDayStaysExactAfterAFarDay)
+{
+    Field &picker = f("dtpPartnerBirthday");
+    const double exact = Today + Field::InitialTimeOfDay;
+    for (const double farDay : {85524.0, 2958465.0}) {
+        picker.setDate(farDay);
+        picker.setDate(Today);
+        EXPECT_EQ(picker.date(), exact) << farDay;
+    }
+    picker.setDate(2958465.0);
+    q.newQuestionnaire();
+    Questionnaire fresh;
+    fresh.newQuestionnaire();
+    EXPECT_EQ(q.saveBytes(), fresh.saveBytes());
+}
+
 TEST_F(FieldTest, PickerRefusesDaysOutsideItsRangeAndKeepsItsValue)
 {
     struct Case {
