@@ -1,8 +1,9 @@
 #include "gui/document_commands.h"
 
+#include "gui/date_picker.h"
 #include "gui/dialogs.h"
-#include "gui/field_widgets.h"
 #include "gui/file_status.h"
+#include "gui/spin_edit.h"
 #include "model/catalogue.h"
 #include "model/document_file.h"
 #include "model/draft_keeper.h"

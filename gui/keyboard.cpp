@@ -1,10 +1,11 @@
 #include "gui/keyboard.h"
 
 #include "gui/caption_label.h"
-#include "model/catalogue.h"
-#include "gui/field_widgets.h"
+#include "gui/group_box.h"
+#include "gui/labeled_edit.h"
 #include "gui/main_window.h"
 #include "gui/page_control.h"
+#include "model/catalogue.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,8 +3,8 @@
 // is done finds the window as it would be had it all been built at once.
 
 #include "gui/about_window.h"
-#include "gui/field_widgets.h"
 #include "gui/first_paint.h"
+#include "gui/labeled_edit.h"
 #include "gui/list_view.h"
 #include "gui/page_control.h"
 #include "gui/start_up.h"
