@@ -102,8 +102,18 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     addPrintCommand(*this, *builtComponent<QAction>("miFile"_component)->menu(),
                     builtComponent<QAction>("N1"_component), m_guard, m_questionnaire, m_dialogs,
                     [this] { return m_documents->commitPendingTyping(); });
-    addRestoreCommand(*this, m_dialogs);
-    addCheckCommand(*this);
+    addRestoreCommand(*builtComponent<QAction>("miFile"_component)->menu(),
+                      builtComponent<QAction>("N1"_component), *this, *m_documents, m_guard,
+                      m_dialogs);
+    addCheckCommand(
+        *builtComponent<QAction>("miFile"_component)->menu(),
+        builtComponent<QAction>("N1"_component), *this, m_questionnaire, *this,
+        [this] { return m_documents->commitPendingTyping(); },
+        [this](int page) {
+            completeBuilding();
+            if (page >= 0)
+                setActivePage(page);
+        });
     m_keys = std::make_unique<KeyDispatcher>(*this);
     m_deferredPages->completeBeforeInput();
 
