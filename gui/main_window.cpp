@@ -114,7 +114,8 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
             if (page >= 0)
                 setActivePage(page);
         });
-    m_keys = std::make_unique<KeyDispatcher>(*this);
+    m_keys = std::make_unique<KeyDispatcher>(*this, *m_pages, *m_navigation, m_components,
+                                             m_questionnaire, m_guard);
     m_deferredPages->completeBeforeInput();
 
     guarded([this] { m_documents->newQuestionnaire(nullptr); });
