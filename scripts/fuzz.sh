@@ -32,7 +32,7 @@ else
 fi
 bash scripts/deps.sh
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_CXX_COMPILER=clang++ \
     -DANKETER_SANITIZE=ON -DANKETER_BUILD_FUZZ=ON -DANKETER_BUILD_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j"${ANKETER_BUILD_JOBS:-$(nproc)}" --target make_seeds \
     "${chosen[@]/#/fuzz_}"
