@@ -3,9 +3,6 @@
 // shows now, its findings in a window beside the main window. The menu item
 // follows the print command's; like it, it is no component of the window.
 
-#include <QString>
-#include <QtGlobal>
-
 #include <functional>
 
 class QAction;
@@ -26,10 +23,5 @@ QAction *addCheckCommand(QMenu &menu, QAction *separator, QWidget &window,
                          Questionnaire &questionnaire, FieldWidgets &widgets,
                          std::function<bool()> commitPendingTyping,
                          std::function<void(int page)> showPage);
-
-// "Проверка нашла 3 замечания — F7", in the number's Russian form; empty for none.
-QString checkNotice(qsizetype findings);
-// "1 замечание", "3 замечания", "5 замечаний".
-QString findingCount(qsizetype findings);
 
 } // namespace anketer

@@ -1,7 +1,7 @@
 #include "gui/findings_window.h"
 
-#include "gui/check_command.h"
 #include "gui/field_binding.h"
+#include "gui/finding_count.h"
 #include "gui/list_view.h"
 #include "gui/page_control.h"
 #include "model/catalogue.h"
