@@ -1,7 +1,8 @@
 #include "gui/accessible_interfaces.h"
 
 #include "gui/caption_label.h"
-#include "gui/field_widgets.h"
+#include "gui/date_picker.h"
+#include "gui/labeled_edit.h"
 #include "gui/link_label.h"
 #include "gui/page_control.h"
 #include "model/catalogue.h"
