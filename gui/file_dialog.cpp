@@ -1,3 +1,4 @@
+#include "gui/file_dialog.h"
 #include "gui/dialogs.h"
 
 #include <QFileInfo>
