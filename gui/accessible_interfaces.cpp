@@ -3,6 +3,8 @@
 #include "gui/caption_label.h"
 #include "gui/field_widgets.h"
 #include "gui/link_label.h"
+#include "gui/list_view.h"
+#include "gui/list_view_accessible.h"
 #include "gui/page_control.h"
 #include "model/catalogue.h"
 
@@ -667,6 +669,8 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
             return new CalendarInterface(view, calendar);
         }
     }
+    if (className == QLatin1String(ReportListView::staticMetaObject.className()))
+        return createListViewInterface(static_cast<ReportListView *>(object));
     if (className == QLatin1String(LinkLabel::staticMetaObject.className()))
         return new LinkInterface(static_cast<LinkLabel *>(object));
     if (className == QLatin1String("QToolButton")) {
