@@ -13,6 +13,7 @@
 // standard error; a wrong command line writes no file.
 #include "app/command_line.h"
 #include "cli/run.h"
+#include "gui_application.h"
 #include "model/file_name.h"
 #include "model/questionnaire.h"
 #include "store/console.h"
@@ -134,13 +135,7 @@ void runProgram(const QStringList &arguments)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    // A PDF export lays out with the fonts of a GUI application; one made here
-    // is used by every export, as anketer-cli's own would be.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_command_line";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
+    makeGuiApplication("fuzz_command_line");
     return 0;
 }
 

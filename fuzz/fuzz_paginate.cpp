@@ -9,6 +9,7 @@
 // cells parted by byte 0x1F. So every input makes a questionnaire.
 #include "export/export_document.h"
 #include "export/paginator.h"
+#include "gui_application.h"
 #include "model/questionnaire.h"
 #include "store/errors.h"
 
@@ -336,11 +337,7 @@ QString squeezed(const QString &text)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_paginate";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
+    makeGuiApplication("fuzz_paginate");
     return 0;
 }
 

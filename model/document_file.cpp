@@ -2,6 +2,7 @@
 
 #include "model/file_name.h"
 #include "model/in_place_copy.h"
+#include "model/write_all.h"
 #include "store/component_store.h"
 #include "store/errors.h"
 #include "store/visible_text.h"
@@ -301,22 +302,6 @@ private:
     bool m_installed[std::size(Held)]{};
 };
 
-bool writeAllAt(int fd, const char *data, qint64 size)
-{
-    for (qint64 done = 0; done < size;) {
-        const ssize_t put = ::pwrite(fd, data + done, size_t(size - done), done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            if (put == 0)
-                errno = EIO;
-            return false;
-        }
-        done += put;
-    }
-    return true;
-}
-
 // Where the file is: the folder, held open, and the name in it, with
 // symbolic links followed. The file (when it exists) is the one info tells of.
 struct Target {
@@ -454,17 +439,17 @@ void writeInPlace(const QString &path, const Target &target, int locked, const s
             raiseWriteError(error);
         }
     }
-    const auto writeAll = [&](const QByteArray &content, bool checked) {
+    const auto writeContent = [&](const QByteArray &content, bool checked) {
         if (checked && inPlaceWriteFault && inPlaceWriteFault()) {
             errno = EIO;
             return false;
         }
-        return writeAllAt(out.get(), content.constData(), content.size()) &&
+        return writeAll(out.get(), content.constData(), content.size(), true) &&
                ::ftruncate(out.get(), content.size()) == 0 && ::fdatasync(out.get()) == 0;
     };
-    if (!writeAll(bytes, true)) {
+    if (!writeContent(bytes, true)) {
         const int error = errno;
-        if (!writeAll(old, false))
+        if (!writeContent(old, false))
             copy.keep(); // the next read puts the old bytes back
         raiseWriteError(error);
     }
@@ -652,7 +637,7 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
         }
     }
     const HeldSignals held;
-    if (!writeAllAt(fd, bytes.constData(), bytes.size()) || ::fsync(fd) != 0)
+    if (!writeAll(fd, bytes.constData(), bytes.size(), true) || ::fsync(fd) != 0)
         raiseWriteError(errno);
 
     // The name is given to the new file only while it still leads to the

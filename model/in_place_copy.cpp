@@ -2,6 +2,7 @@
 
 #include "model/document_file.h"
 #include "model/file_name.h"
+#include "model/write_all.h"
 #include "store/errors.h"
 #include "store/visible_text.h"
 
@@ -40,24 +41,6 @@ QByteArray keyOf(const struct stat &info)
 {
     return QByteArray::number(quint64(info.st_dev), 16) + '-' +
            QByteArray::number(quint64(info.st_ino), 16);
-}
-
-bool writeAll(int fd, const QByteArray &bytes, bool positioned)
-{
-    for (qsizetype done = 0; done < bytes.size();) {
-        const size_t want = size_t(bytes.size() - done);
-        const ssize_t put = positioned ? ::pwrite(fd, bytes.constData() + done, want, done)
-                                       : ::write(fd, bytes.constData() + done, want);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            if (put == 0)
-                errno = EIO;
-            return false;
-        }
-        done += put;
-    }
-    return true;
 }
 
 // The whole file at path, or false with errno set.
@@ -159,7 +142,7 @@ InPlaceCopy::InPlaceCopy(const QString &path, int fd, const struct stat &info,
         ::open(m_copy.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (out < 0)
         refuse(errno);
-    const bool copied = writeAll(out, old, false) && ::fsync(out) == 0;
+    const bool copied = writeAll(out, old.constData(), old.size(), false) && ::fsync(out) == 0;
     const int copyError = errno;
     ::close(out);
     if (!copied) {
@@ -173,7 +156,8 @@ InPlaceCopy::InPlaceCopy(const QString &path, int fd, const struct stat &info,
     const QByteArray pending = base + ".record.new";
     const int recordFd =
         ::open(pending.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    bool recorded = recordFd >= 0 && writeAll(recordFd, record, false) && ::fsync(recordFd) == 0;
+    bool recorded = recordFd >= 0 && writeAll(recordFd, record.constData(), record.size(), false) &&
+                    ::fsync(recordFd) == 0;
     int recordError = errno;
     if (recordFd >= 0)
         ::close(recordFd);
@@ -238,8 +222,8 @@ QString InPlaceCopy::restoreInterrupted(const QString &path, int fd)
     const int out = ::open(self.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (out < 0)
         refuse(errno);
-    const bool restored =
-        writeAll(out, old, true) && ::ftruncate(out, old.size()) == 0 && ::fdatasync(out) == 0;
+    const bool restored = writeAll(out, old.constData(), old.size(), true) &&
+                          ::ftruncate(out, old.size()) == 0 && ::fdatasync(out) == 0;
     const int error = errno;
     ::close(out);
     if (!restored)

@@ -310,5 +310,110 @@ TEST(Paginator, ABlockTallerThanAPageAtAPageTopMakesNoBlankPage)
             << "page " << page + 1 << ": " << textOf(pages[page]).toStdString();
 }
 
+// The page of the copy each of words stands on first (-1 where on none).
+QList<int> pagesOf(const QList<QList<Word>> &pages, const QStringList &words)
+{
+    QList<int> found(words.size(), -1);
+    for (qsizetype page = pages.size() - 1; page >= 0; --page)
+        for (const Word &word : pages[page])
+            if (const qsizetype at = words.indexOf(word.text); at >= 0)
+                found[at] = int(page);
+    return found;
+}
+
+// A page's title, its subtitle and a block's caption after fields enough to
+// bring them to each height of a short page in turn: wherever they fall, they
+// stand on the page of the first line they introduce, none of them left
+// alone at the foot of the page before.
+TEST(Paginator, HeadingsAtAPageFootMoveWithTheirFirstLine)
+{
+    if (popplerTool("pdftotext").isEmpty() || popplerTool("pdfinfo").isEmpty())
+        GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) are not installed";
+    const QSizeF printable(a4Printable().width(), 60 / 25.4 * Paginator::Units); // 60 mm
+    const QStringList headings{QStringLiteral("Заглавие"), QStringLiteral("Подзаголовок"),
+                               QStringLiteral("Подпись")};
+    const QString firstLine = QStringLiteral("Первая");
+    Scratch scratch;
+    std::map<int, int> footPages; // fields before, page of the first line
+    for (int fields = 1; fields <= 24; ++fields) {
+        SCOPED_TRACE(QStringLiteral("%1 fields before").arg(fields).toStdString());
+        ExportDocument document;
+        document.title = QStringLiteral("Анкетные данные");
+        document.date = {QStringLiteral("Дата заполнения"), QStringLiteral("01.02.2024"), {}};
+        ExportPage first{QStringLiteral("Информация"), {}, {}};
+        ExportBlock filler;
+        for (int field = 0; field < fields; ++field)
+            filler.fields.append({QStringLiteral("Поле"), QStringLiteral("значение"), {}});
+        first.blocks.append(filler);
+        ExportPage next{headings[0], headings[1], {}};
+        next.blocks.append({headings[2], {{QStringLiteral("Поле"), firstLine, {}}}, std::nullopt});
+        document.pages = {first, next};
+
+        const QList<int> found =
+            pagesOf(pageWords(paintedAsAsked(Paginator(document, printable)), scratch),
+                    headings + QStringList{firstLine});
+        for (qsizetype heading = 0; heading < headings.size(); ++heading)
+            EXPECT_EQ(found[heading], found.last()) << headings[heading].toStdString();
+        footPages[fields] = found.last();
+    }
+    // The fields before did bring the headings to a page's foot, and past it.
+    EXPECT_EQ(footPages[1], 0);
+    EXPECT_GT(footPages[24], 0);
+}
+
+// A list at the end of a page of the questionnaire is followed by the next
+// page's title: between them stands the list's bottom margin (6 px), not the
+// larger margin above a page's title (14 px) as well.
+TEST(Paginator, AListsLastRowIsFollowedByTheListsBottomMarginOnly)
+{
+    if (popplerTool("pdftotext").isEmpty() || popplerTool("pdfinfo").isEmpty())
+        GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) are not installed";
+    ExportDocument document = documentWithList(3);
+    for (QStringList &latin : document.pages[1].blocks.first().table->latinRows)
+        latin = {};
+    document.latinNote.clear();
+    Scratch scratch;
+    const QList<QList<Word>> pages = pageWords(exportPdf(document), scratch);
+    ASSERT_EQ(pages.size(), 1);
+    std::map<QString, double> top;
+    for (const Word &word : pages.first())
+        if (!top.count(word.text))
+            top[word.text] = word.top;
+    const QString second = QStringLiteral("Ребенок-") + number(2);
+    const QString last = QStringLiteral("Ребенок-") + number(3);
+    const QString title = QStringLiteral("Прочее");
+    ASSERT_TRUE(top.count(second) && top.count(last) && top.count(title));
+    // In points: a row's height (the step from one row to the next), from
+    // its text's top to its foot, then the margin.
+    const double row = top[last] - top[second];
+    const double points = 72.0 / 96;
+    const double textToFoot = row - (0.375 + 0.8 / 25.4 * 96) * points;
+    const double margin = top[title] - top[last] - textToFoot;
+    EXPECT_NEAR(margin, 6 * points, points) << "rows " << row << " pt apart";
+}
+
+// A text taller than a page at the very top of the copy (a title that a
+// hand-made file can make as long as it likes) begins on the first page:
+// no blank page comes before it.
+TEST(Paginator, ABlockTallerThanAPageAtTheCopysTopBeginsOnTheFirstPage)
+{
+    if (popplerTool("pdftotext").isEmpty() || popplerTool("pdfinfo").isEmpty())
+        GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) are not installed";
+    ExportDocument document = documentWithList(0);
+    QString huge;
+    for (int word = 0; word < 3000; ++word)
+        huge += QStringLiteral("t%1 ").arg(word);
+    document.title = huge;
+    Scratch scratch;
+    const QList<QList<Word>> pages = pageWords(exportPdf(document), scratch);
+    ASSERT_EQ(pages.size(), Paginator(document, a4Printable()).pageCount());
+    ASSERT_GT(pages.size(), 2);
+    ASSERT_FALSE(pages.first().isEmpty());
+    EXPECT_EQ(pages.first().first().text, u"t0"_qs);
+    for (qsizetype page = 0; page < pages.size(); ++page)
+        EXPECT_GT(pages[page].size(), 4)
+            << "page " << page + 1 << ": " << textOf(pages[page]).toStdString();
+}
+
 } // namespace
 } // namespace anketer

@@ -3,6 +3,8 @@
 // is done finds the window as it would be had it all been built at once.
 
 #include "gui/about_window.h"
+#include "gui/deferred_pages.h"
+#include "gui/error_guard.h"
 #include "gui/field_widgets.h"
 #include "gui/first_paint.h"
 #include "gui/list_view.h"
@@ -15,10 +17,12 @@
 #include <QAccessible>
 #include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -275,6 +279,45 @@ TEST_F(DeferredBuildingTest, BuildingThatRunsOutOfMemoryEndsInTheErrorBox)
     EXPECT_TRUE(outOfMemoryDone);
     EXPECT_FALSE(escaped) << "no exception leaves the window's own work";
     EXPECT_EQ(dialogs.errors, QStringList{u"Out of memory. | "_qs + applicationTitle()});
+}
+
+// The pages built in idle time, each shown with its values as it comes: where
+// showing a page fails (here page 3 runs out of memory), the failure ends in
+// the error box, not in Qt's event loop, and the window can still be completed.
+TEST_F(DeferredBuildingTest, APageBuiltInIdleTimeThatFailsEndsInTheErrorBox)
+{
+    QMainWindow host;
+    auto *client = new QWidget(&host);
+    host.setCentralWidget(client);
+    Questionnaire questionnaire;
+    std::vector<QObject *> components;
+    ErrorGuard guard(dialogs, &host);
+    int shown = 0;
+    DeferredPages pages(
+        host, *client, questionnaire, components, guard,
+        [&](const std::vector<int> &) {
+            if (++shown == 2)
+                throw std::bad_alloc();
+        },
+        [] {});
+    pages.buildFirstPage();
+    pages.buildInIdleTime();
+    host.show();
+    bool escaped = false;
+    try {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.errors.isEmpty(); }));
+        // The next turns of the event loop go on without it.
+        QTest::qWait(20);
+    } catch (...) {
+        escaped = true;
+    }
+
+    EXPECT_FALSE(escaped) << "no exception leaves the idle-time building";
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(dialogs.errors, QStringList{u"Out of memory. | "_qs + applicationTitle()});
+    pages.completeBuilding();
+    EXPECT_TRUE(pages.isComplete());
+    EXPECT_EQ(std::count(components.begin(), components.end(), nullptr), 0);
 }
 
 TEST_F(DeferredBuildingTest, TheAboutWindowIsBuiltOnceTheWindowIsPainted)
