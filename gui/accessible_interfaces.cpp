@@ -1,7 +1,8 @@
 #include "gui/accessible_interfaces.h"
 
 #include "gui/caption_label.h"
-#include "gui/field_widgets.h"
+#include "gui/date_picker.h"
+#include "gui/labeled_edit.h"
 #include "gui/link_label.h"
 #include "gui/list_view.h"
 #include "gui/list_view_accessible.h"

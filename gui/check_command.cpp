@@ -1,8 +1,7 @@
 #include "gui/check_command.h"
 
+#include "gui/field_binding.h"
 #include "gui/findings_window.h"
-#include "gui/main_window.h"
-#include "model/component_name.h"
 
 #include <QAction>
 #include <QMenu>
@@ -10,48 +9,34 @@
 
 namespace anketer {
 
-QAction *addCheckCommand(MainWindow &window)
+QAction *addCheckCommand(QMenu &menu, QAction *separator, QWidget &window,
+                         Questionnaire &questionnaire, FieldWidgets &widgets,
+                         std::function<bool()> commitPendingTyping,
+                         std::function<void(int page)> showPage)
 {
-    auto *file = window.builtComponent<QAction>("miFile"_component);
-    auto *separator = window.builtComponent<QAction>("N1"_component);
     auto *check = new QAction(QStringLiteral("Прове&рить анкету..."), &window);
     check->setObjectName(QStringLiteral("miCheck"));
     check->setShortcut(QKeySequence(Qt::Key_F7));
-    file->menu()->insertAction(separator, check);
+    menu.insertAction(separator, check);
     // The shortcut works wherever the focus is in the window, the menu closed.
     window.addAction(check);
     // The findings window is made when first wanted, and goes with the main window.
-    QObject::connect(check, &QAction::triggered, &window,
-                     [&window, findings = QPointer<FindingsWindow>()]() mutable {
-                         window.guarded([&] {
-                             // The check reads what is typed in the focused box too.
-                             if (!window.commitPendingTyping())
-                                 return;
-                             if (!findings)
-                                 findings = new FindingsWindow(window);
-                             // Placed first: the columns are fitted to its width.
-                             findings->showBeside();
-                             findings->runCheck();
-                         });
-                     });
+    QObject::connect(
+        check, &QAction::triggered, &window,
+        [&window, &questionnaire, &widgets, commitPendingTyping = std::move(commitPendingTyping),
+         showPage = std::move(showPage), findings = QPointer<FindingsWindow>()]() mutable {
+            widgets.guarded([&] {
+                // The check reads what is typed in the focused box too.
+                if (!commitPendingTyping())
+                    return;
+                if (!findings)
+                    findings = new FindingsWindow(window, questionnaire, widgets, showPage);
+                // Placed first: the columns are fitted to its width.
+                findings->showBeside();
+                findings->runCheck();
+            });
+        });
     return check;
-}
-
-QString findingCount(qsizetype findings)
-{
-    const qsizetype lastTwo = findings % 100, last = findings % 10;
-    const char *word = lastTwo >= 11 && lastTwo <= 14 ? "замечаний"
-                       : last == 1                    ? "замечание"
-                       : last >= 2 && last <= 4       ? "замечания"
-                                                      : "замечаний";
-    return QStringLiteral("%1 %2").arg(findings).arg(QString::fromUtf8(word));
-}
-
-QString checkNotice(qsizetype findings)
-{
-    if (findings == 0)
-        return {};
-    return QStringLiteral("Проверка нашла %1 — F7").arg(findingCount(findings));
 }
 
 } // namespace anketer

@@ -3,22 +3,25 @@
 // shows now, its findings in a window beside the main window. The menu item
 // follows the print command's; like it, it is no component of the window.
 
-#include <QString>
-#include <QtGlobal>
+#include <functional>
 
 class QAction;
+class QMenu;
+class QWidget;
 
 namespace anketer {
 
-class MainWindow;
+class FieldWidgets;
+class Questionnaire;
 
-// Adds the menu item and its shortcut to the window's File menu, before the
-// separator; its command runs inside the window's error guard. Returns the action.
-QAction *addCheckCommand(MainWindow &window);
-
-// "Проверка нашла 3 замечания — F7", in the number's Russian form; empty for none.
-QString checkNotice(qsizetype findings);
-// "1 замечание", "3 замечания", "5 замечаний".
-QString findingCount(qsizetype findings);
+// Adds the menu item to menu (the window's File menu) before separator, and
+// its shortcut to window; its command runs inside widgets' error guard, takes
+// the pending typing first (commitPendingTyping, false: no check) and shows
+// the findings window (see FindingsWindow for questionnaire, widgets and
+// showPage). Returns the action.
+QAction *addCheckCommand(QMenu &menu, QAction *separator, QWidget &window,
+                         Questionnaire &questionnaire, FieldWidgets &widgets,
+                         std::function<bool()> commitPendingTyping,
+                         std::function<void(int page)> showPage);
 
 } // namespace anketer

@@ -1,4 +1,4 @@
-#include "gui/field_widgets.h"
+#include "gui/date_picker.h"
 
 #include "model/date_text.h"
 #include "store/errors.h"

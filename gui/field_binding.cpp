@@ -1,7 +1,8 @@
 #include "gui/field_binding.h"
 
 #include "gui/caption_label.h"
-#include "gui/field_widgets.h"
+#include "gui/date_picker.h"
+#include "gui/labeled_edit.h"
 #include "gui/list_model.h"
 #include "gui/list_view.h"
 

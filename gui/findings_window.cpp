@@ -1,11 +1,12 @@
 #include "gui/findings_window.h"
 
-#include "gui/check_command.h"
+#include "gui/field_binding.h"
+#include "gui/finding_count.h"
 #include "gui/list_view.h"
-#include "gui/main_window.h"
 #include "gui/page_control.h"
 #include "model/catalogue.h"
 #include "model/check_rules.h"
+#include "model/questionnaire.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -70,8 +71,10 @@ public:
 
 } // namespace
 
-FindingsWindow::FindingsWindow(MainWindow &window)
-    : QWidget(&window, Qt::Window), m_window(window), m_list(new QTreeWidget(this)),
+FindingsWindow::FindingsWindow(QWidget &window, Questionnaire &questionnaire, FieldWidgets &widgets,
+                               std::function<void(int page)> showPage)
+    : QWidget(&window, Qt::Window), m_window(window), m_questionnaire(questionnaire),
+      m_widgets(widgets), m_showPage(std::move(showPage)), m_list(new QTreeWidget(this)),
       m_summary(new QLabel(this)), m_detail(new QLabel(this)),
       m_replace(new QPushButton(QStringLiteral("&Заменить"), this))
 {
@@ -119,15 +122,16 @@ FindingsWindow::FindingsWindow(MainWindow &window)
     auto *rerun = new QAction(this);
     rerun->setShortcut(QKeySequence(Qt::Key_F7));
     addAction(rerun);
-    connect(rerun, &QAction::triggered, this, [this] { m_window.guarded([this] { runCheck(); }); });
+    connect(rerun, &QAction::triggered, this,
+            [this] { m_widgets.guarded([this] { runCheck(); }); });
     connect(again, &QPushButton::clicked, this,
-            [this] { m_window.guarded([this] { runCheck(); }); });
+            [this] { m_widgets.guarded([this] { runCheck(); }); });
     connect(m_replace, &QPushButton::clicked, this,
-            [this] { m_window.guarded([this] { replaceText(); }); });
+            [this] { m_widgets.guarded([this] { replaceText(); }); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     // Enter, and a double click, activate a row.
     connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
-        m_window.guarded([this, item] { showFinding(item); });
+        m_widgets.guarded([this, item] { showFinding(item); });
     });
     connect(m_list, &QTreeWidget::currentItemChanged, this, [this] { updateReplaceButton(); });
     resize(640, 446);
@@ -135,7 +139,7 @@ FindingsWindow::FindingsWindow(MainWindow &window)
 
 void FindingsWindow::runCheck()
 {
-    const std::vector<Finding> findings = checkQuestionnaire(m_window.questionnaire());
+    const std::vector<Finding> findings = checkQuestionnaire(m_questionnaire);
     ++m_checks;
     for (int i = 0; i < m_list->topLevelItemCount(); ++i)
         m_list->topLevelItem(i)->setExpanded(false);
@@ -214,10 +218,8 @@ void FindingsWindow::showFinding(const QTreeWidgetItem *item)
     const int index = item->data(0, FieldRole).toInt();
     const qsizetype row = qsizetype(item->data(0, RowRole).toLongLong());
     const int page = item->data(0, PageRole).toInt();
-    m_window.completeBuilding();
-    if (page > 0)
-        m_window.setActivePage(page - 1);
-    QWidget *widget = m_window.widgetOf(m_window.questionnaire().component(index));
+    m_showPage(page - 1);
+    QWidget *widget = m_widgets.widgetOf(m_questionnaire.component(index));
     if (!widget)
         return;
     m_window.raise();
@@ -242,7 +244,7 @@ void FindingsWindow::replaceText()
         return;
     showFinding(item);
     auto *edit = qobject_cast<QLineEdit *>(
-        m_window.widgetOf(m_window.questionnaire().component(item->data(0, FieldRole).toInt())));
+        m_widgets.widgetOf(m_questionnaire.component(item->data(0, FieldRole).toInt())));
     if (!edit || !edit->isEnabled())
         return;
     // As typing over the selected text: one step of the box's undo, and the

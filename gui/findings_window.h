@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -16,13 +18,17 @@ class QTreeWidgetItem;
 
 namespace anketer {
 
-class MainWindow;
+class FieldWidgets;
+class Questionnaire;
 
 class FindingsWindow final : public QWidget {
     Q_OBJECT
 public:
-    // A window of its own that goes with the main window.
-    explicit FindingsWindow(MainWindow &window);
+    // A window of its own that goes with window, the main window, whose
+    // questionnaire it checks and whose fields widgets shows. showPage shows
+    // the page numbered from 0 (-1: none) with every page built.
+    FindingsWindow(QWidget &window, Questionnaire &questionnaire, FieldWidgets &widgets,
+                   std::function<void(int page)> showPage);
 
     // Checks the questionnaire as the main window shows it now and puts the
     // findings on top; earlier checks stay below, folded.
@@ -38,7 +44,10 @@ private:
     void replaceText();
     void updateReplaceButton();
 
-    MainWindow &m_window;
+    QWidget &m_window;
+    Questionnaire &m_questionnaire;
+    FieldWidgets &m_widgets;
+    std::function<void(int page)> m_showPage;
     QTreeWidget *m_list;
     QLabel *m_summary;
     QLabel *m_detail;

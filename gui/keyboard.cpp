@@ -1,15 +1,19 @@
 #include "gui/keyboard.h"
 
 #include "gui/caption_label.h"
-#include "model/catalogue.h"
-#include "gui/field_widgets.h"
-#include "gui/main_window.h"
+#include "gui/error_guard.h"
+#include "gui/group_box.h"
+#include "gui/labeled_edit.h"
 #include "gui/page_control.h"
+#include "gui/page_navigation.h"
+#include "model/catalogue.h"
+#include "model/questionnaire.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QWindow>
 
@@ -42,7 +46,11 @@ Qt::KeyboardModifiers modifiersOf(const QKeyEvent &event)
 
 } // namespace
 
-KeyDispatcher::KeyDispatcher(MainWindow &window) : m_window(window)
+KeyDispatcher::KeyDispatcher(QMainWindow &window, PageControl &pages, PageNavigation &navigation,
+                             const std::vector<QObject *> &components, Questionnaire &questionnaire,
+                             ErrorGuard &guard)
+    : m_window(window), m_pages(pages), m_navigation(navigation), m_components(components),
+      m_questionnaire(questionnaire), m_guard(guard)
 {
     qApp->installEventFilter(this);
 }
@@ -52,11 +60,17 @@ KeyDispatcher::~KeyDispatcher()
     qApp->removeEventFilter(this);
 }
 
+QObject *KeyDispatcher::component(const char *name) const
+{
+    const int index = indexOf(name);
+    return index < 0 ? nullptr : m_components[std::size_t(index)];
+}
+
 void KeyDispatcher::collectAccelerators()
 {
     using Kind = Accelerator::Kind;
     const auto entries = catalogue();
-    const PageControl &pages = m_window.pages();
+    const PageControl &pages = m_pages;
     m_shortcuts.clear();
     m_bottomBar.clear();
     m_tabs.clear();
@@ -67,11 +81,11 @@ void KeyDispatcher::collectAccelerators()
     std::vector<int> pageOf(entries.size(), -1);
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (const int page = anketer::pageOf(int(i)); page >= 0)
-            pageOf[i] = pages.indexOf(qobject_cast<QWidget *>(m_window.components()[size_t(page)]));
+            pageOf[i] = pages.indexOf(qobject_cast<QWidget *>(m_components[size_t(page)]));
 
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const CatalogueEntry &entry = entries[i];
-        QObject *object = m_window.components()[i];
+        QObject *object = m_components[i];
         const ComponentKind kind = entry.kind;
         // The menu items come before the actions in component order, as in the dispatch.
         if (entry.shortcut)
@@ -89,12 +103,11 @@ void KeyDispatcher::collectAccelerators()
             m_menuBar.push_back({letter, Kind::OpenMenu, object});
         } else if (pageOf[i] < 0) {
             if (kind == ComponentKind::Label && entry.focusTarget)
-                m_bottomBar.push_back(
-                    {letter, Kind::FocusField, m_window.component(entry.focusTarget)});
+                m_bottomBar.push_back({letter, Kind::FocusField, component(entry.focusTarget)});
         } else {
             std::vector<Accelerator> &items = m_pageItems[std::size_t(pageOf[i])];
             if (kind == ComponentKind::Label && entry.focusTarget)
-                items.push_back({letter, Kind::FocusField, m_window.component(entry.focusTarget)});
+                items.push_back({letter, Kind::FocusField, component(entry.focusTarget)});
             else if (kind == ComponentKind::LabeledEdit)
                 items.push_back({letter, Kind::FocusField, object});
             else if (kind == ComponentKind::GroupBox)
@@ -129,10 +142,10 @@ std::function<void()> KeyDispatcher::shortcutCommand(const QKeyEvent &event) con
     const bool tab = event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
     QWidget *focus = m_window.focusWidget();
     if (tab && modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier) &&
-        focus && m_window.pages().isAncestorOf(focus)) {
+        focus && m_pages.isAncestorOf(focus)) {
         const bool forward = event.key() == Qt::Key_Tab && !modifiers.testFlag(Qt::ShiftModifier);
-        MainWindow *window = &m_window;
-        return [window, forward] { window->navigation().selectNextPage(forward); };
+        PageNavigation *navigation = &m_navigation;
+        return [navigation, forward] { navigation->selectNextPage(forward); };
     }
     return {};
 }
@@ -150,7 +163,7 @@ std::function<void()> KeyDispatcher::acceleratorCommand(QChar letter) const
         return command;
     if (auto command = offer(m_tabs))
         return command;
-    const int page = m_window.activePageIndex();
+    const int page = m_navigation.activePageIndex();
     if (page >= 0 && std::size_t(page) < m_pageItems.size())
         if (auto command = offer(m_pageItems[std::size_t(page)]))
             return command;
@@ -162,11 +175,13 @@ std::function<void()> KeyDispatcher::acceleratorCommand(QChar letter) const
 std::function<void()> KeyDispatcher::take(const Accelerator &accelerator) const
 {
     using Kind = Accelerator::Kind;
-    MainWindow *window = &m_window;
+    QMainWindow *window = &m_window;
+    PageNavigation *navigation = &m_navigation;
+    Questionnaire *questionnaire = &m_questionnaire;
     switch (accelerator.kind) {
     case Kind::ShowPage: {
         const int page = accelerator.page;
-        return [window, page] { window->setActivePage(page); };
+        return [navigation, page] { navigation->setActivePage(page); };
     }
     case Kind::FocusField: {
         auto *field = qobject_cast<QWidget *>(accelerator.target);
@@ -176,7 +191,7 @@ std::function<void()> KeyDispatcher::take(const Accelerator &accelerator) const
     }
     case Kind::FocusGroup: {
         const auto *group = qobject_cast<QWidget *>(accelerator.target);
-        for (QWidget *field : window->navigation().tabStops(group))
+        for (QWidget *field : navigation->tabStops(group))
             if (canTakeFocus(field, window))
                 return [field] { field->setFocus(Qt::ShortcutFocusReason); };
         return {};
@@ -185,9 +200,9 @@ std::function<void()> KeyDispatcher::take(const Accelerator &accelerator) const
         auto *box = qobject_cast<QCheckBox *>(accelerator.target);
         if (!canTakeFocus(box, window))
             return {};
-        return [window, box] {
+        return [questionnaire, box] {
             box->setFocus(Qt::ShortcutFocusReason);
-            Field &field = window->questionnaire().field(box->objectName().toLatin1());
+            Field &field = questionnaire->field(box->objectName().toLatin1());
             field.setChecked(!field.checked());
         };
     }
@@ -227,7 +242,7 @@ bool KeyDispatcher::eventFilter(QObject *watched, QEvent *event)
         std::function<void()> command = std::exchange(m_pending, {});
         if (key->key() != m_pendingKey || int(key->modifiers()) != m_pendingModifiers)
             return false;
-        m_window.guarded(command);
+        m_guard.run(command);
         return true;
     }
     return false;

@@ -14,15 +14,24 @@
 
 class QAction;
 class QKeyEvent;
+class QMainWindow;
 
 namespace anketer {
 
-class MainWindow;
+class ErrorGuard;
+class PageControl;
+class PageNavigation;
+class Questionnaire;
 
 class KeyDispatcher final : public QObject {
     Q_OBJECT
 public:
-    explicit KeyDispatcher(MainWindow &window);
+    // Dispatches the keys of window, whose pages, page navigation, components
+    // in component order and questionnaire it is given; commands run inside
+    // guard. Everything given must outlive the dispatcher.
+    KeyDispatcher(QMainWindow &window, PageControl &pages, PageNavigation &navigation,
+                  const std::vector<QObject *> &components, Questionnaire &questionnaire,
+                  ErrorGuard &guard);
     ~KeyDispatcher() override;
 
     // The command a key press runs, or an empty function for a key left to the
@@ -50,8 +59,15 @@ private:
     std::function<void()> acceleratorCommand(QChar letter) const;
     std::function<void()> take(const Accelerator &accelerator) const;
     bool belongsToWindow(const QObject *object) const;
+    // The component named name; nullptr for none.
+    QObject *component(const char *name) const;
 
-    MainWindow &m_window;
+    QMainWindow &m_window;
+    PageControl &m_pages;
+    PageNavigation &m_navigation;
+    const std::vector<QObject *> &m_components;
+    Questionnaire &m_questionnaire;
+    ErrorGuard &m_guard;
     std::vector<QAction *> m_shortcuts; // the menu items', then the actions'
     std::vector<Accelerator> m_bottomBar;
     std::vector<Accelerator> m_tabs;

@@ -5,9 +5,9 @@
 #include "gui/check_command.h"
 #include "gui/deferred_pages.h"
 #include "gui/dialogs.h"
+#include "gui/document_commands.h"
 #include "gui/entry_list_wiring.h"
 #include "gui/field_binding.h"
-#include "gui/file_status.h"
 #include "gui/keyboard.h"
 #include "gui/page_control.h"
 #include "gui/print_command.h"
@@ -94,19 +94,31 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     m_questionnaire.setUserInterface(m_userInterface.get());
     m_binding = std::make_unique<FieldBinding>(*this, m_questionnaire);
     m_binding->showAll();
-    m_drafts = std::make_unique<DraftKeeper>(m_questionnaire);
-    m_drafts->setOnModifiedChanged([this](bool) { updateFileStatus(); });
-    m_fileStatus = new FileStatus(*builtComponent<QStatusBar>("sbInfo"_component));
+    m_documents = std::make_unique<DocumentCommands>(
+        *this, m_dialogs, m_questionnaire, *builtComponent<FileDialog>("OpenDialog1"_component),
+        *builtComponent<FileDialog>("SaveDialog1"_component),
+        *builtComponent<QStatusBar>("sbInfo"_component), [this] { setActivePage(0); });
     connectCommands();
     addPrintCommand(*this, *builtComponent<QAction>("miFile"_component)->menu(),
                     builtComponent<QAction>("N1"_component), m_guard, m_questionnaire, m_dialogs,
-                    [this] { return commitPendingTyping(); });
-    addRestoreCommand(*this, m_dialogs);
-    addCheckCommand(*this);
-    m_keys = std::make_unique<KeyDispatcher>(*this);
+                    [this] { return m_documents->commitPendingTyping(); });
+    addRestoreCommand(*builtComponent<QAction>("miFile"_component)->menu(),
+                      builtComponent<QAction>("N1"_component), *this, *m_documents, m_guard,
+                      m_dialogs);
+    addCheckCommand(
+        *builtComponent<QAction>("miFile"_component)->menu(),
+        builtComponent<QAction>("N1"_component), *this, m_questionnaire, *this,
+        [this] { return m_documents->commitPendingTyping(); },
+        [this](int page) {
+            completeBuilding();
+            if (page >= 0)
+                setActivePage(page);
+        });
+    m_keys = std::make_unique<KeyDispatcher>(*this, *m_pages, *m_navigation, m_components,
+                                             m_questionnaire, m_guard);
     m_deferredPages->completeBeforeInput();
 
-    guarded([this] { startWithNewQuestionnaire(); });
+    guarded([this] { m_documents->newQuestionnaire(nullptr); });
     if (QWidget *first = firstField(0))
         first->setFocus(Qt::OtherFocusReason);
 }
@@ -117,7 +129,7 @@ MainWindow::~MainWindow()
     m_guard.stop();
     m_keys.reset();
     m_binding->detach();
-    m_drafts.reset();
+    m_documents.reset();
     m_questionnaire.setUserInterface(nullptr);
     // Deleting the child in place: taking it out first would make it a window of its own.
     delete centralWidget();
@@ -153,12 +165,78 @@ QWidget *MainWindow::widgetOf(const Field &field) const
 
 FileDialog &MainWindow::openDialog() const
 {
-    return *builtComponent<FileDialog>("OpenDialog1"_component);
+    return m_documents->openDialog();
 }
 
 FileDialog &MainWindow::saveDialog() const
 {
-    return *builtComponent<FileDialog>("SaveDialog1"_component);
+    return m_documents->saveDialog();
+}
+
+QString MainWindow::currentFileName() const
+{
+    return m_documents->currentFileName();
+}
+
+void MainWindow::keepCopiesIn(const QString &stateFolder)
+{
+    m_documents->keepCopiesIn(stateFolder);
+}
+
+DraftKeeper &MainWindow::drafts() const
+{
+    return m_documents->drafts();
+}
+
+const VersionStore *MainWindow::versions() const
+{
+    return m_documents->versions();
+}
+
+void MainWindow::restoreCopy(const StoredCopy &copy)
+{
+    m_documents->restoreCopy(copy);
+}
+
+void MainWindow::setAboutWindow(std::function<void()> show)
+{
+    m_documents->setAboutWindow(std::move(show));
+}
+
+void MainWindow::newQuestionnaire(QObject *sender)
+{
+    m_documents->newQuestionnaire(sender);
+}
+
+void MainWindow::openQuestionnaire(QObject *sender)
+{
+    m_documents->openQuestionnaire(sender);
+}
+
+void MainWindow::openFile(const QString &path)
+{
+    m_documents->openFile(path);
+}
+
+void MainWindow::saveQuestionnaire(QObject *sender)
+{
+    m_documents->saveQuestionnaire(sender);
+}
+
+void MainWindow::saveQuestionnaireAs(QObject *sender)
+{
+    m_documents->saveQuestionnaireAs(sender);
+}
+
+bool MainWindow::commitPendingTyping()
+{
+    return m_documents->commitPendingTyping();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    m_documents->closing();
+    event->accept();
 }
 
 void MainWindow::showNextPage(QObject *)
@@ -208,11 +286,6 @@ void MainWindow::completed()
 QTimer &MainWindow::tabAdvanceTimer() const
 {
     return m_tabAdvance->timer();
-}
-
-QString MainWindow::currentFileName() const
-{
-    return saveDialog().fileName();
 }
 
 namespace {
@@ -284,33 +357,39 @@ void MainWindow::showCentred()
 
 void MainWindow::connectCommands()
 {
-    using Handler = void (MainWindow::*)(QObject *);
+    using Handler = std::function<void(QObject *)>;
+    const auto document = [this](void (DocumentCommands::*command)(QObject *)) -> Handler {
+        return [this, command](QObject *sender) { (m_documents.get()->*command)(sender); };
+    };
+    const auto window = [this](void (MainWindow::*command)(QObject *)) -> Handler {
+        return [this, command](QObject *sender) { (this->*command)(sender); };
+    };
     // A menu item and its toolbar button share one handler; the actions run
     // the page step.
     const struct {
         const char *source;
         Handler handler;
     } bindings[] = {
-        {"miNew"_component, &MainWindow::newQuestionnaire},
-        {"bbNew"_component, &MainWindow::newQuestionnaire},
-        {"miOpen"_component, &MainWindow::openQuestionnaire},
-        {"bbOpen"_component, &MainWindow::openQuestionnaire},
-        {"miSave"_component, &MainWindow::saveQuestionnaire},
-        {"bbSave"_component, &MainWindow::saveQuestionnaire},
-        {"miSaveAs"_component, &MainWindow::saveQuestionnaireAs},
-        {"bbSaveAs"_component, &MainWindow::saveQuestionnaireAs},
-        {"miExit"_component, &MainWindow::exitProgram},
-        {"bbExit"_component, &MainWindow::exitProgram},
-        {"miAbout"_component, &MainWindow::showAbout},
-        {"bbAbout"_component, &MainWindow::showAbout},
-        {"actNextPage"_component, &MainWindow::showNextPage},
-        {"actPrevPage"_component, &MainWindow::showPreviousPage},
+        {"miNew"_component, document(&DocumentCommands::newQuestionnaire)},
+        {"bbNew"_component, document(&DocumentCommands::newQuestionnaire)},
+        {"miOpen"_component, document(&DocumentCommands::openQuestionnaire)},
+        {"bbOpen"_component, document(&DocumentCommands::openQuestionnaire)},
+        {"miSave"_component, document(&DocumentCommands::saveQuestionnaire)},
+        {"bbSave"_component, document(&DocumentCommands::saveQuestionnaire)},
+        {"miSaveAs"_component, document(&DocumentCommands::saveQuestionnaireAs)},
+        {"bbSaveAs"_component, document(&DocumentCommands::saveQuestionnaireAs)},
+        {"miExit"_component, document(&DocumentCommands::exitProgram)},
+        {"bbExit"_component, document(&DocumentCommands::exitProgram)},
+        {"miAbout"_component, document(&DocumentCommands::showAbout)},
+        {"bbAbout"_component, document(&DocumentCommands::showAbout)},
+        {"actNextPage"_component, window(&MainWindow::showNextPage)},
+        {"actPrevPage"_component, window(&MainWindow::showPreviousPage)},
     };
     for (const auto &binding : bindings) {
         QObject *source = builtComponent(binding.source);
         const Handler handler = binding.handler;
         const auto run = [this, source, handler] {
-            guarded([this, source, handler] { (this->*handler)(source); });
+            guarded([source, handler] { handler(source); });
         };
         if (auto *action = qobject_cast<QAction *>(source))
             connect(action, &QAction::triggered, this, run);

@@ -23,9 +23,9 @@ namespace anketer {
 
 class DeferredPages;
 class Dialogs;
+class DocumentCommands;
 class DraftKeeper;
 class FieldBinding;
-class FileStatus;
 class VersionStore;
 struct StoredCopy;
 class FileDialog;
@@ -79,42 +79,27 @@ public:
     // Everything below the menu bar, 772 x 446 at 96 dpi.
     QWidget *clientArea() const { return m_client; }
 
+    // The document commands with their dialogs, the current file name and the
+    // drafts (see DocumentCommands); the forwarders below are for the callers
+    // of the window.
+    DocumentCommands &documents() const { return *m_documents; }
     FileDialog &openDialog() const;
     FileDialog &saveDialog() const;
-    // The name of the current questionnaire: the save dialog's file name.
     QString currentFileName() const;
-
-    // Keeps drafts and earlier versions of saved files under stateFolder
-    // (see model/state_folder.h) from now on, and says in the status bar
-    // when drafts that no window holds are waiting. Without it the window
-    // keeps none (tests of other things, tools).
     void keepCopiesIn(const QString &stateFolder);
-    DraftKeeper &drafts() const { return *m_drafts; }
-    // nullptr while no copies are kept.
-    const VersionStore *versions() const { return m_versions.get(); }
-    // Puts a draft or an earlier version on screen as Open does, all or
-    // nothing. A draft keeps the file it belongs to as the current file name
-    // and goes on as this window's draft; a version has no file name.
+    DraftKeeper &drafts() const;
+    const VersionStore *versions() const;
     void restoreCopy(const StoredCopy &copy);
-    // Shows the current file name and whether there are unsaved changes.
-    void updateFileStatus();
-
-    // What the About command shows; the program sets it once the About window exists.
-    void setAboutWindow(std::function<void()> show) { m_showAbout = std::move(show); }
-
-    // Shows the window in the middle of the screen.
-    void showCentred();
-
-    // The document commands (gui/commands.cpp). The sender is the menu item,
-    // action or button that fired the command, nullptr when another handler
-    // calls; only the user's New asks before it clears.
+    void setAboutWindow(std::function<void()> show);
     void newQuestionnaire(QObject *sender);
     void openQuestionnaire(QObject *sender);
-    // What Open does with the file chosen: loads path all or nothing, shows
-    // page 1, and path becomes the current file name. Throws on failure.
     void openFile(const QString &path);
     void saveQuestionnaire(QObject *sender);
     void saveQuestionnaireAs(QObject *sender);
+    bool commitPendingTyping();
+
+    // Shows the window in the middle of the screen.
+    void showCentred();
 
     // The Tab page advance's timer (Timer1); its tag is the advance's mark.
     QTimer &tabAdvanceTimer() const;
@@ -125,14 +110,6 @@ public:
     int activePageIndex() const { return m_navigation->activePageIndex(); }
     void setActivePage(int index) { m_navigation->setActivePage(index); }
     QWidget *firstField(int page) const { return m_navigation->firstField(page); }
-
-    // What is typed but not yet taken in the focused date or number box:
-    // commitPendingTyping takes it as leaving the box would (false when the
-    // box refused it, the reason shown), dropPendingTyping forgets it so the
-    // box shows what the questionnaire holds. Commands that read the
-    // questionnaire commit first; commands that set its fields drop.
-    bool commitPendingTyping();
-    void dropPendingTyping();
 
     // Runs handler inside the error guard.
     void guarded(const std::function<void()> &handler) override { m_guard.run(handler); }
@@ -147,20 +124,12 @@ protected:
 private:
     class WindowUserInterface;
 
-    // Handlers that only the window's own commands, actions and timer call.
-    void startWithNewQuestionnaire();
-    void exitProgram(QObject *sender);
-    void showAbout(QObject *sender);
+    // Handlers that only the window's own actions and timer call.
     void showNextPage(QObject *sender);
     void showPreviousPage(QObject *sender);
 
     // What completing the window adds once every page is built.
     void completed();
-
-    // Keeps the file's bytes as an earlier version before bytes replace them.
-    void keepEarlierVersion(const QString &path, const QByteArray &bytes);
-    // Tells in the status bar why drafts or versions are not kept; empty: they are again.
-    void showCopiesProblem(const QString &message);
 
     void connectCommands();
 
@@ -176,11 +145,7 @@ private:
     std::unique_ptr<KeyDispatcher> m_keys;
     TabAdvance *m_tabAdvance = nullptr; // a child of the window
     std::unique_ptr<DeferredPages> m_deferredPages;
-    std::function<void()> m_showAbout;
-    std::unique_ptr<DraftKeeper> m_drafts;
-    std::unique_ptr<VersionStore> m_versions;
-    FileStatus *m_fileStatus = nullptr;
-    QString m_copiesProblem; // the status bar's message about drafts or versions, if shown
+    std::unique_ptr<DocumentCommands> m_documents;
 };
 
 } // namespace anketer

@@ -1,6 +1,6 @@
 #include "gui/page_control.h"
 
-#include "gui/field_widgets.h"
+#include "gui/button_captions.h"
 #include "gui/window_metrics.h"
 
 #include <QFontMetrics>

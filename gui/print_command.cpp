@@ -2,9 +2,9 @@
 
 #include "export/export_document.h"
 #include "export/export_pdf.h"
-#include "gui/check_command.h"
 #include "gui/dialogs.h"
 #include "gui/error_guard.h"
+#include "gui/finding_count.h"
 #include "model/check_rules.h"
 #include "model/questionnaire.h"
 #include "store/errors.h"

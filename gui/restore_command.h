@@ -4,13 +4,18 @@
 // separator; it is the window's own command, not one of its components.
 
 class QAction;
+class QMenu;
+class QWidget;
 
 namespace anketer {
 
 class Dialogs;
-class MainWindow;
+class DocumentCommands;
+class ErrorGuard;
 
-// Adds the menu item; its command runs inside the window's error guard.
-QAction *addRestoreCommand(MainWindow &window, Dialogs &dialogs);
+// Adds the menu item to menu before separator; its command runs inside guard
+// and opens the restore window over window.
+QAction *addRestoreCommand(QMenu &menu, QAction *separator, QWidget &window,
+                           DocumentCommands &documents, ErrorGuard &guard, Dialogs &dialogs);
 
 } // namespace anketer

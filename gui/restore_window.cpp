@@ -1,7 +1,8 @@
 #include "gui/restore_window.h"
 
 #include "gui/dialogs.h"
-#include "gui/main_window.h"
+#include "gui/document_commands.h"
+#include "gui/error_guard.h"
 #include "model/draft_keeper.h"
 #include "model/version_store.h"
 
@@ -21,9 +22,10 @@ const QString Caption = QStringLiteral("Восстановление анкет�
 
 } // namespace
 
-RestoreWindow::RestoreWindow(MainWindow &window, Dialogs &dialogs)
-    : QDialog(&window), m_window(window), m_dialogs(dialogs), m_list(new QTreeWidget(this)),
-      m_open(new QPushButton(QStringLiteral("&Открыть"), this)),
+RestoreWindow::RestoreWindow(QWidget &parent, DocumentCommands &documents, ErrorGuard &guard,
+                             Dialogs &dialogs)
+    : QDialog(&parent), m_documents(documents), m_guard(guard), m_dialogs(dialogs),
+      m_list(new QTreeWidget(this)), m_open(new QPushButton(QStringLiteral("&Открыть"), this)),
       m_delete(new QPushButton(QStringLiteral("&Удалить"), this))
 {
     setObjectName(QStringLiteral("fmRestore"));
@@ -73,7 +75,7 @@ QString RestoreWindow::kindText(const StoredCopy &copy) const
         return QStringLiteral("Не читается: %1").arg(copy.problem);
     if (copy.kind == StoredCopy::Kind::Version)
         return QStringLiteral("Прежняя версия");
-    if (copy.id == m_window.drafts().draftId())
+    if (copy.id == m_documents.drafts().draftId())
         return QStringLiteral("Несохранённый черновик (на экране)");
     if (copy.held)
         return QStringLiteral("Несохранённый черновик другого окна");
@@ -83,9 +85,9 @@ QString RestoreWindow::kindText(const StoredCopy &copy) const
 void RestoreWindow::refresh()
 {
     m_copies.clear();
-    if (const DraftStore *drafts = m_window.drafts().store())
+    if (const DraftStore *drafts = m_documents.drafts().store())
         m_copies = drafts->list();
-    if (const VersionStore *versions = m_window.versions()) {
+    if (const VersionStore *versions = m_documents.versions()) {
         std::vector<StoredCopy> kept = versions->list();
         m_copies.insert(m_copies.end(), std::make_move_iterator(kept.begin()),
                         std::make_move_iterator(kept.end()));
@@ -137,8 +139,8 @@ void RestoreWindow::openChosen()
         return;
     const StoredCopy copy = m_copies[std::size_t(row)];
     bool opened = false;
-    m_window.guarded([&] {
-        m_window.restoreCopy(copy);
+    m_guard.run([&] {
+        m_documents.restoreCopy(copy);
         opened = true;
     });
     if (opened)
@@ -157,10 +159,11 @@ void RestoreWindow::deleteChosen()
             QStringLiteral("Удалить выбранную копию анкеты? Вернуть её будет нельзя."), Caption,
             this))
         return;
-    m_window.guarded([&] {
+    m_guard.run([&] {
         std::unique_ptr<QLockFile> lock;
-        if (copy.kind == StoredCopy::Kind::Draft && !copy.id.isEmpty() && m_window.drafts().store())
-            lock = m_window.drafts().store()->claim(copy.id);
+        if (copy.kind == StoredCopy::Kind::Draft && !copy.id.isEmpty() &&
+            m_documents.drafts().store())
+            lock = m_documents.drafts().store()->claim(copy.id);
         // A draft another window took meanwhile stays.
         if (copy.kind == StoredCopy::Kind::Draft && !copy.id.isEmpty() && !lock)
             return;

@@ -17,12 +17,16 @@ class QTreeWidget;
 namespace anketer {
 
 class Dialogs;
-class MainWindow;
+class DocumentCommands;
+class ErrorGuard;
 
 class RestoreWindow final : public QDialog {
     Q_OBJECT
 public:
-    RestoreWindow(MainWindow &window, Dialogs &dialogs);
+    // Over parent; documents holds the drafts and versions and puts one back;
+    // the buttons' commands run inside guard.
+    RestoreWindow(QWidget &parent, DocumentCommands &documents, ErrorGuard &guard,
+                  Dialogs &dialogs);
 
     // What the list shows, in its order.
     const std::vector<StoredCopy> &copies() const { return m_copies; }
@@ -39,7 +43,8 @@ private:
     void updateButtons();
     QString kindText(const StoredCopy &copy) const;
 
-    MainWindow &m_window;
+    DocumentCommands &m_documents;
+    ErrorGuard &m_guard;
     Dialogs &m_dialogs;
     std::vector<StoredCopy> m_copies;
     QTreeWidget *m_list;

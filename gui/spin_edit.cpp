@@ -1,4 +1,4 @@
-#include "gui/field_widgets.h"
+#include "gui/spin_edit.h"
 
 #include <QLineEdit>
 #include <QLocale>

@@ -1,12 +1,20 @@
 #include "gui/widget_factory.h"
 
+#include "gui/bevel.h"
+#include "gui/button_captions.h"
 #include "gui/caption_label.h"
+#include "gui/date_picker.h"
 #include "gui/dialogs.h"
-#include "gui/field_widgets.h"
+#include "gui/drop_down_list.h"
+#include "gui/drop_down_list_style.h"
+#include "gui/group_box.h"
+#include "gui/labeled_edit.h"
 #include "gui/list_model.h"
 #include "gui/list_view.h"
 #include "gui/page_control.h"
+#include "gui/spin_edit.h"
 #include "gui/text_input.h"
+#include "gui/title_strip.h"
 #include "gui/wheel_guard.h"
 #include "gui/window_metrics.h"
 #include "model/catalogue.h"
@@ -17,6 +25,7 @@
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QHash>

@@ -5,7 +5,7 @@
 
 #include "gui/about_window.h"
 #include "gui/caption_label.h"
-#include "gui/field_widgets.h"
+#include "gui/labeled_edit.h"
 #include "tests/gui/window_fixture.h"
 
 #include <QAccessible>

@@ -2,6 +2,7 @@
 // field, the keyboard layout's replacement, and the print preview's line.
 
 #include "gui/check_command.h"
+#include "gui/finding_count.h"
 #include "gui/dialogs.h"
 #include "gui/findings_window.h"
 #include "gui/list_view.h"

@@ -1,7 +1,7 @@
 // Date boxes and number boxes under real key presses: what is typed, under
 // which date settings, and the value and the focus afterwards.
 
-#include "gui/field_widgets.h"
+#include "gui/date_picker.h"
 #include "tests/gui/window_fixture.h"
 
 #include <QAbstractItemView>

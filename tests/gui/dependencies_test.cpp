@@ -4,7 +4,8 @@
 // and is passed over by Tab.
 
 #include "gui/caption_label.h"
-#include "gui/field_widgets.h"
+#include "gui/date_picker.h"
+#include "gui/labeled_edit.h"
 #include "tests/gui/window_fixture.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // their order.
 
 #include "gui/caption_label.h"
-#include "gui/field_widgets.h"
+#include "gui/labeled_edit.h"
 #include "tests/gui/window_fixture.h"
 
 #include <QAction>

@@ -2,9 +2,14 @@
 // its kind, in its container and in component order; the frame, geometry,
 // texts, hints, fonts, menus, actions, dialogs and the timer.
 
+#include "gui/bevel.h"
 #include "gui/caption_label.h"
-#include "gui/field_widgets.h"
+#include "gui/date_picker.h"
+#include "gui/group_box.h"
+#include "gui/labeled_edit.h"
 #include "gui/list_view.h"
+#include "gui/spin_edit.h"
+#include "gui/title_strip.h"
 #include "gui/window_metrics.h"
 #include "model/catalogue.h"
 #include "tests/gui/window_fixture.h"
@@ -297,7 +302,8 @@ TEST_F(LayoutTest, MenusShowTheirShortcutsAndActionsCarryTheirs)
         EXPECT_TRUE(action->icon().isNull()) << item.name;
     }
     EXPECT_TRUE(get<QAction>("N1")->isSeparator());
-    // The six of the window, "&Печать...", "&Восстановить..." and "Прове&рить анкету..." after them.
+    // The six of the window, "&Печать...", "&Восстановить..." and "Прове&рить анкету..." after
+    // them.
     EXPECT_EQ(get<QAction>("miFile")->menu()->actions().size(), 9);
     EXPECT_EQ(str(get<QAction>("actNextPage")->toolTip()), "Вперед");
     EXPECT_EQ(str(get<QAction>("actPrevPage")->toolTip()), "Назад");

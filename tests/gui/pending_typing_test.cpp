@@ -3,7 +3,7 @@
 // questionnaire take it first (or stop at a refused date), commands that set
 // the fields forget it.
 
-#include "gui/field_widgets.h"
+#include "gui/date_picker.h"
 #include "model/questionnaire.h"
 #include "tests/gui/window_fixture.h"
 

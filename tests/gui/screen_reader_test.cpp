@@ -4,7 +4,7 @@
 // they show; the About window's links are reached from the keyboard.
 
 #include "gui/about_window.h"
-#include "gui/field_widgets.h"
+#include "gui/date_picker.h"
 #include "gui/list_view.h"
 #include "model/date_text.h"
 #include "tests/gui/window_fixture.h"

@@ -5,9 +5,10 @@
 
 #include "tests/gui/window_fixture.h"
 
-#include "gui/field_widgets.h"
+#include "gui/date_picker.h"
 #include "gui/qt_dialogs.h"
 
+#include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>

@@ -2,7 +2,7 @@
 // refusal shown, and edits going back to the model.
 
 #include "gui/caption_label.h"
-#include "gui/field_widgets.h"
+#include "gui/labeled_edit.h"
 #include "tests/gui/window_fixture.h"
 
 #include <QClipboard>

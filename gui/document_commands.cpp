@@ -1,19 +1,18 @@
-// The document commands: New, Open, Save, Save As, Exit, and About; the
-// drafts they keep, the earlier versions Save keeps, and putting either back.
+#include "gui/document_commands.h"
 
+#include "gui/date_picker.h"
 #include "gui/dialogs.h"
-#include "gui/field_widgets.h"
 #include "gui/file_status.h"
-#include "gui/main_window.h"
-#include "model/component_name.h"
+#include "gui/spin_edit.h"
+#include "model/catalogue.h"
 #include "model/document_file.h"
 #include "model/draft_keeper.h"
+#include "model/questionnaire.h"
 #include "model/state_folder.h"
 #include "model/version_store.h"
 #include "store/errors.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QStatusBar>
@@ -34,53 +33,67 @@ template <typename Editor> Editor *focusedEditor(const QWidget &window)
 
 } // namespace
 
-bool MainWindow::commitPendingTyping()
+DocumentCommands::DocumentCommands(QWidget &window, Dialogs &dialogs, Questionnaire &questionnaire,
+                                   FileDialog &openDialog, FileDialog &saveDialog, QStatusBar &bar,
+                                   std::function<void()> showFirstPage)
+    : m_window(window), m_dialogs(dialogs), m_questionnaire(questionnaire),
+      m_openDialog(openDialog), m_saveDialog(saveDialog), m_bar(bar),
+      m_showFirstPage(std::move(showFirstPage)),
+      m_drafts(std::make_unique<DraftKeeper>(questionnaire))
 {
-    if (auto *picker = focusedEditor<DatePicker>(*this))
+    m_drafts->setOnModifiedChanged([this](bool) { updateFileStatus(); });
+    m_fileStatus = new FileStatus(bar);
+}
+
+DocumentCommands::~DocumentCommands() = default;
+
+QString DocumentCommands::currentFileName() const
+{
+    return saveDialog().fileName();
+}
+
+bool DocumentCommands::commitPendingTyping()
+{
+    if (auto *picker = focusedEditor<DatePicker>(m_window))
         return picker->commitTyping();
-    if (auto *spin = focusedEditor<SpinEdit>(*this))
+    if (auto *spin = focusedEditor<SpinEdit>(m_window))
         spin->commitTyping();
     return true;
 }
 
-void MainWindow::dropPendingTyping()
+void DocumentCommands::dropPendingTyping()
 {
-    if (auto *picker = focusedEditor<DatePicker>(*this))
+    if (auto *picker = focusedEditor<DatePicker>(m_window))
         picker->dropTyping();
-    if (auto *spin = focusedEditor<SpinEdit>(*this))
+    if (auto *spin = focusedEditor<SpinEdit>(m_window))
         spin->dropTyping();
 }
 
-void MainWindow::startWithNewQuestionnaire()
+void DocumentCommands::newQuestionnaire(QObject *sender)
 {
-    newQuestionnaire(nullptr);
-}
-
-void MainWindow::newQuestionnaire(QObject *sender)
-{
-    // Only the user's New asks; from startWithNewQuestionnaire and Open it runs at once.
+    // Only the user's New asks; at the window's start and from Open it runs at once.
     if (sender && !m_dialogs.askYesNo(QStringLiteral("Очистить анкету для занесения новых данных?"),
-                                      QStringLiteral("Новая анкета"), this))
+                                      QStringLiteral("Новая анкета"), &m_window))
         return;
     // What was on screen stays as a draft when it differs from its file.
     m_drafts->flush();
     m_questionnaire.newQuestionnaire();
     dropPendingTyping();
     m_drafts->replaced(m_questionnaire.saveBytes());
-    setActivePage(0);
+    m_showFirstPage();
     updateFileStatus();
 }
 
-void MainWindow::openQuestionnaire(QObject *)
+void DocumentCommands::openQuestionnaire(QObject *)
 {
     FileDialog &dialog = openDialog();
-    if (!execute(dialog, m_dialogs, this))
+    if (!execute(dialog, m_dialogs, &m_window))
         return;
     checkChosenName(dialog.fileName(), false);
     openFile(dialog.fileName());
 }
 
-void MainWindow::openFile(const QString &path)
+void DocumentCommands::openFile(const QString &path)
 {
     // All or nothing: a file that cannot be read or would not load leaves the
     // questionnaire, the page and the current file name as they were, so the
@@ -89,18 +102,18 @@ void MainWindow::openFile(const QString &path)
     const QByteArray bytes = readQuestionnaireFile(path, &notice);
     // A save of the file cut short was undone: the user learns it once.
     if (!notice.isEmpty())
-        m_dialogs.showError(notice, applicationTitle(), this);
+        m_dialogs.showError(notice, applicationTitle(), &m_window);
     m_drafts->flush();
     m_questionnaire.openBytes(bytes); // runs New without a question first
     dropPendingTyping();
     m_drafts->replaced(m_questionnaire.saveBytes());
-    setActivePage(0);
+    m_showFirstPage();
     saveDialog().setFileName(path);
     m_drafts->setFileName(path);
     updateFileStatus();
 }
 
-void MainWindow::saveQuestionnaire(QObject *)
+void DocumentCommands::saveQuestionnaire(QObject *)
 {
     if (!commitPendingTyping())
         return;
@@ -118,7 +131,7 @@ void MainWindow::saveQuestionnaire(QObject *)
     updateFileStatus();
 }
 
-void MainWindow::keepEarlierVersion(const QString &path, const QByteArray &bytes)
+void DocumentCommands::keepEarlierVersion(const QString &path, const QByteArray &bytes)
 {
     if (!m_versions || !QFileInfo(path).isFile())
         return;
@@ -141,33 +154,31 @@ void MainWindow::keepEarlierVersion(const QString &path, const QByteArray &bytes
     }
 }
 
-void MainWindow::saveQuestionnaireAs(QObject *)
+void DocumentCommands::saveQuestionnaireAs(QObject *)
 {
     if (!commitPendingTyping())
         return;
     // A confirmed name is the current file name at once, also when writing then fails.
-    if (!execute(saveDialog(), m_dialogs, this))
+    if (!execute(saveDialog(), m_dialogs, &m_window))
         return;
     m_drafts->setFileName(currentFileName());
     updateFileStatus();
     saveQuestionnaire(nullptr);
 }
 
-void MainWindow::exitProgram(QObject *)
+void DocumentCommands::exitProgram(QObject *)
 {
-    close();
+    m_window.close();
 }
 
-void MainWindow::closeEvent(QCloseEvent *event)
+void DocumentCommands::closing()
 {
-    // The draft holds what is typed in the focused box too; closing goes on
-    // whatever the box makes of it.
+    // Closing goes on whatever the focused box makes of what is typed in it.
     commitPendingTyping();
     m_drafts->flush();
-    event->accept();
 }
 
-void MainWindow::keepCopiesIn(const QString &stateFolder)
+void DocumentCommands::keepCopiesIn(const QString &stateFolder)
 {
     m_drafts->setStore(std::make_unique<DraftStore>(QDir(stateFolder).filePath(u"drafts"_qs)));
     m_drafts->setFileName(currentFileName());
@@ -187,23 +198,21 @@ void MainWindow::keepCopiesIn(const QString &stateFolder)
                  newest.time.toString(u"dd.MM.yyyy HH:mm"_qs));
     if (waiting.size() > 1)
         line += QStringLiteral(" (и ещё %1)").arg(waiting.size() - 1);
-    builtComponent<QStatusBar>("sbInfo"_component)
-        ->showMessage(line + u" — Файл → Восстановить"_qs);
+    m_bar.showMessage(line + u" — Файл → Восстановить"_qs);
 }
 
-void MainWindow::showCopiesProblem(const QString &message)
+void DocumentCommands::showCopiesProblem(const QString &message)
 {
-    auto *bar = builtComponent<QStatusBar>("sbInfo"_component);
     if (message.isEmpty()) {
-        if (!m_copiesProblem.isEmpty() && bar->currentMessage() == m_copiesProblem)
-            bar->clearMessage();
+        if (!m_copiesProblem.isEmpty() && m_bar.currentMessage() == m_copiesProblem)
+            m_bar.clearMessage();
     } else {
-        bar->showMessage(message);
+        m_bar.showMessage(message);
     }
     m_copiesProblem = message;
 }
 
-void MainWindow::restoreCopy(const StoredCopy &copy)
+void DocumentCommands::restoreCopy(const StoredCopy &copy)
 {
     if (!copy.id.isEmpty() && copy.kind == StoredCopy::Kind::Draft &&
         copy.id == m_drafts->draftId())
@@ -220,7 +229,7 @@ void MainWindow::restoreCopy(const StoredCopy &copy)
     m_drafts->flush();
     m_questionnaire.openBytes(bytes);
     dropPendingTyping();
-    setActivePage(0);
+    m_showFirstPage();
     if (copy.kind == StoredCopy::Kind::Draft) {
         saveDialog().setFileName(copy.file);
         m_drafts->setFileName(copy.file);
@@ -233,12 +242,12 @@ void MainWindow::restoreCopy(const StoredCopy &copy)
     updateFileStatus();
 }
 
-void MainWindow::updateFileStatus()
+void DocumentCommands::updateFileStatus()
 {
     m_fileStatus->showFile(currentFileName(), m_drafts->modified());
 }
 
-void MainWindow::showAbout(QObject *)
+void DocumentCommands::showAbout(QObject *)
 {
     if (m_showAbout)
         m_showAbout();
