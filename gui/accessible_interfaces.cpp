@@ -4,6 +4,8 @@
 #include "gui/date_picker.h"
 #include "gui/labeled_edit.h"
 #include "gui/link_label.h"
+#include "gui/list_view.h"
+#include "gui/list_view_accessible.h"
 #include "gui/page_control.h"
 #include "model/catalogue.h"
 
@@ -668,6 +670,8 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
             return new CalendarInterface(view, calendar);
         }
     }
+    if (className == QLatin1String(ReportListView::staticMetaObject.className()))
+        return createListViewInterface(static_cast<ReportListView *>(object));
     if (className == QLatin1String(LinkLabel::staticMetaObject.className()))
         return new LinkInterface(static_cast<LinkLabel *>(object));
     if (className == QLatin1String("QToolButton")) {

@@ -3,6 +3,7 @@
 #include "gui/list_model.h"
 #include "gui/window_metrics.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -37,6 +38,35 @@ void ReportListView::setEntryModel(EntryListModel *model)
     const auto columns = model->columns();
     for (std::size_t i = 0; i < columns.size(); ++i)
         header()->resizeSection(int(i), scaled(columns[i].width));
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this] { noteRowChange(QStringLiteral("Строка добавлена"), true); });
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this] { noteRowChange(QStringLiteral("Строка изменена"), false); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this,
+            [this] { noteRowChange(QStringLiteral("Строка удалена"), true); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { m_rowChange.clear(); });
+}
+
+void ReportListView::noteRowChange(const QString &change, bool rowsCounted)
+{
+    // A row added is filled in at once; that is still news of a row added.
+    if (m_tellPending && m_changeCounted && !rowsCounted)
+        return;
+    m_rowChange = QStringLiteral("%1, строк: %2").arg(change).arg(m_model->rowCount());
+    m_changeCounted = rowsCounted;
+    if (m_tellPending)
+        return;
+    m_tellPending = true;
+    // Qt has no announcement event; the list's changed description is passed
+    // on to the screen reader once the command is done.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_tellPending = false;
+            QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&event);
+        },
+        Qt::QueuedConnection);
 }
 
 int ReportListView::selectedRow() const

@@ -2,6 +2,7 @@
 // A report-style list: column headers that do not react to clicks, whole-row
 // single selection that stays highlighted without the focus, no editing in
 // place. A click on the empty area below the rows clears the selection.
+// A screen reader is told of each row added, changed or removed.
 
 #include <QTreeView>
 
@@ -22,6 +23,11 @@ public:
     int selectedRow() const;
     void selectRow(int row); // -1 clears the selection
 
+    // The last change to the rows, with the number of rows after it, as a
+    // screen reader reads it in the list's description ("Строка добавлена,
+    // строк: 2"); empty after the list was filled from a file or emptied.
+    QString lastRowChange() const { return m_rowChange; }
+
 Q_SIGNALS:
     // A key went down while the list has the focus, before the list handles it.
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -31,7 +37,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void noteRowChange(const QString &change, bool rowsCounted);
+
     EntryListModel *m_model = nullptr;
+    QString m_rowChange;
+    bool m_changeCounted = false; // the last change added or removed rows
+    bool m_tellPending = false;   // its event is not sent yet
 };
 
 } // namespace anketer

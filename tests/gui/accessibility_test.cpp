@@ -99,7 +99,7 @@ const Expected Reachable[] = {
     {"bbChildAdd", Role::Button, "Добавить ребенка", "Добавить"},
     {"bbChildDelete", Role::Button, "Удалить ребенка", "Удалить"},
     {"bbChildEdit", Role::Button, "Исправить сведения о ребенке", "Исправить"},
-    {"lvChildren", Role::Tree, "Сведения о детях"},
+    {"lvChildren", Role::Table, "Сведения о детях"},
 
     {"lbedBrotherName", Role::EditableText, "Фамилия, Имя"},
     {"dtpBrotherBirthday", Role::SpinBox, "Дата рождения"},
@@ -109,7 +109,7 @@ const Expected Reachable[] = {
     {"bbBrotherAdd", Role::Button, "Добавить брата или сестру", "Добавить"},
     {"bbBrotherDelete", Role::Button, "Удалить брата или сестру", "Удалить"},
     {"bbBrotherEdit", Role::Button, "Исправить сведения о брате или сестре", "Исправить"},
-    {"lvBrothers", Role::Tree, "Сведения о ваших братьях и сестрах"},
+    {"lvBrothers", Role::Table, "Сведения о ваших братьях и сестрах"},
 
     {"lbedFatherName", Role::EditableText, "Фамилия, Имя отца"},
     {"dtpFatherBirthday", Role::SpinBox, "Отец: дата рождения"},
@@ -129,7 +129,7 @@ const Expected Reachable[] = {
     {"bbFriendAdd", Role::Button, "Добавить коллегу или друга", "Добавить"},
     {"bbFriendDelete", Role::Button, "Удалить коллегу или друга", "Удалить"},
     {"bbFriendEdit", Role::Button, "Исправить сведения о коллеге или друге", "Исправить"},
-    {"lvFriends", Role::Tree, "Друзья, коллеги, едущие с вами в поездку"},
+    {"lvFriends", Role::Table, "Друзья, коллеги, едущие с вами в поездку"},
 
     {"dtpVisaStart", Role::SpinBox, "Пребыванили с"},
     {"dtpVisaEnd", Role::SpinBox, "по"},
@@ -140,7 +140,7 @@ const Expected Reachable[] = {
     {"bbCountryAdd", Role::Button, "Добавить поездку", "Добавить"},
     {"bbCountryDelete", Role::Button, "Удалить поездку", "Удалить"},
     {"bbCountryEdit", Role::Button, "Исправить сведения о поездке", "Исправить"},
-    {"lvCountries", Role::Tree, "Данные о предыдущих поездках"},
+    {"lvCountries", Role::Table, "Данные о предыдущих поездках"},
 };
 
 TEST_F(AccessibilityTest, EveryReachableControlHasItsRoleNameAndDescription)

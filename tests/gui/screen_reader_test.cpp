@@ -340,6 +340,63 @@ TEST_F(ScreenReaderTest, AListReadsItsCellsByColumn)
     EXPECT_EQ(list->model()->index(0, 3).data().toString(), u"0"_qs);
 }
 
+// A list is a table named by its group, counted on entry, and tells of a row
+// added, changed or removed with the new number of rows.
+TEST_F(ScreenReaderTest, AListIsATableThatTellsOfEachRowAddedChangedOrRemoved)
+{
+    showPage(3);
+    auto *list = get<ReportListView>("lvChildren");
+    QAccessibleInterface *face = accessible(list);
+    EXPECT_EQ(face->role(), QAccessible::Table);
+    EXPECT_EQ(face->text(QAccessible::Name), u"Сведения о детях"_qs);
+    const QString described = face->text(QAccessible::Description);
+    ASSERT_NE(face->tableInterface(), nullptr);
+    EXPECT_EQ(face->tableInterface()->rowCount(), 0);
+    EXPECT_EQ(face->childCount(), 5); // the header row only
+
+    // The description the list's description-changed event carries to the
+    // screen reader. (The headless platform passes no events on: Orca hears
+    // it through scripts/orca_transcript.sh.)
+    const QString base = described.isEmpty() ? QString() : described + u". "_qs;
+    const auto told = [&] { return face->text(QAccessible::Description); };
+    // A button clicked, and the events it left handled, as before the next key.
+    const auto press = [this](const char *button) {
+        QTest::mouseClick(get(button), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    typeText(get("lbedChildName"), u"Ольга"_qs);
+    press("bbChildAdd");
+    EXPECT_EQ(told(), base + u"Строка добавлена, строк: 1"_qs);
+    typeText(get("lbedChildName"), u"Пётр"_qs);
+    press("bbChildAdd");
+    EXPECT_EQ(told(), base + u"Строка добавлена, строк: 2"_qs);
+
+    list->selectRow(0);
+    field("seChildChildrenCount").setSpinValue(3);
+    press("bbChildEdit");
+    EXPECT_EQ(told(), base + u"Строка изменена, строк: 2"_qs);
+
+    list->selectRow(1);
+    dialogs.answers = {true};
+    press("bbChildDelete");
+    EXPECT_EQ(told(), base + u"Строка удалена, строк: 1"_qs);
+
+    // The rows as they are now: the cell of the row left is read again, and
+    // the tree view's numbering of its focus events finds the same cells.
+    ASSERT_EQ(face->tableInterface()->rowCount(), 1);
+    EXPECT_EQ(face->childCount(), 10);
+    QAccessibleInterface *name = face->tableInterface()->cellAt(0, 0);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(QAccessible::Name), u"Фамилия, Имя ребенка: Ольга"_qs);
+    EXPECT_EQ(name->role(), QAccessible::Cell);
+    EXPECT_EQ(face->child(5), name);
+    EXPECT_EQ(face->indexOfChild(face->child(8)), 8);
+    EXPECT_EQ(face->child(8)->text(QAccessible::Name), u"Кол-во детей: 3"_qs);
+    EXPECT_EQ(name->tableCellInterface()->columnHeaderCells().value(0), face->child(0));
+    EXPECT_EQ(face->tableInterface()->columnDescription(4), u"Едет с вами"_qs);
+    EXPECT_EQ(face->tableInterface()->cellAt(1, 0), nullptr);
+}
+
 // The About window from the keyboard: Tab reaches the memo, named, and both
 // links; Enter or Space follows a link without closing the window.
 TEST(AboutWindowKeyboard, TabReachesTheLinksAndEnterOrSpaceFollowsThem)
