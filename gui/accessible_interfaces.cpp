@@ -26,6 +26,20 @@ namespace anketer {
 
 namespace {
 
+// A text's attributes as one run over the whole text, none of its own: an
+// empty run at the offset, as Qt reports it, cuts the last letter off in a
+// screen reader, or reads the text twice.
+QString wholeRun(int offset, int count, int *startOffset, int *endOffset)
+{
+    if (offset < 0 || offset > count) {
+        *startOffset = *endOffset = -1;
+        return {};
+    }
+    *startOffset = 0;
+    *endOffset = count;
+    return {};
+}
+
 QAccessibleInterface *interfaceOf(QObject *object)
 {
     return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
@@ -261,16 +275,7 @@ public:
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int *startOffset, int *endOffset) const override
     {
-        // The text is one run; an empty run at the offset would cut its last
-        // letter off in a screen reader.
-        const int count = characterCount();
-        if (offset < 0 || offset > count) {
-            *startOffset = *endOffset = -1;
-            return {};
-        }
-        *startOffset = 0;
-        *endOffset = count;
-        return {};
+        return wholeRun(offset, characterCount(), startOffset, endOffset);
     }
 
 private:
@@ -384,14 +389,7 @@ public:
     }
     QString attributes(int offset, int *startOffset, int *endOffset) const override
     {
-        const int count = characterCount();
-        if (offset < 0 || offset > count) {
-            *startOffset = *endOffset = -1;
-            return {};
-        }
-        *startOffset = 0;
-        *endOffset = count;
-        return {};
+        return wholeRun(offset, characterCount(), startOffset, endOffset);
     }
 
     void deleteText(int startOffset, int endOffset) override
@@ -496,14 +494,7 @@ public:
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int *startOffset, int *endOffset) const override
     {
-        const int count = characterCount();
-        if (offset < 0 || offset > count) {
-            *startOffset = *endOffset = -1;
-            return {};
-        }
-        *startOffset = 0;
-        *endOffset = count;
-        return {};
+        return wholeRun(offset, characterCount(), startOffset, endOffset);
     }
 
 private:
@@ -590,14 +581,7 @@ public:
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int *startOffset, int *endOffset) const override
     {
-        const int count = characterCount();
-        if (offset < 0 || offset > count) {
-            *startOffset = *endOffset = -1;
-            return {};
-        }
-        *startOffset = 0;
-        *endOffset = count;
-        return {};
+        return wholeRun(offset, characterCount(), startOffset, endOffset);
     }
 
 private:
