@@ -190,11 +190,28 @@ public:
     }
 };
 
+// The text of a control that a screen reader reads but cannot select or
+// point into: no selection to change, no character geometry, one attribute
+// run over the whole text.
+class ShownTextInterface : public QAccessibleTextInterface {
+public:
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        return wholeRun(offset, characterCount(), startOffset, endOffset);
+    }
+};
+
 // A drop-down list without typing, called by its accessible name where it has
 // one (Qt calls it by its current item on this platform). The item chosen is
 // its value and, read-only, its text, which is where a screen reader looks for
 // what a drop-down list shows.
-class DropDownListInterface final : public QAccessibleWidget, public QAccessibleTextInterface {
+class DropDownListInterface final : public QAccessibleWidget, public ShownTextInterface {
 public:
     explicit DropDownListInterface(QComboBox *combo)
         : QAccessibleWidget(combo, QAccessible::ComboBox)
@@ -266,16 +283,6 @@ public:
     {
         *startOffset = 0;
         *endOffset = index == 0 ? characterCount() : 0;
-    }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int *startOffset, int *endOffset) const override
-    {
-        return wholeRun(offset, characterCount(), startOffset, endOffset);
     }
 
 private:
@@ -435,7 +442,7 @@ private:
 // attribute run.
 class DateBoxInterface final : public QAccessibleWidget,
                                public QAccessibleValueInterface,
-                               public QAccessibleTextInterface {
+                               public ShownTextInterface {
 public:
     explicit DateBoxInterface(DatePicker *box) : QAccessibleWidget(box, QAccessible::SpinBox) {}
 
@@ -486,16 +493,6 @@ public:
             *endOffset = edit()->selectionEnd();
         }
     }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int *startOffset, int *endOffset) const override
-    {
-        return wholeRun(offset, characterCount(), startOffset, endOffset);
-    }
 
 private:
     DatePicker *box() const { return static_cast<DatePicker *>(widget()); }
@@ -511,7 +508,7 @@ private:
 // changes its date.
 class CalendarInterface final : public QAccessibleWidget,
                                 public QAccessibleValueInterface,
-                                public QAccessibleTextInterface {
+                                public ShownTextInterface {
 public:
     CalendarInterface(QWidget *view, QCalendarWidget *calendar)
         : QAccessibleWidget(view, QAccessible::SpinBox), m_calendar(calendar)
@@ -572,16 +569,6 @@ public:
     void selection(int, int *startOffset, int *endOffset) const override
     {
         *startOffset = *endOffset = 0;
-    }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int *startOffset, int *endOffset) const override
-    {
-        return wholeRun(offset, characterCount(), startOffset, endOffset);
     }
 
 private:
