@@ -1,9 +1,12 @@
 #include "bench/bench_files.h"
 
+#include "model/catalogue.h"
 #include "model/questionnaire.h"
 #include "store/text_codec.h"
 
 #include <QDate>
+
+#include <span>
 
 namespace anketer::bench {
 
@@ -45,6 +48,27 @@ void fillIn(Questionnaire &q)
     }
 }
 
+// A cell as a person would have filled it in: names, dates, counts, "Нет",
+// countries, many of them repeated from row to row as in a real list.
+QByteArray cellBytes(ColumnEncoding encoding, qsizetype row)
+{
+    switch (encoding) {
+    case ColumnEncoding::TrimmedText:
+    case ColumnEncoding::Text:
+        return toWindows1251(QStringLiteral("Петров Пётр %1").arg(row), u"bench");
+    case ColumnEncoding::DateText:
+        return "01.02.19" + QByteArray::number(50 + row % 50);
+    case ColumnEncoding::Count:
+        return QByteArray::number(row % 4);
+    case ColumnEncoding::YesNo:
+        return toWindows1251(row % 3 == 0 ? QStringLiteral("Да") : QStringLiteral("Нет"), u"bench");
+    case ColumnEncoding::CountryText:
+        return toWindows1251(row % 2 == 0 ? QStringLiteral("Франция") : QStringLiteral("Италия"),
+                             u"bench");
+    }
+    return {};
+}
+
 } // namespace
 
 QByteArray typicalQuestionnaire()
@@ -63,6 +87,29 @@ QByteArray questionnaireWithRows(qsizetype rows)
     for (qsizetype row = 0; row < rows; ++row) {
         friends.appendRow(toWindows1251(QStringLiteral("Петров Пётр %1").arg(row), u"bench"));
         friends.appendSubItem("01.02.1970");
+    }
+    return q.saveBytes();
+}
+
+QByteArray questionnaireWithRowsInFourLists(qsizetype rows)
+{
+    Questionnaire q;
+    fillIn(q);
+    const char *lists[] = {"lvChildren", "lvBrothers", "lvFriends", "lvCountries"};
+    for (int which = 0; which < 4; ++which) {
+        Field &list = q.field(lists[which]);
+        list.clearRows();
+        const std::span<const ListColumn> listColumns = columns(list.index());
+        const qsizetype count = rows / 4 + (which < rows % 4 ? 1 : 0);
+        for (qsizetype row = 0; row < count; ++row) {
+            for (std::size_t column = 0; column < listColumns.size(); ++column) {
+                const QByteArray cell = cellBytes(listColumns[column].encoding, row);
+                if (column == 0)
+                    list.appendRow(cell);
+                else
+                    list.appendSubItem(cell);
+            }
+        }
     }
     return q.saveBytes();
 }

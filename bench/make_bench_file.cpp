@@ -1,5 +1,6 @@
 // Writes a benchmark questionnaire: make_bench_file ROWS OUT (ROWS -1: typical),
-// or make_bench_file --sub-items N OUT for one row of N sub-items.
+// make_bench_file --sub-items N OUT for one row of N sub-items, or
+// make_bench_file --four-lists ROWS OUT for ROWS rows shared by the four lists.
 
 #include "bench/bench_files.h"
 
@@ -11,12 +12,16 @@
 int main(int argc, char **argv)
 {
     const bool subItems = argc == 4 && QByteArrayView(argv[1]) == "--sub-items";
-    if (argc != 3 && !subItems) {
-        std::fputs("usage: make_bench_file ROWS OUT | make_bench_file --sub-items N OUT\n", stderr);
+    const bool fourLists = argc == 4 && QByteArrayView(argv[1]) == "--four-lists";
+    if (argc != 3 && !subItems && !fourLists) {
+        std::fputs("usage: make_bench_file ROWS OUT | make_bench_file --sub-items N OUT | "
+                   "make_bench_file --four-lists ROWS OUT\n",
+                   stderr);
         return 2;
     }
     const qsizetype count = std::atoll(argv[argc - 2]);
     const QByteArray bytes = subItems    ? anketer::bench::questionnaireWithSubItems(count)
+                             : fourLists ? anketer::bench::questionnaireWithRowsInFourLists(count)
                              : count < 0 ? anketer::bench::typicalQuestionnaire()
                                          : anketer::bench::questionnaireWithRows(count);
     QFile file(QString::fromLocal8Bit(argv[argc - 1]));

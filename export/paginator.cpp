@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QRawFont>
@@ -59,50 +60,6 @@ struct Style {
         if (!raw)
             raw = QRawFont::fromFont(font);
         return *raw;
-    }
-};
-
-// The glyphs of texts in one style placed one after another: a list row's
-// cells drawn as one run rather than one text each, which is what a PDF
-// writer spends its time on.
-struct GlyphLine {
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-
-    // Adds text at (x, baseline) within width, centred or not; false where
-    // the font has no glyph for one of its characters (another font would
-    // have to stand in) or it does not fit on one line.
-    bool add(const QRawFont &font, const QString &text, qreal x, qreal baseline, qreal width,
-             bool centred)
-    {
-        const QList<quint32> indexes = font.glyphIndexesForString(text);
-        if (indexes.contains(0u))
-            return false;
-        const QList<QPointF> advances = font.advancesForGlyphIndexes(indexes);
-        qreal total = 0;
-        for (const QPointF &advance : advances)
-            total += advance.x();
-        if (total > width)
-            return false;
-        qreal at = centred ? x + (width - total) / 2 : x;
-        for (qsizetype i = 0; i < indexes.size(); ++i) {
-            glyphs.append(indexes[i]);
-            positions.append(QPointF(at, baseline));
-            at += advances[i].x();
-        }
-        return true;
-    }
-
-    void draw(QPainter &painter, const QRawFont &font, const QColor &colour) const
-    {
-        if (glyphs.isEmpty())
-            return;
-        QGlyphRun run;
-        run.setRawFont(font);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
-        painter.setPen(colour);
-        painter.drawGlyphRun(QPointF(0, 0), run);
     }
 };
 
@@ -190,6 +147,60 @@ struct Paginator::Styles {
     Style footer{7.5, false, Grey};
 };
 
+// The glyphs of texts in one style placed one after another: the cells of a
+// run of list rows drawn as one glyph run rather than one text each, since a
+// PDF writer spends its time on each text's state and on each glyph's
+// position. Positions are whole Units (a fiftieth of a millimetre), which a
+// PDF writes in fewer digits.
+struct Paginator::GlyphLine {
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+
+    // Adds text at (x, baseline) within width, centred or not; false (and
+    // nothing added) where the font has no glyph for one of its characters
+    // (another font would have to stand in) or it does not fit on one line.
+    bool add(const QRawFont &font, const QString &text, qreal x, qreal baseline, qreal width,
+             bool centred)
+    {
+        const QList<quint32> indexes = font.glyphIndexesForString(text);
+        if (indexes.contains(0u))
+            return false;
+        const QList<QPointF> advances = font.advancesForGlyphIndexes(indexes);
+        qreal total = 0;
+        for (const QPointF &advance : advances)
+            total += advance.x();
+        if (total > width)
+            return false;
+        qreal at = centred ? x + (width - total) / 2 : x;
+        const qreal y = std::round(baseline);
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            glyphs.append(indexes[i]);
+            positions.append(QPointF(std::round(at), y));
+            at += advances[i].x();
+        }
+        return true;
+    }
+
+    void truncate(qsizetype size)
+    {
+        glyphs.resize(size);
+        positions.resize(size);
+    }
+
+    void draw(QPainter &painter, const QRawFont &font, const QColor &colour)
+    {
+        if (glyphs.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.setPen(colour);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        truncate(0);
+    }
+};
+
 // One block of the copy on its page. A block taller than a page is placed in
 // parts, each showing height from offset of the whole.
 struct Paginator::Item {
@@ -240,9 +251,32 @@ struct Paginator::Pending {
 
 namespace {
 
-// The widest word of text, whose advance in metrics is advance: lines break
-// at spaces other than the no-break space, and a date or a number not at all.
-qreal widestWord(const QString &text, qreal advance, const QFontMetricsF &metrics)
+// Advances of texts in one font, measured once for texts that come again
+// (dates, counts, "Нет", a surname): most of a long list's cells repeat.
+// Bounded: a list of unique texts costs a look-up each, not their memory.
+class AdvanceCache {
+public:
+    explicit AdvanceCache(const QFontMetricsF &metrics) : m_metrics(metrics) {}
+    qreal operator()(const QString &text)
+    {
+        if (const auto found = m_known.constFind(text); found != m_known.cend())
+            return *found;
+        if (m_known.size() >= Bound)
+            m_known.clear();
+        const qreal advance = m_metrics.horizontalAdvance(text);
+        m_known.insert(text, advance);
+        return advance;
+    }
+
+private:
+    static constexpr qsizetype Bound = 4096;
+    const QFontMetricsF &m_metrics;
+    QHash<QString, qreal> m_known;
+};
+
+// The widest word of text, whose advance is advance: lines break at spaces
+// other than the no-break space, and a date or a number not at all.
+qreal widestWord(const QString &text, qreal advance, AdvanceCache &words)
 {
     if (isUnbreakable(text))
         return advance;
@@ -254,7 +288,7 @@ qreal widestWord(const QString &text, qreal advance, const QFontMetricsF &metric
         if (at > start) {
             if (start == 0 && at == text.size())
                 return advance; // one word
-            widest = std::max(widest, metrics.horizontalAdvance(text.mid(start, at - start)));
+            widest = std::max(widest, words(text.mid(start, at - start)));
         }
         start = at + 1;
     }
@@ -272,9 +306,12 @@ QList<qreal> listColumnShares(const ExportTable &list, qreal total, const QFontM
     const qsizetype columns = list.columns.size();
     const qreal extra = 2 * CellIndent + 2 * Rule;
     QList<qreal> widest(columns);
+    AdvanceCache headerTexts(header);
     for (qsizetype column = 0; column < columns; ++column)
         widest[column] = widestWord(list.columns[column],
-                                    header.horizontalAdvance(list.columns[column]), header);
+                                    header.horizontalAdvance(list.columns[column]), headerTexts);
+    // Words and whole cells share one cache per font.
+    AdvanceCache bodyTexts(body), latinTexts(latin);
     advances.resize(std::size_t(list.rowCount() * columns * 2));
     std::size_t at = 0;
     QStringList cells, latins;
@@ -283,13 +320,14 @@ QList<qreal> listColumnShares(const ExportTable &list, qreal total, const QFontM
         for (qsizetype column = 0; column < columns; ++column) {
             for (const bool isLatin : {false, true}) {
                 const QString text = isLatin ? latins.value(column) : cells.value(column);
-                const QFontMetricsF &metrics = isLatin ? latin : body;
-                const qreal advance = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
+                const qreal advance = text.isEmpty() ? 0 : (isLatin ? latinTexts : bodyTexts)(text);
                 advances[at++] = float(advance);
                 // No word of a text is wider than the text: only a text wider
                 // than the widest word so far is looked at word by word.
                 if (advance > widest[column])
-                    widest[column] = std::max(widest[column], widestWord(text, advance, metrics));
+                    widest[column] =
+                        std::max(widest[column],
+                                 widestWord(text, advance, isLatin ? latinTexts : bodyTexts));
             }
         }
     }
@@ -606,7 +644,7 @@ bool Paginator::layOutMore(int steps) const
 
 // Measures item, and paints it from (0, 0) when painter is given; returns its
 // whole height.
-qreal Paginator::render(QPainter *painter, const Item &item, bool columnRules) const
+qreal Paginator::render(QPainter *painter, const Item &item, Rules rules) const
 {
     const Styles &styles = *m_styles;
     const qreal width = m_printable.width();
@@ -708,19 +746,19 @@ qreal Paginator::render(QPainter *painter, const Item &item, bool columnRules) c
         const qreal left = edges.front(), right = edges.back();
         if (item.kind == Item::Header)
             target->fillRect(QRectF(left, 0, right - left, height), HeaderBackground);
-        target->setPen(QPen(RuleColour, Rule));
-        if (item.kind == Item::Header)
-            target->drawLine(QLineF(left, 0, right, 0));
-        target->drawLine(QLineF(left, height, right, height));
-        if (item.kind == Item::NoRows) {
-            target->drawLine(QLineF(left, 0, left, height));
-            target->drawLine(QLineF(right, 0, right, height));
-        } else if (columnRules) {
-            for (const qreal x : edges)
-                target->drawLine(QLineF(x, 0, x, height));
+        if (rules != Rules::None) {
+            target->setPen(QPen(RuleColour, Rule));
+            if (item.kind == Item::Header)
+                target->drawLine(QLineF(left, 0, right, 0));
+            target->drawLine(QLineF(left, height, right, height));
+            if (item.kind == Item::NoRows) {
+                target->drawLine(QLineF(left, 0, left, height));
+                target->drawLine(QLineF(right, 0, right, height));
+            } else if (rules == Rules::All) {
+                for (const qreal x : edges)
+                    target->drawLine(QLineF(x, 0, x, height));
+            }
         }
-        if (row && band == nullptr && drawRowAsRuns(*target, item))
-            return height;
         cells(target);
         return height;
     }
@@ -728,41 +766,43 @@ qreal Paginator::render(QPainter *painter, const Item &item, bool columnRules) c
     return 0;
 }
 
-// Draws a list row whose every cell fits on one line as two glyph runs, its
-// values and its Latin lines; false (nothing drawn) where a cell does not.
-bool Paginator::drawRowAsRuns(QPainter &painter, const Item &item) const
+// Adds the glyphs of a list row whose every cell fits on one line, placed at
+// the row's place on its page, to values and latin; false (nothing added)
+// where a cell does not.
+bool Paginator::rowGlyphs(const Item &item, GlyphLine &values, GlyphLine &latin) const
 {
     const ExportTable &list = *m_document.pages[item.page].blocks[item.block].table;
     const ListLayout &layout = m_lists[std::size_t(item.list)];
     const Style &value = m_styles->value;
-    const Style &latin = m_styles->latin;
+    const Style &latinStyle = m_styles->latin;
     const QRawFont &valueFont = value.rawFont();
-    const QRawFont &latinFont = latin.rawFont();
+    const QRawFont &latinFont = latinStyle.rawFont();
     if (!valueFont.isValid() || !latinFont.isValid())
         return false;
     QStringList cells, latins;
     list.row(item.index, cells, latins);
-    const qreal top = Rule / 2 + CellPadding;
-    GlyphLine values, latinLine;
+    const qreal top = item.top + Rule / 2 + CellPadding;
+    const qreal valueBaseline = top + value.metrics.ascent();
+    const qreal latinBaseline = top + value.metrics.height() + latinStyle.metrics.ascent();
+    const qsizetype valuesBefore = values.glyphs.size(), latinBefore = latin.glyphs.size();
     for (qsizetype column = 0; column < list.columns.size(); ++column) {
         const qreal x = layout.edges[std::size_t(column)] + Rule / 2 + CellIndent;
         const qreal width = layout.edges[std::size_t(column) + 1] -
                             layout.edges[std::size_t(column)] - Rule - 2 * CellIndent;
         const bool centred = list.centred.value(column);
-        const QString text = cells.value(column);
-        if (layout.advance(item.index, column, false) > width ||
-            !values.add(valueFont, text, x, top + value.metrics.ascent(), width, centred))
+        const QString &latinText = latins.value(column);
+        const bool fits =
+            layout.advance(item.index, column, false) <= width &&
+            values.add(valueFont, cells.value(column), x, valueBaseline, width, centred) &&
+            (latinText.isEmpty() ||
+             (layout.advance(item.index, column, true) <= width &&
+              latin.add(latinFont, latinText, x, latinBaseline, width, centred)));
+        if (!fits) {
+            values.truncate(valuesBefore);
+            latin.truncate(latinBefore);
             return false;
-        const QString latinText = latins.value(column);
-        if (latinText.isEmpty())
-            continue;
-        const qreal below = top + value.metrics.height();
-        if (layout.advance(item.index, column, true) > width ||
-            !latinLine.add(latinFont, latinText, x, below + latin.metrics.ascent(), width, centred))
-            return false;
+        }
     }
-    values.draw(painter, valueFont, value.colour);
-    latinLine.draw(painter, latinFont, latin.colour);
     return true;
 }
 
@@ -775,24 +815,31 @@ void Paginator::paint(QPainter &painter, int page) const
                                 ? m_pageStarts[std::size_t(page) + 1]
                                 : m_items.size();
     const QTransform base = painter.transform();
-    // A run of a list's whole rows (and its header) on the page has its
-    // column rules drawn once, from the run's top to its foot.
+    // A run of a list's whole rows (and its header) on the page has its rules
+    // drawn at once, the column rules from the run's top to its foot, and the
+    // texts of its rows as two glyph runs where they fit on their lines.
     const auto inRun = [&](const Item &item) {
         return !item.part && (item.kind == Item::Header || item.kind == Item::Row);
     };
-    const auto drawRules = [&](std::size_t from, std::size_t to) {
+    QList<QLineF> rules;
+    GlyphLine values, latin;
+    const auto endRun = [&](std::size_t from, std::size_t to) {
         const Item &top = m_items[from];
         const Item &foot = m_items[to - 1];
         painter.setTransform(base);
-        painter.setPen(QPen(RuleColour, Rule));
         for (const qreal x : m_lists[std::size_t(top.list)].edges)
-            painter.drawLine(QLineF(x, top.top, x, foot.top + foot.height));
+            rules.append(QLineF(x, top.top, x, foot.top + foot.height));
+        painter.setPen(QPen(RuleColour, Rule));
+        painter.drawLines(rules);
+        rules.clear();
+        values.draw(painter, m_styles->value.rawFont(), m_styles->value.colour);
+        latin.draw(painter, m_styles->latin.rawFont(), m_styles->latin.colour);
     };
     std::size_t run = end;
     for (std::size_t index = first; index < end; ++index) {
         const Item &item = m_items[index];
         if (run != end && !(inRun(item) && item.list == m_items[run].list)) {
-            drawRules(run, index);
+            endRun(run, index);
             run = end;
         }
         if (run == end && inRun(item))
@@ -809,12 +856,22 @@ void Paginator::paint(QPainter &painter, int page) const
             painter.restore();
             continue;
         }
+        if (item.kind == Item::Row) {
+            const std::vector<qreal> &edges = m_lists[std::size_t(item.list)].edges;
+            const qreal foot = item.top + item.whole;
+            rules.append(QLineF(edges.front(), foot, edges.back(), foot));
+            if (rowGlyphs(item, values, latin))
+                continue;
+        }
         painter.setTransform(base);
         painter.translate(0, item.top - item.offset);
-        render(&painter, item, !inRun(item));
+        render(&painter, item,
+               !inRun(item)                ? Rules::All
+               : item.kind == Item::Header ? Rules::Across
+                                           : Rules::None);
     }
     if (run != end)
-        drawRules(run, end);
+        endRun(run, end);
     painter.setTransform(base);
     // The footer names the traveller, so that a loose page says whose it is.
     const Style &footer = m_styles->footer;

@@ -59,6 +59,7 @@ public:
     struct Styles;
     struct Item;
     struct ListLayout;
+    struct GlyphLine;
 
 private:
     // Where the layout has got to.
@@ -70,8 +71,11 @@ private:
         int row = 0; // the next row of the list being laid out
     };
 
-    // Measures item, or paints it; a list row's column rules only with columnRules.
-    qreal render(QPainter *painter, const Item &item, bool columnRules = true) const;
+    // The rules a list's row or header is painted with: all, only those across
+    // (the columns' are drawn for a run of rows at once), or none.
+    enum class Rules : std::uint8_t { All, Across, None };
+    // Measures item, or paints it.
+    qreal render(QPainter *painter, const Item &item, Rules rules = Rules::All) const;
     void place(Item item, qreal topMargin, qreal bottomMargin) const;
     void content(Item first, qreal topMargin, qreal bottomMargin, qreal alsoNeeded = 0) const;
     void heading(Item item, qreal topMargin, qreal bottomMargin) const;
@@ -82,7 +86,7 @@ private:
     void endList() const;
     void layOutFields(int page, int block) const;
     void step() const;
-    bool drawRowAsRuns(QPainter &painter, const Item &item) const;
+    bool rowGlyphs(const Item &item, GlyphLine &values, GlyphLine &latin) const;
 
     ExportDocument m_document;
     QSizeF m_printable;
