@@ -37,19 +37,33 @@ QByteArray exportPdf(const ExportDocument &document)
 void paintExport(const ExportDocument &document, QPagedPaintDevice &device)
 {
     const Paginator pages(document, printableUnits(device.pageLayout()));
+    paintExport(pages, device);
+}
+
+bool paintExport(const Paginator &pages, QPagedPaintDevice &device,
+                 const std::function<bool(int done, int count)> &goOn)
+{
+    // The footer's "Страница N из M" needs the count before the first page.
+    const int count = pages.pageCount();
     QPainter painter;
     if (!painter.begin(&device))
         throw EWriteError(QStringLiteral("Stream write error"));
     // The painter's origin is the top left of the printable area.
     const qreal scale = device.logicalDpiY() / Paginator::Units;
     painter.scale(scale, scale);
-    for (int page = 0; page < pages.pageCount(); ++page) {
+    bool whole = true;
+    for (int page = 0; page < count; ++page) {
         if (page > 0 && !device.newPage())
             throw EWriteError(QStringLiteral("Stream write error"));
         pages.paint(painter, page);
+        if (goOn && !goOn(page + 1, count)) {
+            whole = page + 1 == count;
+            break;
+        }
     }
     if (!painter.end())
         throw EWriteError(QStringLiteral("Stream write error"));
+    return whole;
 }
 
 } // namespace anketer

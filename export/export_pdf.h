@@ -7,11 +7,14 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 class QPagedPaintDevice;
 
 namespace anketer {
 
 struct ExportDocument;
+class Paginator;
 
 QByteArray exportPdf(const ExportDocument &document);
 
@@ -19,5 +22,12 @@ QByteArray exportPdf(const ExportDocument &document);
 // its page layout, and paints it there. Throws EWriteError when the device
 // cannot be painted on. Needs a QGuiApplication.
 void paintExport(const ExportDocument &document, QPagedPaintDevice &device);
+
+// Paints pages, laid out for device's page layout, on device, one page after
+// another. After each page goOn (when given) is told how many pages are done
+// of how many; when it returns false no more pages are painted and the result
+// is false. Throws EWriteError when the device cannot be painted on.
+bool paintExport(const Paginator &pages, QPagedPaintDevice &device,
+                 const std::function<bool(int done, int count)> &goOn = {});
 
 } // namespace anketer

@@ -50,6 +50,7 @@ public:
     // counted().
     bool layOutMore(int steps) const;
     QSizeF printable() const { return m_printable; }
+    const ExportDocument &document() const { return m_document; }
 
     // Paints page (from 0) with its footer, laying it out first if need be;
     // painter's coordinates are in Units, from the top left of the printable

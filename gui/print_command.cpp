@@ -2,6 +2,7 @@
 
 #include "export/export_document.h"
 #include "export/export_pdf.h"
+#include "export/paginator.h"
 #include "gui/dialogs.h"
 #include "gui/error_guard.h"
 #include "gui/finding_count.h"
@@ -12,6 +13,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QPrinter>
+
+#include <memory>
 
 namespace anketer {
 
@@ -41,16 +44,22 @@ private:
 
 } // namespace
 
-void PrintJob::print(QPrinter &printer) const
+bool PrintJob::print(QPrinter &printer, const Paginator *laidOut,
+                     const std::function<bool(int done, int count)> &goOn) const
 {
-    const ExportDocument copy = document();
+    std::unique_ptr<Paginator> own;
+    if (laidOut == nullptr) {
+        own = std::make_unique<Paginator>(document(), printableUnits(printer.pageLayout()));
+        laidOut = own.get();
+    }
     // A print queue and a printer's "save as PDF" name the job for the traveller.
-    printer.setDocName(copyTitle(copy));
+    printer.setDocName(copyTitle(laidOut->document()));
     printer.setCreator(QStringLiteral("Anketer " ANKETER_VERSION));
-    paintExport(copy, printer);
+    const bool whole = paintExport(*laidOut, printer, goOn);
     // A printer that failed while it was given the pages says so only here.
     if (printer.printerState() == QPrinter::Error)
         throw EWriteError(QStringLiteral("Printing failed"));
+    return whole;
 }
 
 QAction *addPrintCommand(QWidget &window, QMenu &fileMenu, QAction *before, ErrorGuard &guard,

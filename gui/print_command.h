@@ -18,6 +18,7 @@ class QWidget;
 namespace anketer {
 
 class Dialogs;
+class Paginator;
 class ErrorGuard;
 class Questionnaire;
 
@@ -36,8 +37,12 @@ public:
     // found); empty for none.
     virtual QString notice() const { return {}; }
 
-    // Lays the copy out on printer's pages and prints it. Throws on failure.
-    void print(QPrinter &printer) const;
+    // Prints the copy on printer's pages: as laidOut has it laid out for them
+    // when given, laid out anew when not. goOn, when given, is told after
+    // each page how many are done of how many, and stops the printing when
+    // it returns false; then the result is false. Throws on failure.
+    bool print(QPrinter &printer, const Paginator *laidOut = nullptr,
+               const std::function<bool(int done, int count)> &goOn = {}) const;
 
 private:
     bool m_latin = true;

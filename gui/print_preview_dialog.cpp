@@ -5,6 +5,8 @@
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -65,6 +68,8 @@ public:
 
     // Whether the copy's page count is known.
     bool counted() const { return m_pages && m_pages->counted(); }
+    // The copy as laid out so far; null before the first.
+    const Paginator *pages() const { return m_pages.get(); }
     // The page count, the whole copy laid out for it.
     int pageCount()
     {
@@ -293,7 +298,49 @@ void PrintPreviewDialog::print()
 {
     if (!choosePrinter(m_printer, this))
         return;
-    m_job.print(m_printer);
+    // The pages shown are printed as they were laid out, unless the printer's
+    // dialog changed the page.
+    std::unique_ptr<Paginator> own;
+    const Paginator *pages = m_pages->pages();
+    const QSizeF printable = printableUnits(m_printer.pageLayout());
+    if (pages == nullptr || pages->printable() != printable) {
+        own = std::make_unique<Paginator>(m_job.document(), printable);
+        pages = own.get();
+    }
+    // A long copy takes a while: the window answers meanwhile, with a
+    // progress dialog whose Cancel stops before anything reaches a printer,
+    // or at any page when the pages go to a file, which is then removed.
+    QProgressDialog progress(QStringLiteral("Разметка страниц…"), QStringLiteral("Отмена"), 0, 0,
+                             this);
+    progress.setObjectName(QStringLiteral("pdPrinting"));
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(progressDelay);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setValue(0);
+    // The page count comes first, for the footers' "из M".
+    while (!pages->layOutMore(StepsBetweenEvents)) {
+        QCoreApplication::processEvents();
+        if (progress.wasCanceled())
+            return;
+    }
+    const QString file =
+        m_printer.outputFormat() == QPrinter::PdfFormat ? m_printer.outputFileName() : QString();
+    if (file.isEmpty())
+        progress.setCancelButton(nullptr);
+    const int count = pages->pageCount();
+    progress.setRange(0, count);
+    const bool whole = m_job.print(m_printer, pages, [&](int done, int) {
+        progress.setLabelText(QStringLiteral("Печать страницы %1 из %2…").arg(done).arg(count));
+        progress.setValue(done);
+        QCoreApplication::processEvents();
+        return file.isEmpty() || !progress.wasCanceled();
+    });
+    if (!whole) {
+        QFile::remove(file);
+        return;
+    }
     accept();
 }
 

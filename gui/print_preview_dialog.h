@@ -5,7 +5,8 @@
 // "считается…" until it is known), so that the first page shows at once
 // however long the copy is. From it the user prints (the
 // system's print dialog), sets the page up (the copy is laid out again) and
-// switches the Latin lines; closing it changes nothing.
+// switches the Latin lines; closing it changes nothing. Printing prints the
+// pages as the preview laid them out, the window answering meanwhile.
 
 #include <QDialog>
 
@@ -39,11 +40,17 @@ public:
     // setup dialogs unless replaced.
     std::function<bool(QPrinter &, QWidget *)> choosePrinter;
     std::function<bool(QPrinter &, QWidget *)> setUpPage;
+    // How long printing runs before its progress dialog shows, in milliseconds.
+    int progressDelay = 500;
 
     // The first failure, which ended the dialog; null when none.
     std::exception_ptr failure() const { return m_failure; }
 
 private:
+    // Blocks or list rows laid out between two turns of the event loop while
+    // printing waits for the page count.
+    static constexpr int StepsBetweenEvents = 2000;
+
     void paginate();
     void print();
     void pageSetup();

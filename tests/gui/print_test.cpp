@@ -24,6 +24,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -347,6 +348,59 @@ TEST_F(PrintTest, PrintingFromThePreviewPrintsEveryPageAsSetUp)
     EXPECT_TRUE(pdfText(out).contains(QStringLiteral("Страница %1 из %1").arg(landscape)));
     EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
 }
+
+// Printing from the preview shows its progress page by page while the window
+// answers; Cancel (the parameter) stops it, keeps the preview open and leaves
+// no unfinished file.
+class PrintProgressTest : public PrintTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PrintProgressTest, ShowsEachPageAndCancelLeavesNoUnfinishedFile)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler-utils (pdfinfo) is not installed";
+    const bool cancel = GetParam();
+    openRows(300);
+    const QString out = scratch.filePath(QStringLiteral("copy.pdf"));
+    int count = 0;
+    QStringList labels;
+    bool stillOpen = false;
+    previewWith([&](PrintPreviewDialog &dialog) {
+        count = dialog.pageCount();
+        dialog.progressDelay = 0;
+        printTo(dialog, out);
+        // What the user sees between two pages, and the Cancel button.
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto *progress = dialog.findChild<QProgressDialog *>(u"pdPrinting"_qs);
+            if (progress == nullptr || !progress->isVisible())
+                return;
+            const QString label = progress->labelText();
+            if (labels.isEmpty() || labels.back() != label)
+                labels.append(label);
+            if (cancel && labels.size() == 2)
+                QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+        });
+        watch.start();
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnPrint")),
+                          Qt::LeftButton);
+        stillOpen = dialog.isVisible();
+    });
+    ASSERT_GT(count, 5);
+    ASSERT_GE(labels.size(), 2);
+    EXPECT_EQ(labels.front(), QStringLiteral("Печать страницы 1 из %1…").arg(count));
+    EXPECT_EQ(stillOpen, cancel);
+    if (cancel) {
+        EXPECT_LT(labels.size(), count);
+        EXPECT_FALSE(QFileInfo::exists(out));
+    } else {
+        EXPECT_EQ(labels.back(), QStringLiteral("Печать страницы %1 из %1…").arg(count));
+        EXPECT_EQ(pdfPageCount(out), count);
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(ToTheEndOrCancelled, PrintProgressTest, ::testing::Bool());
 
 // The text the preview shows of its page count.
 QString shownCount(const PrintPreviewDialog &dialog)
