@@ -150,8 +150,9 @@ struct Paginator::Styles {
 // The glyphs of texts in one style placed one after another: the cells of a
 // run of list rows drawn as one glyph run rather than one text each, since a
 // PDF writer spends its time on each text's state and on each glyph's
-// position. Positions are whole Units (a fiftieth of a millimetre), which a
-// PDF writes in fewer digits.
+// position. A glyph's place across is a whole Unit (a fiftieth of a
+// millimetre), which a PDF writes in fewer digits; its baseline is kept as
+// laid out, since text taken from a PDF is put in lines by the baselines.
 struct Paginator::GlyphLine {
     QList<quint32> glyphs;
     QList<QPointF> positions;
@@ -172,10 +173,9 @@ struct Paginator::GlyphLine {
         if (total > width)
             return false;
         qreal at = centred ? x + (width - total) / 2 : x;
-        const qreal y = std::round(baseline);
         for (qsizetype i = 0; i < indexes.size(); ++i) {
             glyphs.append(indexes[i]);
-            positions.append(QPointF(std::round(at), y));
+            positions.append(QPointF(std::round(at), baseline));
             at += advances[i].x();
         }
         return true;
@@ -816,8 +816,8 @@ void Paginator::paint(QPainter &painter, int page) const
                                 : m_items.size();
     const QTransform base = painter.transform();
     // A run of a list's whole rows (and its header) on the page has its rules
-    // drawn at once, the column rules from the run's top to its foot, and the
-    // texts of its rows as two glyph runs where they fit on their lines.
+    // drawn at once, the column rules from the run's top to its foot; each
+    // row's texts are two glyph runs where they fit on their lines.
     const auto inRun = [&](const Item &item) {
         return !item.part && (item.kind == Item::Header || item.kind == Item::Row);
     };
