@@ -4,7 +4,10 @@
 // the program's start-up to a painted main window against a Qt Widgets program
 // with one window. Reports wall time, the median ratio to the yardstick and
 // peak memory; the headless Open's peak memory is set against the file's size
-// and the Qt Core program's own baseline.
+// and the Qt Core program's own baseline; `anketer-cli show` and `export`
+// (HTML and PDF) of 10^3 to 10^6 rows, in one list or four, have their peak
+// memory set against the file's size over what `anketer-cli check` of the
+// same file takes, run in turn with them.
 
 #include <benchmark/benchmark.h>
 
@@ -73,6 +76,21 @@ std::string benchFile(qint64 rows)
         const std::string path =
             QDir(scratch().path()).filePath(QStringLiteral("rows-%1.sha").arg(rows)).toStdString();
         run({MAKE_BENCH_FILE, std::to_string(rows), path});
+        it = files.insert(rows, path);
+    }
+    return *it;
+}
+
+// A questionnaire file whose four lists share rows rows.
+std::string fourListFile(qint64 rows)
+{
+    static QHash<qint64, std::string> files;
+    auto it = files.find(rows);
+    if (it == files.end()) {
+        const std::string path = QDir(scratch().path())
+                                     .filePath(QStringLiteral("four-lists-%1.sha").arg(rows))
+                                     .toStdString();
+        run({MAKE_BENCH_FILE, "--four-lists", std::to_string(rows), path});
         it = files.insert(rows, path);
     }
     return *it;
@@ -189,6 +207,49 @@ void BM_HeadlessOpenMemory(benchmark::State &state)
     state.counters["x_limit"] = double(peak) / (2 * fileKilobytes + double(baseline));
 }
 
+// Peak memory of `anketer-cli show` or `export` of range(0) rows in range(1)
+// lists, and of `anketer-cli check` of the same file before it: x_file is
+// the peak over check's peak in file sizes (2 at most is the target).
+enum class Command { Show, ExportHtml, ExportPdf };
+template <Command Which> void cliPeakMemory(benchmark::State &state)
+{
+    const std::string file =
+        state.range(1) == 4 ? fourListFile(state.range(0)) : benchFile(state.range(0));
+    const std::string out = QDir(scratch().path())
+                                .filePath(Which == Command::ExportPdf ? QStringLiteral("copy.pdf")
+                                                                      : QStringLiteral("copy.html"))
+                                .toStdString();
+    std::vector<std::string> subject = {ANKETER_CLI, "show", file};
+    if (Which != Command::Show)
+        subject = {ANKETER_CLI, "export", file, out};
+    long peak = 0, checkPeak = 0;
+    for (auto _ : state) {
+        const RunResult base = run({ANKETER_CLI, "check", file});
+        const RunResult result = run(subject);
+        if (base.status != 0 || result.status != 0) {
+            state.SkipWithError("a process failed");
+            return;
+        }
+        state.SetIterationTime(result.seconds);
+        peak = std::max(peak, result.peakKilobytes);
+        checkPeak = std::max(checkPeak, base.peakKilobytes);
+    }
+    const double fileKilobytes = kilobytesOf(file);
+    state.counters["peak_KiB"] = double(peak);
+    state.counters["check_peak_KiB"] = double(checkPeak);
+    state.counters["file_KiB"] = fileKilobytes;
+    state.counters["x_file"] = double(peak - checkPeak) / fileKilobytes;
+}
+
+void listSizes(benchmark::internal::Benchmark *b)
+{
+    b->ArgsProduct({{1000, 10000, 100000, 1000000}, {1, 4}})
+        ->ArgNames({"rows", "lists"})
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 void rows(benchmark::internal::Benchmark *b)
 {
     b->Arg(-1)->Arg(100'000)->Arg(1'000'000)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -208,6 +269,10 @@ BENCHMARK(BM_HeadlessOpenMemory)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(cliPeakMemory<Command::Show>)->Name("CliShowMemory")->Apply(listSizes);
+BENCHMARK(cliPeakMemory<Command::ExportHtml>)->Name("CliExportHtmlMemory")->Apply(listSizes);
+BENCHMARK(cliPeakMemory<Command::ExportPdf>)->Name("CliExportPdfMemory")->Apply(listSizes);
 
 } // namespace
 

@@ -746,18 +746,16 @@ qreal Paginator::render(QPainter *painter, const Item &item, Rules rules) const
         const qreal left = edges.front(), right = edges.back();
         if (item.kind == Item::Header)
             target->fillRect(QRectF(left, 0, right - left, height), HeaderBackground);
-        if (rules != Rules::None) {
-            target->setPen(QPen(RuleColour, Rule));
-            if (item.kind == Item::Header)
-                target->drawLine(QLineF(left, 0, right, 0));
-            target->drawLine(QLineF(left, height, right, height));
-            if (item.kind == Item::NoRows) {
-                target->drawLine(QLineF(left, 0, left, height));
-                target->drawLine(QLineF(right, 0, right, height));
-            } else if (rules == Rules::All) {
-                for (const qreal x : edges)
-                    target->drawLine(QLineF(x, 0, x, height));
-            }
+        target->setPen(QPen(RuleColour, Rule));
+        if (item.kind == Item::Header)
+            target->drawLine(QLineF(left, 0, right, 0));
+        target->drawLine(QLineF(left, height, right, height));
+        if (item.kind == Item::NoRows) {
+            target->drawLine(QLineF(left, 0, left, height));
+            target->drawLine(QLineF(right, 0, right, height));
+        } else if (rules == Rules::All) {
+            for (const qreal x : edges)
+                target->drawLine(QLineF(x, 0, x, height));
         }
         cells(target);
         return height;
@@ -766,10 +764,12 @@ qreal Paginator::render(QPainter *painter, const Item &item, Rules rules) const
     return 0;
 }
 
-// Adds the glyphs of a list row whose every cell fits on one line, placed at
-// the row's place on its page, to values and latin; false (nothing added)
-// where a cell does not.
-bool Paginator::rowGlyphs(const Item &item, GlyphLine &values, GlyphLine &latin) const
+// Adds the glyphs of a list row's cells that fit on one line, placed at the
+// row's place on its page, to values and latin; paints the others (a text
+// that wraps, a character the font lacks) at once as paragraphs, with base as
+// the page's transform.
+void Paginator::rowTexts(QPainter &painter, const QTransform &base, const Item &item,
+                         GlyphLine &values, GlyphLine &latin) const
 {
     const ExportTable &list = *m_document.pages[item.page].blocks[item.block].table;
     const ListLayout &layout = m_lists[std::size_t(item.list)];
@@ -777,33 +777,42 @@ bool Paginator::rowGlyphs(const Item &item, GlyphLine &values, GlyphLine &latin)
     const Style &latinStyle = m_styles->latin;
     const QRawFont &valueFont = value.rawFont();
     const QRawFont &latinFont = latinStyle.rawFont();
-    if (!valueFont.isValid() || !latinFont.isValid())
-        return false;
+    const bool runs = valueFont.isValid() && latinFont.isValid();
     QStringList cells, latins;
     list.row(item.index, cells, latins);
     const qreal top = item.top + Rule / 2 + CellPadding;
     const qreal valueBaseline = top + value.metrics.ascent();
     const qreal latinBaseline = top + value.metrics.height() + latinStyle.metrics.ascent();
-    const qsizetype valuesBefore = values.glyphs.size(), latinBefore = latin.glyphs.size();
+    bool translated = false;
     for (qsizetype column = 0; column < list.columns.size(); ++column) {
         const qreal x = layout.edges[std::size_t(column)] + Rule / 2 + CellIndent;
         const qreal width = layout.edges[std::size_t(column) + 1] -
                             layout.edges[std::size_t(column)] - Rule - 2 * CellIndent;
         const bool centred = list.centred.value(column);
-        const QString &latinText = latins.value(column);
-        const bool fits =
-            layout.advance(item.index, column, false) <= width &&
-            values.add(valueFont, cells.value(column), x, valueBaseline, width, centred) &&
+        const QString text = cells.value(column), latinText = latins.value(column);
+        const qreal advance = layout.advance(item.index, column, false);
+        const qreal latinAdvance = layout.advance(item.index, column, true);
+        const qsizetype valuesBefore = values.glyphs.size();
+        if (runs && advance <= width &&
+            values.add(valueFont, text, x, valueBaseline, width, centred) &&
             (latinText.isEmpty() ||
-             (layout.advance(item.index, column, true) <= width &&
-              latin.add(latinFont, latinText, x, latinBaseline, width, centred)));
-        if (!fits) {
-            values.truncate(valuesBefore);
-            latin.truncate(latinBefore);
-            return false;
+             (latinAdvance <= width &&
+              latin.add(latinFont, latinText, x, latinBaseline, width, centred))))
+            continue;
+        values.truncate(valuesBefore);
+        // As a row is painted cell by cell (render), from the row's top.
+        if (!translated) {
+            painter.setTransform(base);
+            painter.translate(0, item.top);
+            translated = true;
         }
+        const Qt::Alignment alignment = centred ? Qt::AlignHCenter : Qt::AlignLeft;
+        const qreal height = paragraph(&painter, x, Rule / 2 + CellPadding, width, text, value,
+                                       alignment, {}, nullptr, nullptr, advance);
+        if (!latinText.isEmpty())
+            paragraph(&painter, x, Rule / 2 + CellPadding + height, width, latinText, latinStyle,
+                      alignment, {}, nullptr, nullptr, latinAdvance);
     }
-    return true;
 }
 
 void Paginator::paint(QPainter &painter, int page) const
@@ -860,15 +869,12 @@ void Paginator::paint(QPainter &painter, int page) const
             const std::vector<qreal> &edges = m_lists[std::size_t(item.list)].edges;
             const qreal foot = item.top + item.whole;
             rules.append(QLineF(edges.front(), foot, edges.back(), foot));
-            if (rowGlyphs(item, values, latin))
-                continue;
+            rowTexts(painter, base, item, values, latin);
+            continue;
         }
         painter.setTransform(base);
         painter.translate(0, item.top - item.offset);
-        render(&painter, item,
-               !inRun(item)                ? Rules::All
-               : item.kind == Item::Header ? Rules::Across
-                                           : Rules::None);
+        render(&painter, item, inRun(item) ? Rules::Across : Rules::All);
     }
     if (run != end)
         endRun(run, end);

@@ -24,6 +24,7 @@
 
 class QPageLayout;
 class QPainter;
+class QTransform;
 
 namespace anketer {
 
@@ -72,9 +73,9 @@ private:
         int row = 0; // the next row of the list being laid out
     };
 
-    // The rules a list's row or header is painted with: all, only those across
-    // (the columns' are drawn for a run of rows at once), or none.
-    enum class Rules : std::uint8_t { All, Across, None };
+    // The rules a list's row or header is painted with: all, or only those
+    // across (the columns' are drawn for a run of rows at once).
+    enum class Rules : std::uint8_t { All, Across };
     // Measures item, or paints it.
     qreal render(QPainter *painter, const Item &item, Rules rules = Rules::All) const;
     void place(Item item, qreal topMargin, qreal bottomMargin) const;
@@ -87,7 +88,8 @@ private:
     void endList() const;
     void layOutFields(int page, int block) const;
     void step() const;
-    bool rowGlyphs(const Item &item, GlyphLine &values, GlyphLine &latin) const;
+    void rowTexts(QPainter &painter, const QTransform &base, const Item &item, GlyphLine &values,
+                  GlyphLine &latin) const;
 
     ExportDocument m_document;
     QSizeF m_printable;
