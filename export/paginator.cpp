@@ -423,11 +423,17 @@ void Paginator::newPage() const
 
 // Places item below what was placed before it, on the next page when it does
 // not fit on this one, in parts when it does not fit on a page.
-void Paginator::place(Item item, qreal topMargin, qreal bottomMargin) const
+void Paginator::place(Item item, qreal topMargin, qreal bottomMargin, bool keepWithPrevious) const
 {
     qreal gap = atPageTop() ? 0 : m_afterTable ? m_margin : std::max(m_margin, topMargin);
     m_afterTable = false;
-    if (!atPageTop() && m_y + gap + item.height > m_bodyHeight) {
+    // What follows headings and is taller than any page goes on from below
+    // them, rather than leave them at the foot of this page.
+    qreal repeated = 0;
+    for (const Item &header : m_repeat)
+        repeated += header.height;
+    const bool splitHere = keepWithPrevious && item.height > m_bodyHeight - repeated;
+    if (!atPageTop() && !splitHere && m_y + gap + item.height > m_bodyHeight) {
         newPage();
         gap = 0;
     }
@@ -460,9 +466,14 @@ void Paginator::heading(Item item, qreal topMargin, qreal bottomMargin) const
 
 // The first content after headings: the headings move to the next page with
 // it rather than stay alone at the foot of this one. alsoNeeded is what must
-// follow first on the same page (the first row under a list's header).
-void Paginator::content(Item first, qreal topMargin, qreal bottomMargin, qreal alsoNeeded) const
+// follow first on the same page (the first row under a list's header, which
+// leads like a heading: firstLeads). Where that is taller than a page, the
+// headings (and a list's header) stay with the start of what follows them,
+// which goes on over the next pages.
+void Paginator::content(Item first, qreal topMargin, qreal bottomMargin, qreal alsoNeeded,
+                        bool firstLeads) const
 {
+    const bool headed = !m_headings.empty();
     if (!atPageTop()) {
         qreal total = 0, margin = m_margin, leading = -1;
         bool afterTable = m_afterTable;
@@ -476,15 +487,27 @@ void Paginator::content(Item first, qreal topMargin, qreal bottomMargin, qreal a
         };
         for (const Pending &pending : m_headings)
             add(pending.topMargin, pending.item.height, pending.bottomMargin);
-        add(topMargin, first.height, bottomMargin);
-        total += alsoNeeded;
-        if (m_y + total > m_bodyHeight && total - leading <= m_bodyHeight)
+        add(topMargin, 0, bottomMargin);
+        const qreal beforeFirst = total; // the headings and the gap below them
+        total += first.height + alsoNeeded;
+        qreal need = total;
+        if (total - leading > m_bodyHeight) {
+            // A line of a list's row or of a field, with its padding.
+            const qreal start = m_styles->value.metrics.height() + 2 * CellPadding + Rule;
+            if (!headed && !firstLeads)
+                need = 0; // nothing that must not stand alone
+            else if (first.height > m_bodyHeight)
+                need = beforeFirst + start;
+            else
+                need = beforeFirst + first.height + (firstLeads ? std::min(alsoNeeded, start) : 0);
+        }
+        if (m_y + need > m_bodyHeight)
             newPage();
     }
     for (const Pending &pending : m_headings)
         place(pending.item, pending.topMargin, pending.bottomMargin);
     m_headings.clear();
-    place(first, topMargin, bottomMargin);
+    place(first, topMargin, bottomMargin, headed);
 }
 
 // Sets a list's columns and places its header row with the first row.
@@ -509,9 +532,9 @@ void Paginator::startList(int page, int block) const
     const Item header = item(Item::Header, page, block, -1, index);
     const int rows = int(list.rowCount());
     const Item first = item(rows == 0 ? Item::NoRows : Item::Row, page, block, 0, index);
-    content(header, 0, 0, first.height);
+    content(header, 0, 0, first.height, true);
     m_repeat = {header};
-    place(first, 0, 0);
+    place(first, 0, 0, true);
 }
 
 void Paginator::endList() const

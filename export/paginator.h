@@ -78,8 +78,9 @@ private:
     enum class Rules : std::uint8_t { All, Across };
     // Measures item, or paints it.
     qreal render(QPainter *painter, const Item &item, Rules rules = Rules::All) const;
-    void place(Item item, qreal topMargin, qreal bottomMargin) const;
-    void content(Item first, qreal topMargin, qreal bottomMargin, qreal alsoNeeded = 0) const;
+    void place(Item item, qreal topMargin, qreal bottomMargin, bool keepWithPrevious = false) const;
+    void content(Item first, qreal topMargin, qreal bottomMargin, qreal alsoNeeded = 0,
+                 bool firstLeads = false) const;
     void heading(Item item, qreal topMargin, qreal bottomMargin) const;
     void newPage() const;
     bool atPageTop() const;

@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 
 #include <map>
+#include <set>
 
 namespace anketer {
 namespace {
@@ -359,6 +360,67 @@ TEST(Paginator, HeadingsAtAPageFootMoveWithTheirFirstLine)
     // The fields before did bring the headings to a page's foot, and past it.
     EXPECT_EQ(footPages[1], 0);
     EXPECT_GT(footPages[24], 0);
+}
+
+// The same where what the headings introduce is taller than a page: a
+// field's value, or a list's first row under its header row. Wherever the
+// fields before bring them, the headings (and the header row) stand on the
+// page where the tall text begins, and that text goes on over the next pages.
+TEST(Paginator, HeadingsStayWithAFirstBlockTallerThanAPage)
+{
+    if (popplerTool("pdftotext").isEmpty() || popplerTool("pdfinfo").isEmpty())
+        GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) are not installed";
+    const QSizeF printable(a4Printable().width(), 60 / 25.4 * Paginator::Units); // 60 mm
+    QString tall;
+    for (int word = 0; word < 400; ++word)
+        tall += QStringLiteral("слово%1 ").arg(word);
+    const QString title = QStringLiteral("Заглавие"), caption = QStringLiteral("Подпись");
+    Scratch scratch;
+    for (const bool list : {false, true}) {
+        std::set<int> pagesBegun;
+        for (int fields = 1; fields <= 12; ++fields) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 fields before")
+                             .arg(list ? u"a list's row"_qs : u"a field"_qs)
+                             .arg(fields)
+                             .toStdString());
+            ExportDocument document;
+            document.title = QStringLiteral("Анкетные данные");
+            document.date = {QStringLiteral("Дата заполнения"), QStringLiteral("01.02.2024"), {}};
+            ExportPage first{QStringLiteral("Информация"), {}, {}};
+            ExportBlock filler;
+            for (int field = 0; field < fields; ++field)
+                filler.fields.append({QStringLiteral("Поле"), QStringLiteral("значение"), {}});
+            first.blocks.append(filler);
+            ExportPage next{title, {}, {}};
+            if (list) {
+                ExportTable table;
+                table.columns = {HeaderCaption, QStringLiteral("Дата")};
+                table.widths = {200, 100};
+                table.centred = {false, true};
+                table.rows = {{tall, QStringLiteral("01.02.2010")}};
+                table.latinRows = {{}};
+                next.blocks.append({caption, {}, table});
+            } else {
+                next.blocks.append({caption, {{QStringLiteral("Поле"), tall, {}}}, std::nullopt});
+            }
+            document.pages = {first, next};
+            const Paginator pages(document, printable);
+            const QList<QList<Word>> words = pageWords(paintedAsAsked(pages), scratch);
+            QStringList asked{title, caption, QStringLiteral("слово0"), QStringLiteral("слово399")};
+            if (list)
+                asked.append(HeaderCaption.split(u' ').first());
+            const QList<int> found = pagesOf(words, asked);
+            EXPECT_EQ(found[0], found[2]) << "the page's title";
+            EXPECT_EQ(found[1], found[2]) << "the caption";
+            if (list) {
+                EXPECT_EQ(found[4], found[2]) << "the header row";
+            }
+            EXPECT_GT(found[3], found[2]) << "the text goes on over the next pages";
+            pagesBegun.insert(found[2]);
+        }
+        // The fields before did bring the headings to a page's foot, and past it.
+        EXPECT_GT(pagesBegun.size(), 1u);
+    }
 }
 
 // A list at the end of a page of the questionnaire is followed by the next
