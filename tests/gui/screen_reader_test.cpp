@@ -221,7 +221,9 @@ TEST_F(ScreenReaderTest, ADateBoxAndItsCalendarReadTheirDates)
     EXPECT_EQ(face->valueInterface()->currentValue().toLongLong(),
               QDate(2026, 12, 25).toJulianDay());
 
-    // The calendar, opened and moved a day on.
+    // The calendar, opened and moved a day on, the keys passing through the
+    // bridge; Escape gives the box back its date.
+    KeyRelay bridge;
     keyboard(Qt::Key_F4);
     QCalendarWidget *calendar = box->calendarWidget();
     ASSERT_TRUE(calendar->isVisible());
@@ -231,11 +233,12 @@ TEST_F(ScreenReaderTest, ADateBoxAndItsCalendarReadTheirDates)
     EXPECT_EQ(calendarFace->text(QAccessible::Name), u"Календарь"_qs);
     EXPECT_EQ(calendarFace->text(QAccessible::Value), u"25 декабря 2026, пятница"_qs);
     EXPECT_EQ(calendarFace->childCount(), 0) << "read by its date, not as a table of weeks";
-    QTest::keyClick(days, Qt::Key_Right);
+    keyboard(Qt::Key_Right);
     EXPECT_EQ(calendarFace->text(QAccessible::Value), u"26 декабря 2026, суббота"_qs);
     ASSERT_NE(calendarFace->textInterface(), nullptr);
     EXPECT_EQ(calendarFace->textInterface()->text(0, 24), u"26 декабря 2026, суббота"_qs);
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    keyboard(Qt::Key_Escape);
+    EXPECT_EQ(box->date(), QDate(2026, 12, 25));
     box->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(box->window()));
     ASSERT_FALSE(calendar->isVisible());
