@@ -200,8 +200,11 @@ void FindingsWindow::showBeside()
         const int room = std::max(left, right);
         if (room < width())
             resize(std::max(room, MinimumWidth), height());
-        const int x = right >= left ? main.right() + 1 + Gap
-                                    : std::max(area.left(), main.left() - Gap - frame - width());
+        const int beside =
+            right >= left ? main.right() + 1 + Gap : main.left() - Gap - frame - width();
+        // Where neither side has room, it overlaps the main window rather
+        // than leave the screen.
+        const int x = std::max(area.left(), std::min(beside, area.right() + 1 - frame - width()));
         move(x, main.top());
         m_placed = true;
     }
