@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,6 +185,16 @@ void FindingsWindow::runCheck()
                                    .arg(findingCount(count))
                              : QStringLiteral("Замечаний нет."));
     updateReplaceButton();
+}
+
+void FindingsWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes it, as it closes a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FindingsWindow::showBeside()

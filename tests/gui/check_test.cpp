@@ -257,6 +257,17 @@ TEST_F(CheckTest, TheLayoutFindingsReplacementIsAnEditThatCtrlZTakesBack)
     EXPECT_EQ(findings->list()->topLevelItemCount(), 3);
 }
 
+TEST_F(CheckTest, EscapeClosesTheFindingsWindowAndF7BringsItBack)
+{
+    FindingsWindow *findings = pressF7();
+    ASSERT_NE(findings, nullptr);
+    QTest::keyClick(findings->list(), Qt::Key_Escape);
+    EXPECT_FALSE(findings->isVisible());
+    activate(window.get());
+    EXPECT_EQ(pressF7(), findings);
+    EXPECT_TRUE(findings->isVisible());
+}
+
 TEST_F(CheckTest, AFilledQuestionnaireHasNoFindingAndThePreviewNoLine)
 {
     typeText(widget("lbedSurname"), u"Иванова"_s);
