@@ -350,6 +350,27 @@ bool DatePicker::eventFilter(QObject *watched, QEvent *event)
         if (days && days->selectionModel())
             days->selectionModel()->blockSignals(event->type() == QEvent::Hide);
     }
+    // Each day moved to in the open calendar becomes the box's date at once,
+    // and the calendar takes it as the date to go back to as well; Escape
+    // gives back the date the box had when the calendar opened.
+    if (watched == m_calendarPopup && event->type() == QEvent::Show) {
+        m_dateBeforeCalendar = date();
+        m_calendarCancelled = false;
+    }
+    if (watched == m_calendarPopup && event->type() == QEvent::Hide && m_calendarCancelled) {
+        m_calendarCancelled = false;
+        if (m_dateBeforeCalendar.isValid())
+            setDate(m_dateBeforeCalendar);
+    }
+    // Only an Escape that closes the calendar counts: one that closes the
+    // calendar's year editor leaves it open.
+    if (event->type() == QEvent::KeyPress && m_calendarPopup && m_calendarPopup->isVisible() &&
+        watched != lineEdit() && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel) &&
+        !m_calendarCancelled) {
+        m_calendarCancelled = true;
+        QMetaObject::invokeMethod(
+            this, [this] { m_calendarCancelled = false; }, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::KeyPress && m_calendarPopup && m_calendarPopup->isVisible() &&
         watched != lineEdit() && typedIntoCalendar(static_cast<QKeyEvent *>(event)))
         return true;

@@ -63,6 +63,8 @@ private:
     bool m_advanced = false; // the last digit filled a section and moved on
     int m_caretLeft = -1;    // where the typing left the caret
     QWidget *m_calendarPopup = nullptr;
+    QDate m_dateBeforeCalendar;       // the date when the calendar opened
+    bool m_calendarCancelled = false; // Escape was pressed in the open calendar
     ShortYear m_shortYear = ShortYear::AroundNow;
 };
 

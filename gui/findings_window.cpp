@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -186,6 +187,16 @@ void FindingsWindow::runCheck()
     updateReplaceButton();
 }
 
+void FindingsWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes it, as it closes a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void FindingsWindow::showBeside()
 {
     if (!m_placed) {
@@ -200,8 +211,11 @@ void FindingsWindow::showBeside()
         const int room = std::max(left, right);
         if (room < width())
             resize(std::max(room, MinimumWidth), height());
-        const int x = right >= left ? main.right() + 1 + Gap
-                                    : std::max(area.left(), main.left() - Gap - frame - width());
+        const int beside =
+            right >= left ? main.right() + 1 + Gap : main.left() - Gap - frame - width();
+        // Where neither side has room, it overlaps the main window rather
+        // than leave the screen.
+        const int x = std::max(area.left(), std::min(beside, area.right() + 1 - frame - width()));
         move(x, main.top());
         m_placed = true;
     }

@@ -34,10 +34,14 @@ public:
     // findings on top; earlier checks stay below, folded.
     void runCheck();
     // Shows the window beside the main one (right of it where the screen has
-    // room, else left) the first time, raised and active.
+    // room, else left, over it where neither side has) the first time,
+    // raised and active.
     void showBeside();
 
     QTreeWidget *list() const { return m_list; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showFinding(const QTreeWidgetItem *item);

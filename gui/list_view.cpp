@@ -1,9 +1,9 @@
 #include "gui/list_view.h"
 
 #include "gui/list_model.h"
+#include "gui/list_view_accessible.h"
 #include "gui/window_metrics.h"
 
-#include <QAccessible>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -57,14 +57,14 @@ void ReportListView::noteRowChange(const QString &change, bool rowsCounted)
     if (m_tellPending)
         return;
     m_tellPending = true;
-    // Qt has no announcement event; the list's changed description is passed
-    // on to the screen reader once the command is done.
+    // Told once the command is done, when the focus has settled where the
+    // command leaves it (the first editor, the Delete button, the list): by a
+    // notification, which a screen reader speaks wherever the focus is.
     QMetaObject::invokeMethod(
         this,
         [this] {
             m_tellPending = false;
-            QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-            QAccessible::updateAccessibility(&event);
+            announceRowChange(this);
         },
         Qt::QueuedConnection);
 }

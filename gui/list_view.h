@@ -24,8 +24,8 @@ public:
     void selectRow(int row); // -1 clears the selection
 
     // The last change to the rows, with the number of rows after it, as a
-    // screen reader reads it in the list's description ("Строка добавлена,
-    // строк: 2"); empty after the list was filled from a file or emptied.
+    // screen reader is told it ("Строка добавлена, строк: 2"); empty after
+    // the list was filled from a file or emptied.
     QString lastRowChange() const { return m_rowChange; }
 
 Q_SIGNALS:

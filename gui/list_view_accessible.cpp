@@ -137,6 +137,53 @@ private:
     int m_column;
 };
 
+// The news of a row change, as a notification of the list. It is not one of
+// the list's children: it exists only to be shown to the screen reader,
+// which reads its name. A new one is made for each change, so that no screen
+// reader reads a name it kept from the last one.
+class RowChangeNotice final : public QAccessibleInterface {
+public:
+    RowChangeNotice(ReportListView *view, QString text) : m_view(view), m_text(std::move(text)) {}
+
+    bool isValid() const override { return m_view; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation) const override
+    {
+        return {};
+    }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return m_view ? QAccessible::queryAccessibleInterface(m_view.data()) : nullptr;
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name && m_view ? m_text : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        return m_view ? QRect(m_view->mapToGlobal(QPoint(0, 0)), m_view->size()) : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        return state;
+    }
+
+private:
+    QPointer<ReportListView> m_view;
+    QString m_text;
+};
+
 // The list. Its children are the header row's captions, then the cells row
 // by row, numbered as the tree view numbers them in its focus and selection
 // events: (row + 1) * columns + column.
@@ -145,7 +192,11 @@ public:
     explicit ListViewInterface(ReportListView *view) : QAccessibleWidget(view, QAccessible::Table)
     {
     }
-    ~ListViewInterface() override { forgetCells(); }
+    ~ListViewInterface() override
+    {
+        forgetCells();
+        forgetNotice();
+    }
     ListViewInterface(const ListViewInterface &) = delete;
     ListViewInterface &operator=(const ListViewInterface &) = delete;
 
@@ -154,15 +205,6 @@ public:
         if (type == QAccessible::TableInterface)
             return static_cast<QAccessibleTableInterface *>(this);
         return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString text(QAccessible::Text kind) const override
-    {
-        const QString own = QAccessibleWidget::text(kind);
-        const QString change = view()->lastRowChange();
-        if (kind != QAccessible::Description || change.isEmpty())
-            return own;
-        return own.isEmpty() ? change : own + QStringLiteral(". ") + change;
     }
 
     int childCount() const override { return (rowCount() + 1) * columnCount(); }
@@ -252,6 +294,25 @@ public:
     }
     bool unselectColumn(int) override { return false; }
 
+    // Shows a new notification with the last row change; the one before is
+    // dropped, as the screen reader has had the time to read it.
+    void announce()
+    {
+        const QString change = view()->lastRowChange();
+        if (change.isEmpty())
+            return;
+        forgetNotice();
+        auto *notice = new RowChangeNotice(view(), change);
+        m_notice = QAccessible::registerAccessibleInterface(notice);
+        QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+
+    QAccessibleInterface *notice() const
+    {
+        return m_notice != 0 ? QAccessible::accessibleInterface(m_notice) : nullptr;
+    }
+
     // Told by Qt of changes to the rows, before the event goes on to the
     // screen reader; the cells are made again as they are asked for.
     void modelChange(QAccessibleTableModelChangeEvent *) override { forgetCells(); }
@@ -269,6 +330,13 @@ private:
         return made;
     }
 
+    void forgetNotice()
+    {
+        if (m_notice != 0)
+            QAccessible::deleteAccessibleInterface(m_notice);
+        m_notice = 0;
+    }
+
     void forgetCells()
     {
         for (const auto &[key, id] : m_cells)
@@ -277,6 +345,7 @@ private:
     }
 
     mutable std::map<std::pair<int, int>, QAccessible::Id> m_cells;
+    QAccessible::Id m_notice = 0; // the last row change's notification, if any
 };
 
 } // namespace
@@ -284,6 +353,19 @@ private:
 QAccessibleInterface *createListViewInterface(ReportListView *view)
 {
     return new ListViewInterface(view);
+}
+
+void announceRowChange(ReportListView *view)
+{
+    if (auto *list = dynamic_cast<ListViewInterface *>(QAccessible::queryAccessibleInterface(view)))
+        list->announce();
+}
+
+QAccessibleInterface *rowChangeNotice(ReportListView *view)
+{
+    const auto *list =
+        dynamic_cast<ListViewInterface *>(QAccessible::queryAccessibleInterface(view));
+    return list ? list->notice() : nullptr;
 }
 
 } // namespace anketer

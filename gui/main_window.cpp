@@ -299,8 +299,11 @@ void centreFrame(QWidget &window, QMargins frame)
         return;
     QRect framed(QPoint(), window.size().grownBy(frame));
     framed.moveCenter(where->availableGeometry().center());
-    // A window's position is that of its frame.
-    window.move(framed.topLeft());
+    // The window is placed by its inside, as far in from the frame's corner
+    // as the frame given. Moving it by its frame would take the frame from
+    // the widget's own record of it, which can still be empty when the
+    // window manager's frame has just come.
+    window.setGeometry(QRect(framed.topLeft() + QPoint(frame.left(), frame.top()), window.size()));
 }
 
 // The frame comes with the window's first showing; the window is centred

@@ -180,14 +180,12 @@ key Escape
 key ctrl+Tab
 key ctrl+Tab
 key ctrl+shift+Tab
-# Page 4: a child added to the list, and the list read.
+# Page 5: two rows added to the brothers' list by its Add button; the list
+# entered, the first row picked and changed by Edit; a row deleted by the
+# Delete button and the last one, picked by Space, by the Delete key, each
+# question answered Yes. After each command the focus is where the command leaves it.
 key ctrl+Tab
 key ctrl+Tab
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
 type Ольга
 key Tab
 key Tab
@@ -195,12 +193,14 @@ key Tab
 key Tab
 key Tab
 key space
+wait 1
 key Tab
 key Tab
 key Tab
 key Tab
 key Tab
 key space
+wait 1
 key Tab
 key Tab
 key Tab
@@ -209,8 +209,32 @@ key Tab
 key Tab
 key Tab
 key Tab
-key Up
 key Down
+key shift+Tab
+key shift+Tab
+key shift+Tab
+key shift+Tab
+key space
+key Tab
+key Tab
+key Tab
+key space
+wait 1
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+key space
+key Return
+wait 1
+key Tab
+key Tab
+key space
+key Delete
+key Return
+wait 1
 # The About window, its memo and links.
 key F1
 key Tab

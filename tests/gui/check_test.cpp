@@ -2,8 +2,8 @@
 // field, the keyboard layout's replacement, and the print preview's line.
 
 #include "gui/check_command.h"
-#include "gui/finding_count.h"
 #include "gui/dialogs.h"
+#include "gui/finding_count.h"
 #include "gui/findings_window.h"
 #include "gui/list_view.h"
 #include "gui/main_window.h"
@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -256,6 +257,17 @@ TEST_F(CheckTest, TheLayoutFindingsReplacementIsAnEditThatCtrlZTakesBack)
     EXPECT_EQ(findings->list()->topLevelItemCount(), 3);
 }
 
+TEST_F(CheckTest, EscapeClosesTheFindingsWindowAndF7BringsItBack)
+{
+    FindingsWindow *findings = pressF7();
+    ASSERT_NE(findings, nullptr);
+    QTest::keyClick(findings->list(), Qt::Key_Escape);
+    EXPECT_FALSE(findings->isVisible());
+    activate(window.get());
+    EXPECT_EQ(pressF7(), findings);
+    EXPECT_TRUE(findings->isVisible());
+}
+
 TEST_F(CheckTest, AFilledQuestionnaireHasNoFindingAndThePreviewNoLine)
 {
     typeText(widget("lbedSurname"), u"Иванова"_s);
@@ -278,6 +290,34 @@ TEST_F(CheckTest, ThePreviewSaysHowManyFindingsTheCheckHas)
     ASSERT_EQ(dialogs.previews, 1);
     EXPECT_EQ(dialogs.notice, u"Проверка нашла 3 замечания — F7"_s);
     EXPECT_EQ(window->findChild<FindingsWindow *>(), nullptr);
+}
+
+// The findings window goes beside the main window, or over it where the
+// screen has no room on either side; never past the screen's edge.
+TEST_F(CheckTest, TheFindingsWindowStaysOnTheScreenWhereverTheMainWindowIs)
+{
+    const QRect area = window->screen()->availableGeometry();
+    const struct {
+        const char *where;
+        QPoint position;
+    } cases[] = {
+        {"centred", area.center() - QPoint(window->width() / 2, window->height() / 2)},
+        {"at the left edge", area.topLeft()},
+        {"at the right edge", QPoint(area.right() + 1 - window->width(), area.top())},
+    };
+    for (const auto &[where, position] : cases) {
+        window = std::make_unique<MainWindow>(dialogs);
+        window->move(position);
+        window->show();
+        activate(window.get());
+        FindingsWindow *findings = pressF7();
+        ASSERT_NE(findings, nullptr) << where;
+        EXPECT_TRUE(area.contains(findings->frameGeometry()))
+            << where << ": the findings window at " << findings->frameGeometry().x() << ", "
+            << findings->frameGeometry().width() << " wide, on a screen " << area.width()
+            << " wide";
+        EXPECT_EQ(findings->frameGeometry().top(), window->frameGeometry().top()) << where;
+    }
 }
 
 TEST(CheckNotice, CountsInTheRussianFormOfTheNumber)

@@ -324,22 +324,41 @@ TEST_F(DateTypingTest, APastedDateReplacesTheWholeDateOrIsRefused)
     }
 }
 
+// Each day moved to in the calendar is the box's date at once; Escape closes
+// the calendar with the date it opened on, Enter with the day moved to.
 TEST_F(DateTypingTest, TheCalendarOpensInItsOwnFrameAndEscapeClosesItUnchanged)
 {
+    const struct {
+        const char *what;
+        std::vector<Qt::Key> keys; // pressed in the open calendar
+        int daysMoved;             // the box's date after them, from today
+    } cases[] = {
+        {"moved and Escape", {Qt::Key_Left, Qt::Key_Up, Qt::Key_Escape}, 0},
+        {"moved and Enter", {Qt::Key_Left, Qt::Key_Up, Qt::Key_Return}, -8},
+    };
     auto *box = get<DatePicker>("dtpBirthday");
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
-    QWidget *popup = box->calendarWidget()->window();
-    ASSERT_TRUE(popup->isVisible());
-    EXPECT_EQ(QApplication::activePopupWidget(), popup);
-    // The calendar lies under the box, inside a frame of its own.
-    EXPECT_GE(popup->geometry().top(), box->mapToGlobal(QPoint(0, box->height())).y() - 1);
-    EXPECT_GT(box->calendarWidget()->geometry().left(), 0);
-    QTest::keyClick(box->calendarWidget(), Qt::Key_Right);
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-    EXPECT_FALSE(popup->isVisible());
-    EXPECT_EQ(box->date(), testToday());
-    EXPECT_EQ(focusName(), "dtpBirthday");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        field("dtpBirthday").setDay(testToday());
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+        QWidget *popup = box->calendarWidget()->window();
+        ASSERT_TRUE(popup->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), popup);
+        // The calendar lies under the box, inside a frame of its own.
+        EXPECT_GE(popup->geometry().top(), box->mapToGlobal(QPoint(0, box->height())).y() - 1);
+        EXPECT_GT(box->calendarWidget()->geometry().left(), 0);
+        // Each key to where the keyboard's keys go: the calendar's focused part.
+        for (const Qt::Key key : c.keys) {
+            ASSERT_TRUE(popup->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_FALSE(popup->isVisible());
+        EXPECT_EQ(box->date(), testToday().addDays(c.daysMoved));
+        EXPECT_EQ(field("dtpBirthday").day(), testToday().addDays(c.daysMoved));
+        EXPECT_EQ(focusName(), "dtpBirthday");
+    }
 }
 
 TEST_F(DateTypingTest, TypingWhileTheCalendarIsOpenTypesIntoTheBox)

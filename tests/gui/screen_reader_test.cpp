@@ -6,6 +6,7 @@
 #include "gui/about_window.h"
 #include "gui/date_picker.h"
 #include "gui/list_view.h"
+#include "gui/list_view_accessible.h"
 #include "model/date_text.h"
 #include "tests/gui/window_fixture.h"
 
@@ -221,7 +222,9 @@ TEST_F(ScreenReaderTest, ADateBoxAndItsCalendarReadTheirDates)
     EXPECT_EQ(face->valueInterface()->currentValue().toLongLong(),
               QDate(2026, 12, 25).toJulianDay());
 
-    // The calendar, opened and moved a day on.
+    // The calendar, opened and moved a day on, the keys passing through the
+    // bridge; Escape gives the box back its date.
+    KeyRelay bridge;
     keyboard(Qt::Key_F4);
     QCalendarWidget *calendar = box->calendarWidget();
     ASSERT_TRUE(calendar->isVisible());
@@ -231,11 +234,12 @@ TEST_F(ScreenReaderTest, ADateBoxAndItsCalendarReadTheirDates)
     EXPECT_EQ(calendarFace->text(QAccessible::Name), u"Календарь"_qs);
     EXPECT_EQ(calendarFace->text(QAccessible::Value), u"25 декабря 2026, пятница"_qs);
     EXPECT_EQ(calendarFace->childCount(), 0) << "read by its date, not as a table of weeks";
-    QTest::keyClick(days, Qt::Key_Right);
+    keyboard(Qt::Key_Right);
     EXPECT_EQ(calendarFace->text(QAccessible::Value), u"26 декабря 2026, суббота"_qs);
     ASSERT_NE(calendarFace->textInterface(), nullptr);
     EXPECT_EQ(calendarFace->textInterface()->text(0, 24), u"26 декабря 2026, суббота"_qs);
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    keyboard(Qt::Key_Escape);
+    EXPECT_EQ(box->date(), QDate(2026, 12, 25));
     box->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(box->window()));
     ASSERT_FALSE(calendar->isVisible());
@@ -341,7 +345,8 @@ TEST_F(ScreenReaderTest, AListReadsItsCellsByColumn)
 }
 
 // A list is a table named by its group, counted on entry, and tells of a row
-// added, changed or removed with the new number of rows.
+// added, changed or removed with the new number of rows, by a notification
+// shown once the command has left the focus where it goes.
 TEST_F(ScreenReaderTest, AListIsATableThatTellsOfEachRowAddedChangedOrRemoved)
 {
     showPage(3);
@@ -349,37 +354,54 @@ TEST_F(ScreenReaderTest, AListIsATableThatTellsOfEachRowAddedChangedOrRemoved)
     QAccessibleInterface *face = accessible(list);
     EXPECT_EQ(face->role(), QAccessible::Table);
     EXPECT_EQ(face->text(QAccessible::Name), u"Сведения о детях"_qs);
-    const QString described = face->text(QAccessible::Description);
     ASSERT_NE(face->tableInterface(), nullptr);
     EXPECT_EQ(face->tableInterface()->rowCount(), 0);
     EXPECT_EQ(face->childCount(), 5); // the header row only
 
-    // The description the list's description-changed event carries to the
-    // screen reader. (The headless platform passes no events on: Orca hears
-    // it through scripts/orca_transcript.sh.)
-    const QString base = described.isEmpty() ? QString() : described + u". "_qs;
-    const auto told = [&] { return face->text(QAccessible::Description); };
+    // The notification shown to the screen reader after each command: a new
+    // one, once the command is done and the focus is where it leaves it. (The
+    // headless platform passes no events on: Orca is heard speaking it
+    // through scripts/orca_transcript.sh.)
+    QAccessible::Id last = 0;
+    const auto told = [&] {
+        QAccessibleInterface *notice = rowChangeNotice(list);
+        if (!notice || QAccessible::uniqueId(notice) == last)
+            return QString();
+        last = QAccessible::uniqueId(notice);
+        EXPECT_EQ(notice->role(), QAccessible::Notification);
+        EXPECT_EQ(notice->parent(), face);
+        EXPECT_EQ(face->indexOfChild(notice), -1) << "not one of the list's cells";
+        return notice->text(QAccessible::Name) + u" | focus: "_qs + focusName();
+    };
     // A button clicked, and the events it left handled, as before the next key.
-    const auto press = [this](const char *button) {
+    const auto press = [&](const char *button) {
         QTest::mouseClick(get(button), Qt::LeftButton);
+        EXPECT_EQ(told(), QString()) << "not before the command is done";
         QCoreApplication::processEvents();
     };
     typeText(get("lbedChildName"), u"Ольга"_qs);
     press("bbChildAdd");
-    EXPECT_EQ(told(), base + u"Строка добавлена, строк: 1"_qs);
+    EXPECT_EQ(told(), u"Строка добавлена, строк: 1 | focus: lbedChildName"_qs);
     typeText(get("lbedChildName"), u"Пётр"_qs);
     press("bbChildAdd");
-    EXPECT_EQ(told(), base + u"Строка добавлена, строк: 2"_qs);
+    EXPECT_EQ(told(), u"Строка добавлена, строк: 2 | focus: lbedChildName"_qs);
+    EXPECT_EQ(face->text(QAccessible::Description), list->accessibleDescription())
+        << "the news is not left in the description, to be read again on entry";
 
     list->selectRow(0);
     field("seChildChildrenCount").setSpinValue(3);
     press("bbChildEdit");
-    EXPECT_EQ(told(), base + u"Строка изменена, строк: 2"_qs);
+    EXPECT_EQ(told(), u"Строка изменена, строк: 2 | focus: lbedChildName"_qs);
 
     list->selectRow(1);
     dialogs.answers = {true};
     press("bbChildDelete");
-    EXPECT_EQ(told(), base + u"Строка удалена, строк: 1"_qs);
+    EXPECT_EQ(told(), u"Строка удалена, строк: 1 | focus: bbChildDelete"_qs);
+    // Nothing deleted, nothing told.
+    dialogs.answers = {false};
+    list->selectRow(0);
+    press("bbChildDelete");
+    EXPECT_EQ(told(), QString());
 
     // The rows as they are now: the cell of the row left is read again, and
     // the tree view's numbering of its focus events finds the same cells.
@@ -395,6 +417,13 @@ TEST_F(ScreenReaderTest, AListIsATableThatTellsOfEachRowAddedChangedOrRemoved)
     EXPECT_EQ(name->tableCellInterface()->columnHeaderCells().value(0), face->child(0));
     EXPECT_EQ(face->tableInterface()->columnDescription(4), u"Едет с вами"_qs);
     EXPECT_EQ(face->tableInterface()->cellAt(1, 0), nullptr);
+
+    // The Delete key on the list: the focus stays in the list.
+    list->setFocus();
+    dialogs.answers = {true};
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told(), u"Строка удалена, строк: 0 | focus: lvChildren"_qs);
 }
 
 // The About window from the keyboard: Tab reaches the memo, named, and both
