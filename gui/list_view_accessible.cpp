@@ -26,18 +26,12 @@ int columnsOf(const ReportListView *view)
     return view && view->model() ? view->model()->columnCount() : 0;
 }
 
-// One cell of the list, or, in row -1, one caption of the header row.
-class ListCellInterface final : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// A part of the list that has no children of its own and no widget: its
+// window and parent are the list's, and nothing can be set on it.
+class ListPartInterface : public QAccessibleInterface {
 public:
-    ListCellInterface(ReportListView *view, int row, int column)
-        : m_view(view), m_row(row), m_column(column)
-    {
-    }
+    explicit ListPartInterface(ReportListView *view) : m_view(view) {}
 
-    bool isValid() const override
-    {
-        return m_view && m_row < rowsOf(m_view) && m_column < columnsOf(m_view);
-    }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
     QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
@@ -54,6 +48,24 @@ public:
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    void setText(QAccessible::Text, const QString &) override {}
+
+protected:
+    QPointer<ReportListView> m_view;
+};
+
+// One cell of the list, or, in row -1, one caption of the header row.
+class ListCellInterface final : public ListPartInterface, public QAccessibleTableCellInterface {
+public:
+    ListCellInterface(ReportListView *view, int row, int column)
+        : ListPartInterface(view), m_row(row), m_column(column)
+    {
+    }
+
+    bool isValid() const override
+    {
+        return m_view && m_row < rowsOf(m_view) && m_column < columnsOf(m_view);
+    }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -63,7 +75,6 @@ public:
             return m_view->model()->headerData(m_column, Qt::Horizontal).toString();
         return index().data(Qt::AccessibleTextRole).toString();
     }
-    void setText(QAccessible::Text, const QString &) override {}
 
     QRect rect() const override
     {
@@ -132,7 +143,6 @@ private:
     bool isHeader() const { return m_row < 0; }
     QModelIndex index() const { return m_view->model()->index(m_row, m_column); }
 
-    QPointer<ReportListView> m_view;
     int m_row;
     int m_column;
 };
@@ -141,32 +151,18 @@ private:
 // the list's children: it exists only to be shown to the screen reader,
 // which reads its name. A new one is made for each change, so that no screen
 // reader reads a name it kept from the last one.
-class RowChangeNotice final : public QAccessibleInterface {
+class RowChangeNotice final : public ListPartInterface {
 public:
-    RowChangeNotice(ReportListView *view, QString text) : m_view(view), m_text(std::move(text)) {}
+    RowChangeNotice(ReportListView *view, QString text)
+        : ListPartInterface(view), m_text(std::move(text))
+    {
+    }
 
     bool isValid() const override { return m_view; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
-    relations(QAccessible::Relation) const override
-    {
-        return {};
-    }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return m_view ? QAccessible::queryAccessibleInterface(m_view.data()) : nullptr;
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QString text(QAccessible::Text kind) const override
     {
         return kind == QAccessible::Name && m_view ? m_text : QString();
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
         return m_view ? QRect(m_view->mapToGlobal(QPoint(0, 0)), m_view->size()) : QRect();
@@ -180,7 +176,6 @@ public:
     }
 
 private:
-    QPointer<ReportListView> m_view;
     QString m_text;
 };
 

@@ -322,6 +322,22 @@ QList<int> pagesOf(const QList<QList<Word>> &pages, const QStringList &words)
     return found;
 }
 
+// A copy whose first page holds the given number of short fields, to bring
+// what a next page adds down a short page step by step.
+ExportDocument fieldsBefore(int fields)
+{
+    ExportDocument document;
+    document.title = QStringLiteral("Анкетные данные");
+    document.date = {QStringLiteral("Дата заполнения"), QStringLiteral("01.02.2024"), {}};
+    ExportPage first{QStringLiteral("Информация"), {}, {}};
+    ExportBlock filler;
+    for (int field = 0; field < fields; ++field)
+        filler.fields.append({QStringLiteral("Поле"), QStringLiteral("значение"), {}});
+    first.blocks.append(filler);
+    document.pages = {first};
+    return document;
+}
+
 // A page's title, its subtitle and a block's caption after fields enough to
 // bring them to each height of a short page in turn: wherever they fall, they
 // stand on the page of the first line they introduce, none of them left
@@ -338,17 +354,10 @@ TEST(Paginator, HeadingsAtAPageFootMoveWithTheirFirstLine)
     std::map<int, int> footPages; // fields before, page of the first line
     for (int fields = 1; fields <= 24; ++fields) {
         SCOPED_TRACE(QStringLiteral("%1 fields before").arg(fields).toStdString());
-        ExportDocument document;
-        document.title = QStringLiteral("Анкетные данные");
-        document.date = {QStringLiteral("Дата заполнения"), QStringLiteral("01.02.2024"), {}};
-        ExportPage first{QStringLiteral("Информация"), {}, {}};
-        ExportBlock filler;
-        for (int field = 0; field < fields; ++field)
-            filler.fields.append({QStringLiteral("Поле"), QStringLiteral("значение"), {}});
-        first.blocks.append(filler);
+        ExportDocument document = fieldsBefore(fields);
         ExportPage next{headings[0], headings[1], {}};
         next.blocks.append({headings[2], {{QStringLiteral("Поле"), firstLine, {}}}, std::nullopt});
-        document.pages = {first, next};
+        document.pages.append(next);
 
         const QList<int> found =
             pagesOf(pageWords(paintedAsAsked(Paginator(document, printable)), scratch),
@@ -383,14 +392,7 @@ TEST(Paginator, HeadingsStayWithAFirstBlockTallerThanAPage)
                              .arg(list ? u"a list's row"_qs : u"a field"_qs)
                              .arg(fields)
                              .toStdString());
-            ExportDocument document;
-            document.title = QStringLiteral("Анкетные данные");
-            document.date = {QStringLiteral("Дата заполнения"), QStringLiteral("01.02.2024"), {}};
-            ExportPage first{QStringLiteral("Информация"), {}, {}};
-            ExportBlock filler;
-            for (int field = 0; field < fields; ++field)
-                filler.fields.append({QStringLiteral("Поле"), QStringLiteral("значение"), {}});
-            first.blocks.append(filler);
+            ExportDocument document = fieldsBefore(fields);
             ExportPage next{title, {}, {}};
             if (list) {
                 ExportTable table;
@@ -403,7 +405,7 @@ TEST(Paginator, HeadingsStayWithAFirstBlockTallerThanAPage)
             } else {
                 next.blocks.append({caption, {{QStringLiteral("Поле"), tall, {}}}, std::nullopt});
             }
-            document.pages = {first, next};
+            document.pages.append(next);
             const Paginator pages(document, printable);
             const QList<QList<Word>> words = pageWords(paintedAsAsked(pages), scratch);
             QStringList asked{title, caption, QStringLiteral("слово0"), QStringLiteral("слово399")};
