@@ -10,7 +10,8 @@
 # Environment: ANKETER (the program, default build/app/anketer), DISPLAY_NUMBER
 # (default 125), KEEP (a folder to keep Orca's debug log and the program's
 # output in). KEYS_FILE holds one step a line: `key SPEC` (xdotool key names,
-# modifiers joined with +: `ctrl+Tab`, `alt+Cyrillic_i`), `chord SPEC` (the
+# modifiers joined with +: `ctrl+Tab`, `alt+Cyrillic_i`; `key Tab x5` presses
+# it five times, each press read on its own), `chord SPEC` (the
 # same pressed at once, as xdotool does), `type TEXT`, `wait SECONDS`; `#` starts a comment. Without it a built-in walk through the
 # window is pressed. Orca refuses to start while another orca runs, and so
 # does this script.
@@ -156,9 +157,7 @@ type Иванов
 key Tab
 key shift+Tab
 # The date of birth: stepped, its calendar opened and moved, then stepped again.
-key Tab
-key Tab
-key Tab
+key Tab x3
 key Up
 key Down
 key F4
@@ -168,78 +167,46 @@ key Escape
 key Up
 key Down
 # The family status chosen while closed, then opened and closed.
-key Tab
-key Tab
-key Tab
+key Tab x3
 key Down
 key Up
 key alt+Down
 key Down
 key Escape
 # Pages forward and back.
-key ctrl+Tab
-key ctrl+Tab
+key ctrl+Tab x2
 key ctrl+shift+Tab
 # Page 5: two rows added to the brothers' list by its Add button; the list
 # entered, the first row picked and changed by Edit; a row deleted by the
 # Delete button and the last one, picked by Space, by the Delete key, each
 # question answered Yes. After each command the focus is where the command leaves it.
-key ctrl+Tab
-key ctrl+Tab
+key ctrl+Tab x2
 type Ольга
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab x5
 key space
 wait 1
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab x5
 key space
 wait 1
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab x8
 key Down
-key shift+Tab
-key shift+Tab
-key shift+Tab
-key shift+Tab
+key shift+Tab x4
 key space
-key Tab
-key Tab
-key Tab
+key Tab x3
 key space
 wait 1
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
-key Tab
+key Tab x6
 key space
 key Return
 wait 1
-key Tab
-key Tab
+key Tab x2
 key space
 key Delete
 key Return
 wait 1
 # The About window, its memo and links.
 key F1
-key Tab
-key Tab
-key Tab
+key Tab x3
 key Escape
 EOF
     fi
@@ -265,9 +232,16 @@ while IFS= read -r line; do
     arg="${line#* }"
     case "$verb" in
     key)
-        echo "== $arg"
-        press "$arg"
-        spoken
+        times=1
+        if [[ "$arg" =~ ^(.*)\ x([0-9]+)$ ]]; then
+            arg="${BASH_REMATCH[1]}"
+            times="${BASH_REMATCH[2]}"
+        fi
+        for ((press_count = 0; press_count < times; press_count++)); do
+            echo "== $arg"
+            press "$arg"
+            spoken
+        done
         ;;
     chord)
         echo "== $arg"
