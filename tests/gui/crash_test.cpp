@@ -34,6 +34,13 @@ QString run(const QStringList &arguments, const QProcessEnvironment &environment
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
+bool canRunTheProgram()
+{
+    return !QStringLiteral(ANKETER_GUI).isEmpty() &&
+           !QStandardPaths::findExecutable(u"Xvfb"_qs).isEmpty() &&
+           !QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty();
+}
+
 // An X server of the test's own, on the first display number it finds free.
 class OwnXServer {
 public:
@@ -51,6 +58,16 @@ public:
         m_server.waitForFinished(-1);
     }
     const QString &display() const { return m_display; }
+    // The program's environment on this display, its state kept under state.
+    QProcessEnvironment environment(const QString &state) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"DISPLAY"_qs, m_display);
+        environment.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
+        environment.insert(u"XDG_STATE_HOME"_qs, state);
+        environment.remove(u"WAYLAND_DISPLAY"_qs);
+        return environment;
+    }
 
 private:
     QProcess m_server;
@@ -59,18 +76,12 @@ private:
 
 TEST(CrashTest, AKilledProgramLeavesAWholeDraftOfWhatWasTyped)
 {
-    if (QStringLiteral(ANKETER_GUI).isEmpty() ||
-        QStandardPaths::findExecutable(u"Xvfb"_qs).isEmpty() ||
-        QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty())
+    if (!canRunTheProgram())
         GTEST_SKIP() << "needs the program, Xvfb and xdotool";
     OwnXServer server;
     ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
     QTemporaryDir state;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_qs, server.display());
-    environment.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
-    environment.insert(u"XDG_STATE_HOME"_qs, state.path());
-    environment.remove(u"WAYLAND_DISPLAY"_qs);
+    const QProcessEnvironment environment = server.environment(state.path());
     const QString drafts = state.filePath(u"anketer/drafts"_qs);
     const QString letters = u"abcdefghijklmnopqrstuvwxyz"_qs;
 
@@ -131,17 +142,12 @@ TEST(CrashTest, AKilledProgramLeavesAWholeDraftOfWhatWasTyped)
 // written at once, before its timer would, and the program ends normally.
 TEST(CrashTest, ATerminationSignalWritesTheDraftAtOnce)
 {
-    if (QStringLiteral(ANKETER_GUI).isEmpty() ||
-        QStandardPaths::findExecutable(u"Xvfb"_qs).isEmpty() ||
-        QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty())
+    if (!canRunTheProgram())
         GTEST_SKIP() << "needs the program, Xvfb and xdotool";
     OwnXServer server;
     ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
     QTemporaryDir state;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_qs, server.display());
-    environment.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
-    environment.insert(u"XDG_STATE_HOME"_qs, state.path());
+    const QProcessEnvironment environment = server.environment(state.path());
     for (const int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         const QString drafts = state.filePath(u"anketer/drafts"_qs);
