@@ -36,21 +36,11 @@ using testing::typeText;
 
 // No file dialog or question is expected; the preview is built as the
 // program builds it and its notice line read, without being shown.
-class CheckDialogs final : public Dialogs {
+class CheckDialogs final : public testing::NoFileOrQuestionDialogs {
 public:
     std::optional<QString> notice; // nullopt: the preview showed no such line
     int previews = 0;
 
-    std::optional<QString> chooseFile(const FileDialog &, QWidget *) override
-    {
-        ADD_FAILURE() << "unexpected file dialog";
-        return std::nullopt;
-    }
-    bool askYesNo(const QString &text, const QString &, QWidget *) override
-    {
-        ADD_FAILURE() << "unexpected question " << str(text);
-        return false;
-    }
     void showError(const QString &text, const QString &, QWidget *) override
     {
         ADD_FAILURE() << "error box " << str(text);

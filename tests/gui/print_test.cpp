@@ -48,22 +48,12 @@ using testing::typeText;
 
 // The preview answered by a function standing in for the user; the other
 // dialogs are not expected.
-class PrintDialogs final : public Dialogs {
+class PrintDialogs final : public testing::NoFileOrQuestionDialogs {
 public:
     std::function<bool(PrintJob &)> preview;
     int previews = 0;
     QStringList errors;
 
-    std::optional<QString> chooseFile(const FileDialog &, QWidget *) override
-    {
-        ADD_FAILURE() << "unexpected file dialog";
-        return std::nullopt;
-    }
-    bool askYesNo(const QString &text, const QString &, QWidget *) override
-    {
-        ADD_FAILURE() << "unexpected question " << str(text);
-        return false;
-    }
     void showError(const QString &text, const QString &, QWidget *) override
     {
         errors.append(text);

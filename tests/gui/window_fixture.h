@@ -59,6 +59,22 @@ inline void typeText(QWidget *widget, const QString &text)
     }
 }
 
+// Dialogs for tests that expect no file dialog and no question: either fails
+// the test. What the test expects (errors, the preview) it says itself.
+class NoFileOrQuestionDialogs : public Dialogs {
+public:
+    std::optional<QString> chooseFile(const FileDialog &, QWidget *) override
+    {
+        ADD_FAILURE() << "unexpected file dialog";
+        return std::nullopt;
+    }
+    bool askYesNo(const QString &text, const QString &, QWidget *) override
+    {
+        ADD_FAILURE() << "unexpected question " << str(text);
+        return false;
+    }
+};
+
 // Answers the window's dialogs from queues and records every request.
 class ScriptedDialogs final : public Dialogs {
 public:
