@@ -31,6 +31,7 @@ using testing::pdfPages;
 using testing::pdfWords;
 using testing::popplerTool;
 using testing::sampleFields;
+using testing::sampleWithRows;
 using testing::Scratch;
 
 const QString Traveller = QStringLiteral("Иванова Мария Петровна");
@@ -79,23 +80,6 @@ QString printWithChromium(const Scratch &scratch, const QString &html, const QSt
         return QStringLiteral("chromium cannot print here: ") +
                QString::fromLocal8Bit(process.readAllStandardError()).right(400);
     return {};
-}
-
-QJsonObject sampleWithRows(int rows)
-{
-    QJsonObject fields = sampleFields();
-    QJsonArray children, friends, trips;
-    for (int i = 0; i < rows; ++i) {
-        children.append(QJsonArray{QStringLiteral("Кузнецова Анна %1").arg(i), "01.02.2010",
-                                   "Кузнецов Пётр", "1", "Да"});
-        friends.append(QJsonArray{QStringLiteral("Кузнецова Мария %1").arg(i), "30.09.1998"});
-        trips.append(QJsonArray{"01.01.1950", "20.07.2015", "Франция", "10.05.2015",
-                                "туристическая", "Франции, Москва"});
-    }
-    fields.insert("lvChildren", children);
-    fields.insert("lvFriends", friends);
-    fields.insert("lvCountries", trips);
-    return fields;
 }
 
 QByteArray htmlOf(const QJsonObject &fields)

@@ -33,6 +33,7 @@ using testing::pdfWords;
 using testing::popplerTool;
 using testing::runTool;
 using testing::sampleFields;
+using testing::sampleWithRows;
 using testing::Scratch;
 
 const QString Traveller = QStringLiteral("Иванова Мария Петровна");
@@ -46,27 +47,6 @@ ExportDocument documentOf(const QJsonObject &fields)
     Questionnaire questionnaire;
     testing::fillFromJson(questionnaire, fields);
     return exportDocument(questionnaire);
-}
-
-// The sample with rows rows in each list, every date a full date.
-QJsonObject sampleWithRows(int rows)
-{
-    QJsonObject fields = sampleFields();
-    QJsonArray children, brothers, friends, trips;
-    for (int i = 0; i < rows; ++i) {
-        children.append(QJsonArray{QStringLiteral("Кузнецова Анна %1").arg(i), "01.02.2010",
-                                   "Кузнецов Пётр", "1", "Да"});
-        brothers.append(QJsonArray{QStringLiteral("Сидоров Олег %1").arg(i), "12.04.1995",
-                                   "Сидорова Елена", "2", "Нет"});
-        friends.append(QJsonArray{QStringLiteral("Кузнецова Мария %1").arg(i), "30.09.1998"});
-        trips.append(QJsonArray{"01.01.1950", "20.07.2015", "Франция", "10.05.2015",
-                                "туристическая", "Франции, Москва"});
-    }
-    fields.insert("lvChildren", children);
-    fields.insert("lvBrothers", brothers);
-    fields.insert("lvFriends", friends);
-    fields.insert("lvCountries", trips);
-    return fields;
 }
 
 QString writePdf(const Scratch &scratch, const ExportDocument &document, const QString &name,

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
@@ -58,6 +59,27 @@ inline bool exists(const QString &file)
 inline QJsonObject sampleFields()
 {
     return QJsonDocument::fromJson(readBytes(SamplePath)).object();
+}
+
+// The sample with rows rows in each list, every date a full date.
+inline QJsonObject sampleWithRows(int rows)
+{
+    QJsonObject fields = sampleFields();
+    QJsonArray children, brothers, friends, trips;
+    for (int i = 0; i < rows; ++i) {
+        children.append(QJsonArray{QStringLiteral("Кузнецова Анна %1").arg(i), "01.02.2010",
+                                   "Кузнецов Пётр", "1", "Да"});
+        brothers.append(QJsonArray{QStringLiteral("Сидоров Олег %1").arg(i), "12.04.1995",
+                                   "Сидорова Елена", "2", "Нет"});
+        friends.append(QJsonArray{QStringLiteral("Кузнецова Мария %1").arg(i), "30.09.1998"});
+        trips.append(QJsonArray{"01.01.1950", "20.07.2015", "Франция", "10.05.2015",
+                                "туристическая", "Франции, Москва"});
+    }
+    fields.insert("lvChildren", children);
+    fields.insert("lvBrothers", brothers);
+    fields.insert("lvFriends", friends);
+    fields.insert("lvCountries", trips);
+    return fields;
 }
 
 } // namespace anketer::testing
