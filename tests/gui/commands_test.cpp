@@ -3,10 +3,10 @@
 // failed saves that keep the old file, Exit, and the error box.
 
 #include "gui/list_view.h"
-#include "model/in_place_copy.h"
 #include "store/component_store.h"
 #include "store/errors.h"
 #include "tests/gui/window_fixture.h"
+#include "tests/support/half_written_save.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -253,15 +253,7 @@ TEST_F(CommandsTest, OpenPutsBackAFileASaveLeftHalfWrittenAndSaysSoOnce)
 {
     const QString file = savedWithSurname("cut.sha", u"Петров"_qs);
     const QByteArray old = readAll(file);
-    {
-        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
-        ASSERT_GE(fd, 0);
-        struct stat info;
-        ASSERT_EQ(::fstat(fd, &info), 0);
-        InPlaceCopy copy(file, fd, info, old);
-        copy.keep(); // as a save killed meanwhile leaves it
-        ::close(fd);
-    }
+    ASSERT_NO_FATAL_FAILURE(leaveOldBytesAside(file, old));
     QByteArray mixed = old;
     mixed.replace(mixed.indexOf("\xcf\xe5\xf2\xf0\xee\xe2"), 6, "\xc8\xe2\xe0\xed\xee\xe2");
     ASSERT_NE(mixed, old);

@@ -7,10 +7,10 @@
 #include "gui/list_view.h"
 #include "gui/start_up.h"
 #include "model/file_name.h"
-#include "model/in_place_copy.h"
 #include "store/licence.h"
 #include "store/text_codec.h"
 #include "tests/gui/window_fixture.h"
+#include "tests/support/half_written_save.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -296,15 +296,7 @@ TEST(StartUpCommandLine, TheProgramOpensTheFileGiven)
     }
     const QByteArray previousState = qgetenv("XDG_STATE_HOME");
     qputenv("XDG_STATE_HOME", QFile::encodeName(state));
-    {
-        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
-        ASSERT_GE(fd, 0);
-        struct stat info;
-        ASSERT_EQ(::fstat(fd, &info), 0);
-        InPlaceCopy copy(file, fd, info, old);
-        copy.keep(); // as a save killed meanwhile leaves it
-        ::close(fd);
-    }
+    ASSERT_NO_FATAL_FAILURE(leaveOldBytesAside(file, old));
     qputenv("XDG_STATE_HOME", previousState);
     {
         QFile out(file);
