@@ -307,6 +307,30 @@ TEST(CliShow, EscapesEveryControlCharacterByteForByte)
     EXPECT_EQ(readBytes(rebuilt), readBytes(built));
 }
 
+// A JSON string holds every character a terminal would act on as its
+// escape, the marks that turn the direction of the text among them (no
+// text of a file reaches them today, a name from elsewhere might), and the
+// other characters as they are.
+TEST(CliShow, JsonStringsEscapeEveryCharacterThatDrivesATerminal)
+{
+    struct Case {
+        char16_t character;
+        const char *printed;
+    };
+    static const Case cases[] = {
+        {u'\x01', "\"\\u0001\""}, {u'\x1f', "\"\\u001f\""}, {u'\x7f', "\"\\u007f\""},
+        {u'\x80', "\"\\u0080\""}, {u'\x9f', "\"\\u009f\""}, {u'\x202a', "\"\\u202a\""},
+        {u'\x202e', "\"\\u202e\""}, {u'\x2066', "\"\\u2066\""}, {u'\x2069', "\"\\u2069\""},
+        {u'"', "\"\\\"\""},          {u'\\', "\"\\\\\""},      {u'\x2029', "\"\u2029\""},
+        {u'\x202f', "\"\u202f\""},    {u'\x00a0', "\"\u00a0\""},  {u'я', "\"я\""},
+    };
+    for (const Case &c : cases) {
+        const QString text(QChar(c.character));
+        EXPECT_EQ(jsonStringText(text).toStdString(), std::string(c.printed))
+            << "U+" << std::hex << int(c.character);
+    }
+}
+
 TEST(CliBuild, TextLongerThan255CharactersIsSavedAsItsFirst255)
 {
     Scratch scratch;
