@@ -228,7 +228,7 @@ TEST(ExportText, ControlCharactersPrintAsVisibleSigns)
     static const Case cases[] = {
         {u'\x01', u'\x2401'}, {u'\x1f', u'\x241f'}, {u'\x7f', u'\x2421'},
         {u'\x80', u'\xfffd'}, {u'\x9f', u'\xfffd'}, {u' ', u' '},
-        {u'\xa0', u'\xa0'},   {u'я', u'я'},           {u'~', u'~'},
+        {u'\xa0', u'\xa0'},   {u'я', u'я'},         {u'~', u'~'},
     };
     for (const Case &c : cases)
         EXPECT_EQ(printableText(QStringLiteral("a") + QChar(c.character) + u'b'),
