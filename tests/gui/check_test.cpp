@@ -35,7 +35,8 @@ using testing::testToday;
 using testing::typeText;
 
 // No file dialog or question is expected; the preview is built as the
-// program builds it and its notice line read, without being shown.
+// program builds it and its notice line read once the check has given it,
+// without the dialog being shown.
 class CheckDialogs final : public testing::NoFileOrQuestionDialogs {
 public:
     std::optional<QString> notice; // nullopt: the preview showed no such line
@@ -51,6 +52,9 @@ public:
         QPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);
         const PrintPreviewDialog dialog(job, printer, parent);
+        // The check gives its line while the pages are shown.
+        while (!dialog.checked())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         const auto *line = dialog.findChild<QLabel *>(u"lbCheckNotice"_s);
         notice = line ? std::optional(line->text()) : std::nullopt;
         return false;
