@@ -11,6 +11,7 @@
 #include "model/catalogue.h"
 #include "model/check_rules.h"
 #include "model/document_file.h"
+#include "model/family_check.h"
 #include "model/questionnaire.h"
 #include "store/console.h"
 #include "store/visible_text.h"
@@ -18,6 +19,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <memory>
+#include <vector>
 
 namespace anketer {
 
@@ -144,24 +148,73 @@ QByteArray findingLine(const Finding &finding, bool names)
     return (place + QStringLiteral(": ") + visibleText(finding.message)).toUtf8() + '\n';
 }
 
+QJsonObject familySideJson(const FamilySide &side, std::span<const FamilyMember> members)
+{
+    QJsonObject object{{QStringLiteral("file"), members[size_t(side.member)].file},
+                       {QStringLiteral("field"),
+                        QString::fromLatin1(catalogue()[size_t(side.field)].name)},
+                       {QStringLiteral("page"), pageNumberOf(side)},
+                       {QStringLiteral("label"), fieldLabelOf(side)},
+                       {QStringLiteral("value"), side.value}};
+    if (!side.whose.isEmpty())
+        object.insert(QStringLiteral("whose"), side.whose);
+    if (side.row >= 0)
+        object.insert(QStringLiteral("row"), side.row + 1);
+    return object;
+}
+
+QJsonObject familyFindingJson(const FamilyFinding &finding, std::span<const FamilyMember> members)
+{
+    return {{QStringLiteral("rule"), QString::fromLatin1(finding.rule)},
+            {QStringLiteral("message"), finding.message},
+            {QStringLiteral("files"), QJsonArray{familySideJson(finding.first, members),
+                                                  familySideJson(finding.second, members)}}};
+}
+
 // Exit status 1 when the check finds anything, as grep answers "found".
+// Each file is checked on its own, then the files against each other; with
+// more than one file every finding says which file it lies in.
 int runLint(const QStringList &arguments, const QStringList &options, Output &out, Output &err)
 {
     const bool names = options.contains(QStringLiteral("--names"));
     const bool json = options.contains(QStringLiteral("--json"));
-    Questionnaire questionnaire;
-    questionnaire.openBytes(readQuestionnaire(arguments[0], err));
-    const std::vector<Finding> findings = checkQuestionnaire(questionnaire);
-    if (json) {
-        QJsonArray array;
-        for (const Finding &finding : findings)
-            array.append(findingJson(finding));
-        out.write(QJsonDocument(array).toJson(QJsonDocument::Indented));
-    } else {
-        for (const Finding &finding : findings)
-            out.write(findingLine(finding, names));
+    const bool several = arguments.size() > 1;
+    std::vector<std::unique_ptr<Questionnaire>> questionnaires;
+    std::vector<FamilyMember> members;
+    for (const QString &file : arguments) {
+        questionnaires.push_back(std::make_unique<Questionnaire>());
+        questionnaires.back()->openBytes(readQuestionnaire(file, err));
+        members.push_back({file, questionnaires.back().get()});
     }
-    return findings.empty() ? 0 : 1;
+    QJsonArray array;
+    bool found = false;
+    for (const FamilyMember &member : members) {
+        const std::vector<Finding> findings = checkQuestionnaire(*member.questionnaire);
+        found = found || !findings.empty();
+        for (const Finding &finding : findings) {
+            if (json) {
+                QJsonObject object = findingJson(finding);
+                if (several)
+                    object.insert(QStringLiteral("file"), member.file);
+                array.append(object);
+            } else {
+                out.write(several ? visibleText(member.file).toUtf8() + ": " +
+                                        findingLine(finding, names)
+                                  : findingLine(finding, names));
+            }
+        }
+    }
+    const std::vector<FamilyFinding> family = checkFamily(members);
+    found = found || !family.empty();
+    for (const FamilyFinding &finding : family) {
+        if (json)
+            array.append(familyFindingJson(finding, members));
+        else
+            out.write(visibleText(findingText(finding, members)).toUtf8() + '\n');
+    }
+    if (json)
+        out.write(QJsonDocument(array).toJson(QJsonDocument::Indented));
+    return found ? 1 : 0;
 }
 
 // The help text of show says the count of document fields in words.
@@ -183,8 +236,10 @@ constexpr Command Commands[] = {
     {"records", "FILE", 1, "list FILE's records one a line, without applying them", runRecords},
     {"export", "[--no-latin] FILE OUT", 2, "write a printable copy of FILE to OUT (.html or .pdf)",
      runExport, 0, ExportOptions},
-    {"lint", "[--names] [--json] FILE", 1,
-     "check FILE's content; print each finding; exit 1 when there is one", runLint, 0, LintOptions},
+    {"lint", "[--names] [--json] FILE...", 1,
+     "check each FILE's content, then the files of one family against each other; print each "
+     "finding; exit 1 when there is one",
+     runLint, -1, LintOptions},
     {"latin",
      "TEXT...",
      1,
