@@ -16,6 +16,8 @@
 #include "store/console.h"
 #include "store/visible_text.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -179,6 +181,15 @@ int runLint(const QStringList &arguments, const QStringList &options, Output &ou
     const bool names = options.contains(QStringLiteral("--names"));
     const bool json = options.contains(QStringLiteral("--json"));
     const bool several = arguments.size() > 1;
+    // A file given twice would be checked against itself and told twice.
+    QStringList seen;
+    for (const QString &file : arguments) {
+        const QString path = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+        if (seen.contains(path))
+            throw UsageError(
+                QStringLiteral("lint takes each FILE once, not \"%1\" again").arg(visibleText(file)));
+        seen.append(path);
+    }
     std::vector<std::unique_ptr<Questionnaire>> questionnaires;
     std::vector<FamilyMember> members;
     for (const QString &file : arguments) {
