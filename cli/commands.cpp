@@ -7,9 +7,11 @@
 #include "export/export_document.h"
 #include "export/export_html.h"
 #include "export/export_pdf.h"
+#include "export/family_copy.h"
 #include "export/transliteration.h"
 #include "model/catalogue.h"
 #include "model/check_rules.h"
+#include "model/date_text.h"
 #include "model/document_file.h"
 #include "model/family_check.h"
 #include "model/questionnaire.h"
@@ -87,27 +89,51 @@ int runRecords(const QStringList &arguments, const QStringList &, Output &out, O
 
 // The copy is made in memory and then written as the file is saved: a failed
 // export leaves no half-written copy, nor a previous one damaged.
+// "FILE OUT" takes the kind of copy from OUT's ending; "--pdf OUT FILE..." and
+// "--html OUT FILE..." name it, and with more than one FILE make one copy of
+// them all behind a page listing the travellers.
 int runExport(const QStringList &arguments, const QStringList &options, Output &, Output &err)
 {
-    const bool latin = options.isEmpty();
-    const QString &target = arguments[1];
-    const bool html = target.endsWith(u".html", Qt::CaseInsensitive);
-    if (!html && !target.endsWith(u".pdf", Qt::CaseInsensitive))
+    const bool latin = !options.contains(QStringLiteral("--no-latin"));
+    const bool pdfNamed = options.contains(QStringLiteral("--pdf"));
+    const bool htmlNamed = options.contains(QStringLiteral("--html"));
+    if (pdfNamed && htmlNamed)
+        throw UsageError(QStringLiteral("export writes one copy: --pdf or --html, not both"));
+    const bool named = pdfNamed || htmlNamed;
+    if (!named && arguments.size() > 2)
+        throw UsageError(QStringLiteral(
+            "export of several files takes --pdf OUT FILE... or --html OUT FILE..."));
+    const QString &target = named ? arguments[0] : arguments[1];
+    const QStringList files = named ? arguments.mid(1) : arguments.mid(0, 1);
+    const bool html = named ? htmlNamed : target.endsWith(u".html", Qt::CaseInsensitive);
+    if (!named && !html && !target.endsWith(u".pdf", Qt::CaseInsensitive))
         throw UsageError(QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"")
                              .arg(visibleText(target)));
-    Questionnaire questionnaire;
-    questionnaire.openBytes(readQuestionnaire(arguments[0], err));
-    // The HTML's rows are made as the writer reaches them, so that a long
-    // list's text is held once; the PDF, which reads each row three times
-    // (columns, layout, drawing), has them made first.
-    const ExportDocument document =
-        exportDocument(questionnaire, {.latin = latin, .rowsOnDemand = html});
+    std::vector<std::unique_ptr<Questionnaire>> questionnaires;
+    QList<ExportDocument> documents;
+    std::vector<TravellerEntry> travellers;
+    for (const QString &file : files) {
+        questionnaires.push_back(std::make_unique<Questionnaire>());
+        Questionnaire &questionnaire = *questionnaires.back();
+        questionnaire.openBytes(readQuestionnaire(file, err));
+        // The HTML's rows are made as the writer reaches them, so that a long
+        // list's text is held once; the PDF, which reads each row three times
+        // (columns, layout, drawing), has them made first.
+        documents.append(exportDocument(questionnaire, {.latin = latin, .rowsOnDemand = html}));
+        travellers.push_back({documents.back().traveller,
+                              dateText(questionnaire.field("dtpBirthday").date()), file});
+    }
+    // One traveller alone is the copy of today.
     if (html) {
-        writeFileAtomically(target, exportHtml(document));
+        writeFileAtomically(target, documents.size() == 1
+                                        ? exportHtml(documents.front())
+                                        : exportHtml(travellersPage(travellers), documents));
         return 0;
     }
     const FontSession fonts;
-    writeFileAtomically(target, exportPdf(document));
+    writeFileAtomically(target, documents.size() == 1
+                                    ? exportPdf(documents.front())
+                                    : exportPdf(travellersPage(travellers), documents));
     return 0;
 }
 
@@ -233,6 +259,8 @@ static_assert(DocumentFieldCount == 48, "the summary of show counts the document
 
 constexpr CommandOption ExportOptions[] = {
     {"--no-latin", "leave out the Latin lines under Russian texts"},
+    {"--pdf", "OUT FILE...: one PDF of every FILE, in order, behind a list of them"},
+    {"--html", "OUT FILE...: the same as HTML"},
 };
 constexpr CommandOption LintOptions[] = {
     {"--names", "name each field by its component name instead of its label"},
@@ -246,7 +274,7 @@ constexpr Command Commands[] = {
     {"build", "JSON OUT", 2, "write to OUT the questionnaire that JSON describes", runBuild},
     {"records", "FILE", 1, "list FILE's records one a line, without applying them", runRecords},
     {"export", "[--no-latin] FILE OUT", 2, "write a printable copy of FILE to OUT (.html or .pdf)",
-     runExport, 0, ExportOptions},
+     runExport, -1, ExportOptions},
     {"lint", "[--names] [--json] FILE...", 1,
      "check each FILE's content, then the files of one family against each other; print each "
      "finding; exit 1 when there is one",

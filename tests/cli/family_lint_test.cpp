@@ -3,6 +3,7 @@
 // between two files names both, in its line and in its JSON.
 
 #include "tests/cli/cli_process.h"
+#include "tests/cli/family_files.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,28 +14,10 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using testing::CliRun;
-using testing::readBytes;
+using testing::familyFile;
 using testing::runCli;
 using testing::runCliProcess;
 using testing::Scratch;
-
-// One of the family's questionnaires (wife, husband, son) with some values
-// changed, built into NAME.sha in scratch.
-QString familyFile(const Scratch &scratch, const QString &name, const QJsonObject &changes = {})
-{
-    QJsonObject fields = QJsonDocument::fromJson(
-                             readBytes(QStringLiteral(ANKETER_TEST_DATA "/family/") + name +
-                                       u".json"_s))
-                             .object();
-    EXPECT_FALSE(fields.isEmpty()) << name.toStdString();
-    for (auto it = changes.begin(); it != changes.end(); ++it)
-        fields.insert(it.key(), it.value());
-    const QString json = scratch.write(name + u".json"_s, QJsonDocument(fields).toJson());
-    const QString file = scratch.path(name + u".sha"_s);
-    const CliRun built = runCli({u"build"_s, json, file});
-    EXPECT_EQ(built.exitCode, 0) << built;
-    return file;
-}
 
 // 22.05.1988, a day after the wife's birthday.
 const QJsonObject WrongWifeBirthday{{u"dtpPartnerBirthday"_s, 32285.6}};
