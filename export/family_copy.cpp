@@ -15,13 +15,13 @@ ExportDocument travellersPage(std::span<const TravellerEntry> travellers)
     table.widths = {320, 110, 260};
     table.centred = {false, true, false};
     for (const TravellerEntry &traveller : travellers)
-        table.rows.append({printableText(traveller.name.isEmpty() ? UnnamedTraveller
-                                                                  : traveller.name),
-                           printableText(traveller.birthday), printableText(traveller.file)});
+        table.rows.append(
+            {printableText(traveller.name.isEmpty() ? UnnamedTraveller : traveller.name),
+             printableText(traveller.birthday), printableText(traveller.file)});
     ExportDocument document;
     document.title = applicationTitle();
-    document.date = {QStringLiteral("Путешественников"), QString::number(travellers.size()), {},
-                     false};
+    document.date = {
+        QStringLiteral("Путешественников"), QString::number(travellers.size()), {}, false};
     document.pages.append({TravellersTitle, {}, {{{}, {}, std::move(table)}}});
     return document;
 }

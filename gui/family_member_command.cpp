@@ -116,9 +116,8 @@ QAction *addFamilyMemberCommand(QMenu &menu, QAction *separator, QWidget &window
     menu.insertAction(separator, action);
     QObject::connect(action, &QAction::triggered, &window,
                      [&window, &questionnaire, &documents, &guard, &dialogs] {
-                         guard.run([&] {
-                             startFamilyMember(window, questionnaire, documents, dialogs);
-                         });
+                         guard.run(
+                             [&] { startFamilyMember(window, questionnaire, documents, dialogs); });
                      });
     return action;
 }

@@ -174,7 +174,8 @@ private:
     }
     void report(const char *rule, const char *message, FamilySide first, FamilySide second)
     {
-        m_findings.push_back({rule, QString::fromUtf8(message), std::move(first), std::move(second)});
+        m_findings.push_back(
+            {rule, QString::fromUtf8(message), std::move(first), std::move(second)});
     }
     // Two birth dates of one person, each compared only when set.
     void compareBirthdays(const char *rule, const char *message, FamilySide first, QDate firstDay,
@@ -216,12 +217,11 @@ private:
         if (!one.namedBy(back))
             report("family-spouse-name", "Супруги называют друг друга по-разному",
                    side(b, "lbedPartnerName"_component, back), ownName(a, back));
-        compareBirthdays("family-spouse-birthday",
-                         "Дата рождения супруга(и) не совпадает с его (её) анкетой",
-                         side(a, "dtpPartnerBirthday"_component,
-                              shown(one.day("dtpPartnerBirthday"_component)),
-                              QStringLiteral("супруга")),
-                         one.day("dtpPartnerBirthday"_component), b);
+        compareBirthdays(
+            "family-spouse-birthday", "Дата рождения супруга(и) не совпадает с его (её) анкетой",
+            side(a, "dtpPartnerBirthday"_component, shown(one.day("dtpPartnerBirthday"_component)),
+                 QStringLiteral("супруга")),
+            one.day("dtpPartnerBirthday"_component), b);
         const QString together = one.text("lbedPartnerRealAddress"_component).simplified();
         const QString home = one.text("lbedHomeAddress"_component).simplified();
         const QString real = one.text("lbedRealAddress"_component).simplified();
@@ -269,8 +269,8 @@ private:
                 return;
             }
         }
-        const QString name = at(b).text("lbedSurname"_component) + u' ' +
-                             at(b).text("lbedName"_component);
+        const QString name =
+            at(b).text("lbedSurname"_component) + u' ' + at(b).text("lbedName"_component);
         FamilySide own = side(b, "lbedSurname"_component, name.trimmed());
         own.label = QStringLiteral("Фамилия, Имя");
         report("family-child-name", "Ребенок назван в списке детей не так, как в своей анкете",
@@ -288,10 +288,9 @@ private:
                 continue;
             named = true;
             const QDate day = at(a).day(field.birthday);
-            compareBirthdays("family-parent-birthday",
-                             "Дата рождения родителя не совпадает с его анкетой",
-                             side(a, field.birthday, shown(day), QString::fromUtf8(field.whose)),
-                             day, b);
+            compareBirthdays(
+                "family-parent-birthday", "Дата рождения родителя не совпадает с его анкетой",
+                side(a, field.birthday, shown(day), QString::fromUtf8(field.whose)), day, b);
         }
         if (named || childRows(b, a).empty())
             return;

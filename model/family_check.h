@@ -29,9 +29,9 @@ struct FamilySide {
     int field = -1;     // component order index
     qsizetype row = -1; // the list row, from 0; -1 for a field's own value
     int column = -1;    // the list column; -1 for a field
-    QString whose;      // whose value the label names beside the traveller: "супруга", "отца"
-    QString value;      // the value as the file holds it, ready to show
-    QString label;      // in place of the field's own label where that says too little
+    QString whose; // whose value the label names beside the traveller: "супруга", "отца"
+    QString value; // the value as the file holds it, ready to show
+    QString label; // in place of the field's own label where that says too little
 };
 
 struct FamilyFinding {

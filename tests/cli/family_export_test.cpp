@@ -92,8 +92,9 @@ TEST(CliFamilyExport, OnePdfHoldsEachTravellerWithPagesCountedPerTraveller)
     EXPECT_EQ(footers(copy), expected);
     int page = 2;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        EXPECT_TRUE(pdfText(copy, page).startsWith(
-            u"Анкетные данные для виз в страны Шенгенского соглашения "_s + Family[i].name))
+        EXPECT_TRUE(pdfText(copy, page)
+                        .startsWith(u"Анкетные данные для виз в страны Шенгенского соглашения "_s +
+                                    Family[i].name))
             << "traveller " << i << " begins a page";
         page += counts[i];
     }

@@ -11,16 +11,18 @@ namespace anketer::testing {
 
 // One of the family's questionnaires (wife, husband, son) with some values
 // changed, built into NAME.sha in scratch.
-inline QString familyFile(const Scratch &scratch, const QString &name, const QJsonObject &changes = {})
+inline QString familyFile(const Scratch &scratch, const QString &name,
+                          const QJsonObject &changes = {})
 {
-    QJsonObject fields = QJsonDocument::fromJson(
-                             readBytes(QStringLiteral(ANKETER_TEST_DATA "/family/") + name +
-                                       QStringLiteral(".json")))
-                             .object();
+    QJsonObject fields =
+        QJsonDocument::fromJson(readBytes(QStringLiteral(ANKETER_TEST_DATA "/family/") + name +
+                                          QStringLiteral(".json")))
+            .object();
     EXPECT_FALSE(fields.isEmpty()) << name.toStdString();
     for (auto it = changes.begin(); it != changes.end(); ++it)
         fields.insert(it.key(), it.value());
-    const QString json = scratch.write(name + QStringLiteral(".json"), QJsonDocument(fields).toJson());
+    const QString json =
+        scratch.write(name + QStringLiteral(".json"), QJsonDocument(fields).toJson());
     const QString file = scratch.path(name + QStringLiteral(".sha"));
     const CliRun built = runCli({QStringLiteral("build"), json, file});
     EXPECT_EQ(built.exitCode, 0) << built;

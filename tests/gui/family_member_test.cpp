@@ -129,7 +129,8 @@ TEST_F(FamilyMemberTest, TypingThatWouldBeLostIsAskedAbout)
 
     chooseFamilyMember();
     ASSERT_EQ(dialogs.questions.size(), 1);
-    EXPECT_TRUE(dialogs.questions[0].endsWith(u" | Анкета члена семьи"_s)) << str(dialogs.questions[0]);
+    EXPECT_TRUE(dialogs.questions[0].endsWith(u" | Анкета члена семьи"_s))
+        << str(dialogs.questions[0]);
     EXPECT_EQ(field("lbedName").text(), u"Марина"_s) << "No changes nothing";
 
     chooseFamilyMember();

@@ -3,8 +3,8 @@
 // names both files and both fields; files that do not name each other are
 // not compared.
 
-#include "model/family_check.h"
 #include "model/date_text.h"
+#include "model/family_check.h"
 #include "model/questionnaire.h"
 #include "store/text_codec.h"
 #include "tests/support/json_fields.h"
@@ -52,9 +52,8 @@ Change cell(const char *list, qsizetype row, int subItem, const QString &value)
 }
 Change caption(const char *list, qsizetype row, const QString &value)
 {
-    return [=](Questionnaire &q) {
-        q.field(list).setRowCaption(row, toWindows1251(value, u"list"));
-    };
+    return
+        [=](Questionnaire &q) { q.field(list).setRowCaption(row, toWindows1251(value, u"list")); };
 }
 
 class FamilyCheckTest : public ::testing::Test {
@@ -100,10 +99,8 @@ struct QuietCase {
 TEST_F(FamilyCheckTest, NamesAreComparedAsWords)
 {
     const QuietCase cases[] = {
-        {"ё written as е, other letter case", Wife,
-         caption("lvChildren", 0, u"СМИРНОВ артем"_s)},
-        {"name before surname, no patronymic", Son,
-         text("lbedFatherName", u"Алексей Смирнов"_s)},
+        {"ё written as е, other letter case", Wife, caption("lvChildren", 0, u"СМИРНОВ артем"_s)},
+        {"name before surname, no patronymic", Son, text("lbedFatherName", u"Алексей Смирнов"_s)},
         {"a comma between the words", Husband,
          text("lbedPartnerName", u"Смирнова, Ольга Викторовна"_s)},
         {"a spouse who lives elsewhere", Wife,
