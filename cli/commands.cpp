@@ -11,6 +11,7 @@
 #include "export/transliteration.h"
 #include "model/catalogue.h"
 #include "model/check_rules.h"
+#include "model/component_name.h"
 #include "model/date_text.h"
 #include "model/document_file.h"
 #include "model/family_check.h"
@@ -121,7 +122,7 @@ int runExport(const QStringList &arguments, const QStringList &options, Output &
         // (columns, layout, drawing), has them made first.
         documents.append(exportDocument(questionnaire, {.latin = latin, .rowsOnDemand = html}));
         travellers.push_back({documents.back().traveller,
-                              dateText(questionnaire.field("dtpBirthday").date()), file});
+                              dateText(questionnaire.field("dtpBirthday"_component).date()), file});
     }
     // One traveller alone is the copy of today.
     if (html) {

@@ -7,6 +7,7 @@
 #include "gui/page_control.h"
 #include "model/catalogue.h"
 #include "model/check_rules.h"
+#include "model/component_name.h"
 #include "model/family_folder.h"
 #include "model/questionnaire.h"
 
@@ -301,7 +302,8 @@ namespace {
 // The current questionnaire's file: the save dialog's file name.
 QString currentFileOf(const QWidget &window)
 {
-    const auto *dialog = window.findChild<const FileDialog *>(QStringLiteral("SaveDialog1"));
+    const auto *dialog = window.findChild<const FileDialog *>(
+        QString::fromLatin1("SaveDialog1"_component));
     return dialog ? dialog->fileName() : QString();
 }
 
