@@ -5,6 +5,7 @@
 
 #include "tests/cli/cli_process.h"
 #include "tests/cli/family_files.h"
+#include "tests/support/html_problems.h"
 #include "tests/support/printed_copy.h"
 
 #include <QFileInfo>
@@ -135,6 +136,7 @@ TEST(CliFamilyExport, OneHtmlHoldsEachTravellerFromANewPage)
     const QString copy = scratch.path(u"family.html"_s);
     run(QStringList{u"export"_s, u"--html"_s, copy} + files);
     const QString html = QString::fromUtf8(readBytes(copy));
+    EXPECT_EQ(testing::htmlProblems(readBytes(copy)), QStringList());
 
     const std::vector<testing::HtmlTable> lists = testing::listTablesOf(html);
     ASSERT_FALSE(lists.empty());
