@@ -3,6 +3,7 @@
 // names both files and both fields; files that do not name each other are
 // not compared.
 
+#include "model/catalogue.h"
 #include "model/date_text.h"
 #include "model/family_check.h"
 #include "model/questionnaire.h"
@@ -176,6 +177,28 @@ TEST_F(FamilyCheckTest, TravellersWhoDoNotNameEachOtherAreNotCompared)
     EXPECT_FALSE(namesEachOther(stranger, m_questionnaires[Wife]));
     const FamilyMember members[] = {m_members[Wife], {u"orlov.sha"_s, &stranger}};
     EXPECT_TRUE(checkFamily(members, Today).empty());
+}
+
+} // namespace
+
+namespace {
+
+// What the next member's questionnaire takes is said by the catalogue's rows.
+TEST(FamilyShare, AFamilySharesItsHomeAndPhonesAndIsOfferedTheSurname)
+{
+    QStringList kept, offered;
+    for (const CatalogueEntry &entry : catalogue()) {
+        if (entry.family == FamilyShare::None)
+            continue;
+        EXPECT_EQ(entry.tag, DocumentTag) << entry.name;
+        EXPECT_EQ(entry.kind, ComponentKind::LabeledEdit) << entry.name;
+        (entry.family == FamilyShare::Kept ? kept : offered)
+            .append(QString::fromLatin1(entry.name));
+    }
+    EXPECT_EQ(kept,
+              (QStringList{u"lbedHomeIndex"_s, u"lbedHomeAddress"_s, u"lbedRealIndex"_s,
+                           u"lbedRealAddress"_s, u"lbedRealPhone"_s, u"lbedRegisterPhone"_s}));
+    EXPECT_EQ(offered, QStringList{u"lbedSurname"_s});
 }
 
 } // namespace
