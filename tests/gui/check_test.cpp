@@ -132,7 +132,10 @@ TEST_F(CheckTest, TheMenuItemFollowsPrintWithF7AndALetterOfItsOwn)
     ASSERT_GE(print, 0);
     ASSERT_GT(check, print);
     EXPECT_FALSE(actions[check - 1]->isSeparator());
-    EXPECT_TRUE(actions[check + 1]->isSeparator());
+    // Only the next member's questionnaire comes between it and the separator.
+    ASSERT_LT(check + 2, actions.size());
+    EXPECT_EQ(actions[check + 1]->text(), u"Анкета члена &семьи..."_s);
+    EXPECT_TRUE(actions[check + 2]->isSeparator());
     EXPECT_EQ(actions[check]->shortcut(), QKeySequence(Qt::Key_F7));
     EXPECT_EQ(window->components().size(), 157u);
 }
