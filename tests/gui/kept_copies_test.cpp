@@ -5,6 +5,7 @@
 // version that Save keeps of the file it replaces, and a state folder that
 // cannot be written.
 
+#include "gui/document_commands.h"
 #include "gui/file_status.h"
 #include "gui/restore_window.h"
 #include "model/draft_keeper.h"
@@ -13,6 +14,8 @@
 #include "tests/gui/window_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -20,6 +23,13 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+
+#include <sys/resource.h>
 
 namespace anketer::testing {
 namespace {
@@ -288,6 +298,123 @@ TEST_F(KeptCopiesTest, TwoWindowsNeverTakeEachOthersDrafts)
     second.guarded([&] { second.restoreCopy(held); });
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_EQ(second.questionnaire().field("lbedSurname").text(), QString());
+}
+
+// When no draft can hold what is typed, Exit and the close box ask before it
+// is thrown away, and No keeps the window; a close from a signal or the end
+// of the session asks nothing (the draft was tried).
+TEST_F(KeptCopiesTest, ExitAndTheCloseBoxAskOnlyWhenNoDraftCanHoldTheTyping)
+{
+    const QString question =
+        u"Изменения в анкете не сохранены, и черновик сохранить нельзя. Выйти без них? | "_qs +
+        applicationTitle();
+    const auto exitCommand = [this] {
+        window->findChild<QAction *>(u"miExit"_qs)->trigger();
+        return !window->isVisible();
+    };
+    const auto closeBox = [this] {
+        // As the window system delivers it: sendEvent would make it not spontaneous.
+        QCloseEvent event;
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(window.get(), &event);
+        return event.isAccepted();
+    };
+    const struct {
+        const char *what;
+        std::function<bool()> close;
+    } ways[] = {{"Exit", exitCommand}, {"the close box", closeBox}};
+    for (const auto &way : ways) {
+        restart();
+        type("lbedSurname", u"Иванов"_qs);
+        // Drafts can be kept: nothing is asked.
+        dialogs.questions.clear();
+        EXPECT_TRUE(window->documents().mayClose()) << way.what;
+        EXPECT_TRUE(dialogs.questions.isEmpty()) << way.what;
+
+        // A file where the folder should be: no user can make the folder there.
+        QDir(stateFolder()).removeRecursively();
+        QFile blocker(stateFolder());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        type("lbedName", u"Иван"_qs);
+        dialogs.answers = {false};
+        EXPECT_FALSE(way.close()) << way.what;
+        EXPECT_EQ(dialogs.questions, QStringList{question}) << way.what;
+        EXPECT_TRUE(window->isVisible()) << way.what;
+        EXPECT_EQ(window->questionnaire().field("lbedName").text(), u"Иван"_qs) << way.what;
+        dialogs.answers = {true};
+        EXPECT_TRUE(way.close()) << way.what;
+        EXPECT_EQ(dialogs.questions.size(), 2) << way.what;
+        window->show();
+        // A signal closes the window without a question.
+        window->close();
+        EXPECT_FALSE(window->isVisible()) << way.what;
+        EXPECT_EQ(dialogs.questions.size(), 2) << way.what;
+        QFile::remove(stateFolder());
+        dialogs.questions.clear();
+    }
+}
+
+// A draft whose window is gone, in a folder that takes no new file (full):
+// it is nobody's, so it is listed as a draft to open, not as another
+// window's, and it opens.
+TEST_F(KeptCopiesTest, ADraftNoLockCanBeMadeForIsNoOtherWindowsAndOpens)
+{
+    type("lbedSurname", u"Иванов"_qs);
+    window->drafts().flush();
+    const QByteArray typed = window->questionnaire().saveBytes();
+    restart(); // the first window's draft is let go with its lock
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit full{};
+            ::getrlimit(RLIMIT_FSIZE, &full);
+            full.rlim_cur = 0;
+            ::setrlimit(RLIMIT_FSIZE, &full);
+            RestoreWindow *restoring = openRestoreWindow();
+            EXPECT_EQ(rows(*restoring),
+                      QStringList{u"Иванов | (файла нет) | Несохранённый черновик"_qs});
+            auto *open = restoring->findChild<QPushButton *>(u"btOpen"_qs);
+            EXPECT_TRUE(open->isEnabled());
+            QTest::mouseClick(open, Qt::LeftButton);
+            EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+            EXPECT_EQ(window->questionnaire().saveBytes(), typed);
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(draftFiles().size(), 1) << "the draft stays where it was";
+}
+
+// A draft that another window holds: its row's buttons are off; and one
+// that another window took after the list was shown stays on Удалить → Да.
+TEST_F(KeptCopiesTest, ADraftAnotherWindowHoldsIsNeitherOpenedNorDeleted)
+{
+    type("lbedSurname", u"Иванов"_qs);
+    window->drafts().flush();
+    {
+        MainWindow second(dialogs);
+        second.keepCopiesIn(stateFolder());
+        second.findChild<QAction *>(u"miRestore"_qs)->trigger();
+        auto *restoring = second.findChild<RestoreWindow *>();
+        ASSERT_NE(restoring, nullptr);
+        EXPECT_EQ(rows(*restoring),
+                  QStringList{u"Иванов | (файла нет) | Несохранённый черновик другого окна"_qs});
+        EXPECT_FALSE(restoring->findChild<QPushButton *>(u"btOpen"_qs)->isEnabled());
+        EXPECT_FALSE(restoring->findChild<QPushButton *>(u"btDelete"_qs)->isEnabled());
+    }
+
+    dialogs.answers = {true};
+    press(Qt::Key_N, Qt::ControlModifier); // Иванов's draft is let go
+    RestoreWindow *restoring = openRestoreWindow();
+    ASSERT_NE(restoring, nullptr);
+    ASSERT_EQ(restoring->copies().size(), 1u);
+    EXPECT_FALSE(restoring->copies()[0].held);
+    const std::unique_ptr<QLockFile> taken =
+        DraftStore(drafts()).claim(restoring->copies()[0].id);
+    ASSERT_NE(taken, nullptr);
+    dialogs.answers = {true};
+    QTest::mouseClick(restoring->findChild<QPushButton *>(u"btDelete"_qs), Qt::LeftButton);
+    EXPECT_EQ(draftFiles().size(), 1);
 }
 
 } // namespace
