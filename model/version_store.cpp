@@ -65,7 +65,11 @@ void VersionStore::prune(const QDateTime &now, const QString &spare) const
         if (!copy.id.isEmpty())
             versions.push_back(std::move(copy));
     sortNewestFirst(versions);
-    const QDateTime ahead = now.addDays(1);
+    // A version dated after the one just kept (by more than another
+    // process's keeping at the same moment) already existed when that one was
+    // kept: the clock ran ahead when it was set aside. Without one just kept,
+    // only a day ahead of now tells so.
+    const QDateTime ahead = spare.isEmpty() ? now.addDays(1) : copyIdTime(spare).addSecs(60);
     std::stable_partition(versions.begin(), versions.end(),
                           [&](const StoredCopy &copy) { return copy.time <= ahead; });
 

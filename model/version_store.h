@@ -38,8 +38,8 @@ public:
     QString keep(const QString &file, const QByteArray &bytes, QString *why = nullptr) const;
     // Drops the program's versions past the limits, as of now, oldest first;
     // the version spare (just kept) is never dropped. A version dated more
-    // than a day after now was kept while the clock ran ahead: it is older
-    // than every version dated before now.
+    // than a minute after spare (without spare: a day after now) was kept
+    // while the clock ran ahead: it is older than all the others.
     void prune(const QDateTime &now, const QString &spare = QString()) const;
     // Removes the version id (with its companion).
     void removeVersion(const QString &id) const;

@@ -59,11 +59,13 @@ void writeFileInPlace(const QString &path, const QByteArray &bytes)
 // A version as the program keeps it, set aside at when: its id holds the
 // time in microseconds, in UTC.
 QString plantVersion(const QString &folder, const QString &file, const QByteArray &bytes,
-                     const QDateTime &when)
+                     const QDateTime &when, int microseconds = 0)
 {
     static int made = 0;
-    const QString id = when.toUTC().toString(u"yyyyMMdd'T'HHmmsszzz"_qs) + u"000-"_qs +
-                       QString::number(0x10000000 + ++made, 16);
+    // The random part falls as the time rises: only the time tells the order.
+    const QString id = when.toUTC().toString(u"yyyyMMdd'T'HHmmsszzz"_qs) +
+                       QString::number(1000 + microseconds).mid(1) + u'-' +
+                       QString::number(0x1fffffff - ++made, 16);
     EXPECT_TRUE(isCopyId(id)) << id.toStdString();
     QDir().mkpath(folder);
     writeFile(QDir(folder).filePath(id + u".file"_qs), file.toUtf8());
@@ -140,12 +142,12 @@ TEST_F(VersionStoreTest, VersionsPastTheLimitsGoOldestFirstAndForeignFilesStay)
         const VersionStore versions(path,
                                     {.perFile = 1000, .days = 99999, .totalBytes = 1LL << 30});
         const QDateTime now = QDateTime::currentDateTime();
-        // The oldest 15 were set aside more than 100 days ago, a second
-        // apart; the newest 10 now, one after another, most within one
-        // millisecond. Their files' times all say now, and tell nothing.
+        // The oldest 15 were set aside 100 days ago, within one millisecond;
+        // the newest 10 now, one after another. Their files' times all say
+        // now, and tell nothing.
+        const QDateTime longAgo = now.addDays(-100);
         for (int i = 0; i < 15; ++i)
-            plantVersion(path, u"/f.sha"_qs, withSurname(QString::number(i)),
-                         now.addDays(-100).addSecs(i - 15));
+            plantVersion(path, u"/f.sha"_qs, withSurname(QString::number(i)), longAgo, i);
         for (int i = 15; i < 25; ++i)
             ASSERT_FALSE(versions.keep(u"/f.sha"_qs, withSurname(QString::number(i))).isEmpty());
         const QString foreign = QDir(path).filePath(u"mine.txt"_qs);
@@ -167,29 +169,46 @@ TEST_F(VersionStoreTest, VersionsPastTheLimitsGoOldestFirstAndForeignFilesStay)
     }
 }
 
-// A clock that ran a year ahead while twenty versions were kept: each
-// version kept after it was set right stays, and the ones dated ahead go
-// first, as they are older than any of them.
+// A clock that ran ahead, by a year or by an hour, while twenty versions
+// were kept: each version kept after it was set right stays, and the ones
+// dated ahead go first, as they are older than any of them.
 TEST_F(VersionStoreTest, VersionsKeptWhileTheClockRanAheadPushNoNewOneOut)
 {
-    const QDateTime ahead = QDateTime::currentDateTime().addYears(1);
-    for (int i = 0; i < 20; ++i) {
-        const QString id = plantVersion(folder(), file(), withSurname(u"ahead %1"_qs.arg(i)),
-                                        ahead.addSecs(i));
-        QFile copy(QDir(folder()).filePath(id + u".sha"_qs));
-        ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(copy.setFileTime(ahead, QFileDevice::FileModificationTime));
+    const struct {
+        const char *what;
+        qint64 seconds;
+        int aheadLeft; // the newest of the ones ahead that are left
+        int realLeft;  // the newest of the real ones that are left
+    } cases[] = {
+        {"a year", 366 * 24 * 3600, 17, 3},
+        {"an hour", 3600, 17, 3},
+        // Within a minute: as if another process kept them at the same
+        // moment; the one just kept still stays, past the limit.
+        {"half a minute", 30, 20, 1},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir here;
+        const QString path = here.filePath(u"versions"_qs);
+        const QDateTime ahead = QDateTime::currentDateTime().addSecs(c.seconds);
+        for (int i = 0; i < 20; ++i) {
+            const QString id = plantVersion(path, file(), withSurname(u"ahead %1"_qs.arg(i)),
+                                            ahead.addSecs(i));
+            QFile copy(QDir(path).filePath(id + u".sha"_qs));
+            ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(copy.setFileTime(ahead, QFileDevice::FileModificationTime));
+        }
+        const VersionStore versions(path);
+        writeFile(file(), withSurname(u"real 0"_qs));
+        for (int i = 1; i <= 3; ++i)
+            versions.save(file(), withSurname(u"real %1"_qs.arg(i)), nullptr, nullptr);
+        // Listed by their own dates: the ones ahead on top.
+        QStringList expected;
+        for (int i = 19; i >= 20 - c.aheadLeft; --i)
+            expected.append(u"ahead %1"_qs.arg(i));
+        for (int i = 2; i > 2 - c.realLeft; --i)
+            expected.append(u"real %1"_qs.arg(i));
+        EXPECT_EQ(travellers(versions.list()), expected) << c.what;
     }
-    const VersionStore versions(folder());
-    writeFile(file(), withSurname(u"real 0"_qs));
-    for (int i = 1; i <= 3; ++i)
-        versions.save(file(), withSurname(u"real %1"_qs.arg(i)), nullptr, nullptr);
-    // Listed by their own dates: the ones ahead on top.
-    QStringList expected;
-    for (int i = 19; i >= 3; --i)
-        expected.append(u"ahead %1"_qs.arg(i));
-    expected += {u"real 2"_qs, u"real 1"_qs, u"real 0"_qs};
-    EXPECT_EQ(travellers(versions.list()), expected);
 }
 
 // Saves that fail keep no version, so they push none of the real ones out;
