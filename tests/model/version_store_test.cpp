@@ -20,6 +20,10 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <set>
+#include <thread>
+#include <vector>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,6 +171,42 @@ TEST_F(VersionStoreTest, VersionsPastTheLimitsGoOldestFirstAndForeignFilesStay)
         // No companion is left without its version.
         EXPECT_EQ(QDir(path).entryList({u"*.file"_qs}, QDir::Files).size(), c.kept) << c.what;
     }
+}
+
+// Ids made in a burst, as a loop of saves makes them, by threads at once:
+// each sorts after the one its thread made before, no two tell the same
+// time, and each tells the time it was made.
+TEST(CopyIdTest, IdsMadeInABurstSortInTheOrderTheyWereMade)
+{
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
+    std::vector<QStringList> made(4);
+    {
+        std::vector<std::thread> threads;
+        for (QStringList &ids : made)
+            threads.emplace_back([&ids] {
+                for (int i = 0; i < 5000; ++i)
+                    ids.append(newCopyId());
+            });
+        for (std::thread &thread : threads)
+            thread.join();
+    }
+    std::set<QString> times;
+    for (const QStringList &ids : made) {
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            ASSERT_TRUE(isCopyId(ids[i])) << str(ids[i]);
+            if (i > 0) {
+                ASSERT_GT(ids[i], ids[i - 1]);
+            }
+            EXPECT_TRUE(times.insert(ids[i].left(21)).second) << str(ids[i]);
+        }
+    }
+    const QDateTime last = copyIdTime(made[0].last());
+    EXPECT_GE(last, before);
+    EXPECT_LE(last, QDateTime::currentDateTime());
+    // An id of the earlier form, in milliseconds and local time.
+    EXPECT_EQ(copyIdTime(u"20260301T101530250-1abcdef0"_qs),
+              QDateTime(QDate(2026, 3, 1), QTime(10, 15, 30, 250)));
+    EXPECT_FALSE(copyIdTime(u"photo"_qs).isValid());
 }
 
 // A clock that ran ahead, by a year or by an hour, while twenty versions
