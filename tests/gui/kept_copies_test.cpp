@@ -357,8 +357,8 @@ TEST_F(KeptCopiesTest, ExitAndTheCloseBoxAskOnlyWhenNoDraftCanHoldTheTyping)
 
 // A draft whose window is gone, in a folder that takes no new file (full):
 // it is nobody's, so it is listed as a draft to open, not as another
-// window's, and it opens.
-TEST_F(KeptCopiesTest, ADraftNoLockCanBeMadeForIsNoOtherWindowsAndOpens)
+// window's; it opens, and it can be deleted.
+TEST_F(KeptCopiesTest, ADraftNoLockCanBeMadeForIsNoOtherWindowsAndOpensAndGoes)
 {
     type("lbedSurname", u"Иванов"_qs);
     window->drafts().flush();
@@ -379,10 +379,17 @@ TEST_F(KeptCopiesTest, ADraftNoLockCanBeMadeForIsNoOtherWindowsAndOpens)
             QTest::mouseClick(open, Qt::LeftButton);
             EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
             EXPECT_EQ(window->questionnaire().saveBytes(), typed);
+            // It stays where it was, and it can be deleted.
+            restoring = openRestoreWindow();
+            EXPECT_EQ(rows(*restoring),
+                      QStringList{u"Иванов | (файла нет) | Несохранённый черновик"_qs});
+            dialogs.answers = {true};
+            QTest::mouseClick(restoring->findChild<QPushButton *>(u"btDelete"_qs),
+                              Qt::LeftButton);
+            EXPECT_TRUE(draftFiles().isEmpty());
             std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(draftFiles().size(), 1) << "the draft stays where it was";
 }
 
 // A draft that another window holds: its row's buttons are off; and one
