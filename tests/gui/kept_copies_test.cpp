@@ -12,12 +12,14 @@
 #include "model/state_folder.h"
 #include "model/version_store.h"
 #include "tests/gui/window_fixture.h"
+#include "tests/support/hostile_files.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -260,6 +262,29 @@ TEST_F(KeptCopiesTest, AForeignFileIsListedAsUnreadableAndLeftAlone)
     }
     EXPECT_TRUE(QFile::exists(foreign));
     EXPECT_EQ(window->versions()->list(false).size(), 21u); // 20 of a.sha and the foreign file
+}
+
+// A questionnaire over the versions' 200 MB gets no version, and the status
+// bar says so; the save itself goes on.
+TEST_F(KeptCopiesTest, AFileOverTheVersionsLimitIsSavedAndTheStatusBarSaysSo)
+{
+    const QByteArray large = millionLongFriendRows();
+    ASSERT_GT(large.size(), 200 * 1024 * 1024);
+    const QString file = path("large.sha");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(large), large.size());
+    }
+    dialogs.files = {file};
+    window->findChild<QAction *>(u"miOpen"_qs)->trigger();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+    type("lbedSurname", u"Иванов"_qs);
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+    EXPECT_EQ(str(message()), "Прежняя версия файла не сохранена: файл больше 200 МБ");
+    EXPECT_TRUE(window->versions()->list(false).empty());
+    EXPECT_EQ(QFileInfo(file).size(), window->questionnaire().saveBytes().size());
 }
 
 TEST_F(KeptCopiesTest, AStateFolderThatCannotBeWrittenIsToldOnceAndSavingGoesOn)
