@@ -12,6 +12,7 @@
 #include "model/state_folder.h"
 #include "model/version_store.h"
 #include "tests/gui/window_fixture.h"
+#include "tests/support/half_written_save.h"
 #include "tests/support/hostile_files.h"
 
 #include <QAction>
@@ -212,6 +213,31 @@ TEST_F(KeptCopiesTest, NewThenSaveOverAnOpenedFileKeepsTheOldBytesAsAVersion)
     // Saving the same bytes again keeps no second copy of them.
     press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(window->versions()->list(false).size(), 1u);
+}
+
+// A save in place of the opened file was cut short after it was opened
+// here, leaving half-written bytes: the next Save puts the old bytes back
+// before it keeps them as the earlier version, and says so.
+TEST_F(KeptCopiesTest, SaveAfterASaveCutShortKeepsTheRealOldContent)
+{
+    type("lbedSurname", u"Иванов"_qs);
+    dialogs.files = {path("client.sha")};
+    press(Qt::Key_S, Qt::ControlModifier);
+    const QByteArray ivanov = readAll(path("client.sha"));
+    leaveOldBytesAside(path("client.sha"), ivanov);
+    {
+        QFile file(path("client.sha"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.write("half-written"));
+    }
+    type("lbedName", u"Иван"_qs);
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+    EXPECT_TRUE(message().startsWith(u"Сохранение файла"_qs)) << str(message());
+    EXPECT_EQ(readAll(path("client.sha")), window->questionnaire().saveBytes());
+    const std::vector<StoredCopy> kept = window->versions()->list();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readAll(kept[0].path), ivanov);
 }
 
 TEST_F(KeptCopiesTest, ADraftOrVersionIsDeletedFromTheListAfterAQuestion)
