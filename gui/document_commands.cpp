@@ -225,7 +225,8 @@ void DocumentCommands::restoreCopy(const StoredCopy &copy)
         // folder refuses (full, read-only) is nobody's: it is put on screen
         // and goes on as a new draft once drafts can be written again.
         bool held = true;
-        if (!m_drafts->store() || (!(lock = m_drafts->store()->claim(copy.id, nullptr, &held)) && held))
+        if (!m_drafts->store() ||
+            (!(lock = m_drafts->store()->claim(copy.id, nullptr, &held)) && held))
             throw EFOpenError(
                 QStringLiteral("Cannot open file \"%1\". Another running copy keeps it")
                     .arg(QDir::toNativeSeparators(copy.path)));

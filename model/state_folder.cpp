@@ -56,10 +56,10 @@ QString newCopyId()
     // process: the copies it keeps sort in the order they were made, also
     // within one millisecond and across a change of the clocks' hour.
     static std::atomic<qint64> last{0};
-    const qint64 clock = std::max<qint64>(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-               .count());
+    const qint64 clock =
+        std::max<qint64>(0, std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count());
     qint64 previous = last.load();
     qint64 stamp = std::max(clock, previous + 1);
     while (!last.compare_exchange_weak(previous, stamp))

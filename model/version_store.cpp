@@ -30,7 +30,8 @@ QString VersionStore::keep(const QString &file, const QByteArray &bytes, QString
     if (bytes.size() > m_limits.totalBytes) {
         if (why)
             *why = QStringLiteral("файл больше %1 МБ")
-                       .arg(QLocale::c().toString(double(m_limits.totalBytes) / (1024 * 1024), 'f', 0));
+                       .arg(QLocale::c().toString(double(m_limits.totalBytes) / (1024 * 1024), 'f',
+                                                  0));
         return {};
     }
     std::vector<StoredCopy> earlier;

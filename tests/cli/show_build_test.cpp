@@ -153,11 +153,11 @@ TEST(CliNew, NewAndBuildOverAFileKeepWhatTheyReplaceAsAVersion)
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
             process.setProcessEnvironment(environment);
-            process.start(QStringLiteral(ANKETER_CLI),
-                          QStringList{QString::fromLatin1(c.command)} + c.arguments +
-                              QStringList{target});
+            process.start(QStringLiteral(ANKETER_CLI), QStringList{QString::fromLatin1(c.command)} +
+                                                           c.arguments + QStringList{target});
             EXPECT_TRUE(process.waitForFinished(-1)) << c.command;
-            EXPECT_EQ(process.exitCode(), 0) << c.command << process.readAllStandardError().toStdString();
+            EXPECT_EQ(process.exitCode(), 0)
+                << c.command << process.readAllStandardError().toStdString();
             return VersionStore(state.filePath(QStringLiteral("anketer/versions"))).list();
         };
         EXPECT_TRUE(run().empty()) << c.command << ": nothing was replaced";

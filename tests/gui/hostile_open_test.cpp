@@ -3,10 +3,10 @@
 // file name as they were; an accepted one is shown as the questionnaire
 // itself loads it.
 
-#include "tests/support/hostile_files.h"
 #include "gui/list_view.h"
 #include "model/draft_keeper.h"
 #include "tests/gui/window_fixture.h"
+#include "tests/support/hostile_files.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

@@ -435,8 +435,7 @@ TEST_F(KeptCopiesTest, ADraftNoLockCanBeMadeForIsNoOtherWindowsAndOpensAndGoes)
             EXPECT_EQ(rows(*restoring),
                       QStringList{u"Иванов | (файла нет) | Несохранённый черновик"_qs});
             dialogs.answers = {true};
-            QTest::mouseClick(restoring->findChild<QPushButton *>(u"btDelete"_qs),
-                              Qt::LeftButton);
+            QTest::mouseClick(restoring->findChild<QPushButton *>(u"btDelete"_qs), Qt::LeftButton);
             EXPECT_TRUE(draftFiles().isEmpty());
             std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
         },
@@ -467,8 +466,7 @@ TEST_F(KeptCopiesTest, ADraftAnotherWindowHoldsIsNeitherOpenedNorDeleted)
     ASSERT_NE(restoring, nullptr);
     ASSERT_EQ(restoring->copies().size(), 1u);
     EXPECT_FALSE(restoring->copies()[0].held);
-    const std::unique_ptr<QLockFile> taken =
-        DraftStore(drafts()).claim(restoring->copies()[0].id);
+    const std::unique_ptr<QLockFile> taken = DraftStore(drafts()).claim(restoring->copies()[0].id);
     ASSERT_NE(taken, nullptr);
     dialogs.answers = {true};
     QTest::mouseClick(restoring->findChild<QPushButton *>(u"btDelete"_qs), Qt::LeftButton);

@@ -231,8 +231,8 @@ TEST_F(VersionStoreTest, VersionsKeptWhileTheClockRanAheadPushNoNewOneOut)
         const QString path = here.filePath(u"versions"_qs);
         const QDateTime ahead = QDateTime::currentDateTime().addSecs(c.seconds);
         for (int i = 0; i < 20; ++i) {
-            const QString id = plantVersion(path, file(), withSurname(u"ahead %1"_qs.arg(i)),
-                                            ahead.addSecs(i));
+            const QString id =
+                plantVersion(path, file(), withSurname(u"ahead %1"_qs.arg(i)), ahead.addSecs(i));
             QFile copy(QDir(path).filePath(id + u".sha"_qs));
             ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
             ASSERT_TRUE(copy.setFileTime(ahead, QFileDevice::FileModificationTime));
