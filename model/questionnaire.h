@@ -23,7 +23,7 @@ class EntryLists;
 class FieldObserver {
 public:
     virtual ~FieldObserver() = default;
-    virtual void valueChanged(Field &) {} // text, date, spin value, check, combo index
+    virtual void valueChanged(Field &) {}   // text, date, spin value, check, combo index
     virtual void enabledChanged(Field &) {}
     virtual void captionChanged(Field &) {}
     virtual void rowsAboutToBeInserted(Field &, qsizetype /*first*/, qsizetype /*last*/) {}

@@ -23,7 +23,8 @@ void makePrivateFolder(const QString &folder);
 void writePrivateFile(const QString &path, const QByteArray &bytes);
 
 // The names of a stored copy's files: "<id>.sha" and beside it "<id>.file"
-// (the path of the questionnaire file it belongs to, UTF-8), and for a draft
+// (the path of the questionnaire file it belongs to, its bytes exactly as the
+// system holds them), and for a draft
 // "<id>.lock". An id is the time it was made, in microseconds and UTC, never
 // the same twice in one process, and a random part, so that names sort by age
 // and never collide. Ids made before held milliseconds in local time.
