@@ -304,6 +304,20 @@ TEST_F(VersionStoreTest, AnInterruptedSaveIsUndoneBeforeTheVersionIsKept)
     EXPECT_EQ(contentsOf(file()), withSurname(u"Сидоров"_qs));
 }
 
+// Save As over a file that is no questionnaire (a name chosen by mistake):
+// its version holds all of it, not only as much as Open reads to refuse it.
+TEST_F(VersionStoreTest, AFileThatIsNoQuestionnaireIsKeptWhole)
+{
+    const QByteArray notes = QByteArray("Notes for the embassy\n").repeated(200);
+    writeFile(file(), notes);
+    const VersionStore versions(folder());
+    versions.save(file(), withSurname(u"Петров"_qs), nullptr, nullptr);
+    const std::vector<StoredCopy> listed = versions.list();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(contentsOf(listed[0].path), notes);
+    EXPECT_FALSE(listed[0].readable());
+}
+
 // A questionnaire larger than the folder's limit gets no version, and the
 // save says why.
 TEST_F(VersionStoreTest, AFileOverTheLimitGetsNoVersionAndTheSaveSaysSo)
