@@ -16,6 +16,8 @@
 #include "model/document_file.h"
 #include "model/family_check.h"
 #include "model/questionnaire.h"
+#include "model/state_folder.h"
+#include "model/version_store.h"
 #include "store/console.h"
 #include "store/visible_text.h"
 
@@ -60,22 +62,37 @@ int runCheck(const QStringList &arguments, const QStringList &, Output &out, Out
     return 0;
 }
 
+// Writes a questionnaire as the window's Save does: what the file held is
+// kept as an earlier version once the new content is written; that it could
+// not be kept, or that a save of the file cut short was undone first, is
+// told on standard error.
+void saveQuestionnaire(const QString &path, const QByteArray &bytes, Output &err)
+{
+    QString notice;
+    QString why;
+    VersionStore(QDir(stateFolder()).filePath(u"versions"_qs)).save(path, bytes, &notice, &why);
+    if (!notice.isEmpty())
+        err.write(notice.toUtf8() + '\n');
+    if (!why.isEmpty())
+        err.write(QStringLiteral("Прежняя версия файла не сохранена: %1\n").arg(why).toUtf8());
+}
+
 // The program's start runs New before anything can be saved.
-int runNew(const QStringList &arguments, const QStringList &, Output &, Output &)
+int runNew(const QStringList &arguments, const QStringList &, Output &, Output &err)
 {
     Questionnaire questionnaire;
     questionnaire.newQuestionnaire();
-    writeFileAtomically(arguments[0], questionnaire.saveBytes());
+    saveQuestionnaire(arguments[0], questionnaire.saveBytes(), err);
     return 0;
 }
 
-int runBuild(const QStringList &arguments, const QStringList &, Output &, Output &)
+int runBuild(const QStringList &arguments, const QStringList &, Output &, Output &err)
 {
     const QJsonObject fields = parseQuestionnaireJson(readFileBytes(arguments[0]), arguments[0]);
     Questionnaire questionnaire;
     questionnaire.newQuestionnaire();
     applyQuestionnaireJson(questionnaire, fields);
-    writeFileAtomically(arguments[1], questionnaire.saveBytes());
+    saveQuestionnaire(arguments[1], questionnaire.saveBytes(), err);
     return 0;
 }
 

@@ -239,6 +239,11 @@ bool MainWindow::commitPendingTyping()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // The close box asks as Exit does; a signal or the session's end do not.
+    if (event->spontaneous() && !m_documents->mayClose()) {
+        event->ignore();
+        return;
+    }
     m_documents->closing();
     event->accept();
 }
