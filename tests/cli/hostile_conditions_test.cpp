@@ -218,19 +218,24 @@ TEST(CliFileSizeLimit, FailsTheWriteNotTheToolAndKeepsTheOldFile)
     const QString target = scratch.write(QStringLiteral("q.sha"), Old);
     const QString twin = scratch.path(QStringLiteral("twin.sha"));
     const QString fresh = scratch.path(QStringLiteral("fresh.sha"));
-    const auto build = [&](const QString &out) {
+    const auto build = [&](const QString &out, const QByteArray &error) {
         const RawRun run =
             runRaw({"build", native(SamplePath), native(out)}, [] { limit(RLIMIT_FSIZE, 100); });
         EXPECT_TRUE(run.exited(1)) << run;
-        EXPECT_EQ(run.err, "Stream write error. File too large.\n") << run;
+        EXPECT_EQ(run.err, error) << run;
         EXPECT_TRUE(run.out.isEmpty());
     };
+    const QByteArray tooLarge = "Stream write error. File too large.\n";
 
-    build(target); // replaced through a temporary file
+    build(target, tooLarge); // replaced through a temporary file
     EXPECT_EQ(readBytes(target), Old);
     ASSERT_EQ(::link(native(target).constData(), native(twin).constData()), 0);
-    build(target); // written in place, for the second name
-    build(fresh);  // made new
+    // Written in place, for the second name: the record of the old bytes,
+    // which tells what is written, is already past the limit.
+    build(target, "Cannot create file \"" + native(target) +
+                      "\". Its old content cannot be kept while it is written in place: File "
+                      "too large.\n");
+    build(fresh, tooLarge); // made new
     EXPECT_EQ(readBytes(target), Old);
     EXPECT_EQ(readBytes(twin), Old);
     EXPECT_EQ(statOf(target).st_ino, statOf(twin).st_ino);
