@@ -239,8 +239,17 @@ bool findRecord(const QString &folder, const struct stat &info, const QByteArray
     }
     if (!found.record.valid() || !found.record.names(info, born))
         return false;
+    const QString copy = fileNameFromNative(found.copyPath);
+    if (::lstat(found.copyPath.constData(), &entry) != 0) {
+        found.problem = systemErrorText(errno);
+        return true;
+    }
+    if (!isOwnFile(copy)) {
+        found.problem = QStringLiteral("Its copy is not a file of the user's own");
+        return true;
+    }
     try {
-        found.old = readPrivateFile(fileNameFromNative(found.copyPath), found.record.oldSize + 1);
+        found.old = readPrivateFile(copy, found.record.oldSize + 1);
         if (found.old.size() != found.record.oldSize ||
             hashOf(found.old.constData(), found.old.size()) != found.record.oldHash)
             found.problem = systemErrorText(EIO);
