@@ -242,6 +242,62 @@ TEST(CliFileSizeLimit, FailsTheWriteNotTheToolAndKeepsTheOldFile)
     EXPECT_EQ(entriesOf(scratch.path(QString())), (QStringList{"q.sha", "twin.sha"}));
 }
 
+// Preloads the library into the tool, with the environment given; a
+// sanitizer's build lets it come before its own runtime.
+std::function<void()> preloading(const QByteArray &library,
+                                 const std::vector<std::pair<QByteArray, QByteArray>> &environment)
+{
+    return [=] {
+        ::setenv("LD_PRELOAD", library.constData(), 1);
+        QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+        sanitizer += QByteArray(sanitizer.isEmpty() ? "" : ":") + "verify_asan_link_order=0";
+        ::setenv("ASAN_OPTIONS", sanitizer.constData(), 1);
+        for (const auto &[name, value] : environment)
+            ::setenv(name.constData(), value.constData(), 1);
+    };
+}
+
+// A save replaces the file only once the new bytes are synced, and only while
+// the name still leads to the file it locked: a sync that fails (a failing
+// disk) and a file another program renames over the name meanwhile both fail
+// the save and leave what is under the name as it is, with no temporary file.
+TEST(CliSaveFaults, AFailedSyncOrANameTakenMeanwhileLeavesWhatIsThere)
+{
+    Scratch scratch;
+    const QString target = scratch.write(QStringLiteral("q.sha"), Old);
+    const QByteArray foreign = "FOREIGN FILE";
+    const QString other = scratch.path(QStringLiteral("other.sha"));
+    const struct {
+        const char *label;
+        QByteArray library;
+        QByteArray error;
+        QByteArray after;
+    } cases[] = {
+        {"a sync that fails", ANKETER_SHIM_FSYNC_FAILS,
+         "Stream write error. Input/output error.\n", Old},
+        {"a file renamed over the name", ANKETER_SHIM_NAME_TAKEN_BEFORE_RENAME,
+         "Cannot create file \"" + native(target) +
+             "\". Another program put a different file under its name meanwhile.\n",
+         foreign},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(target);
+        scratch.write(QStringLiteral("q.sha"), Old);
+        scratch.write(QStringLiteral("other.sha"), foreign);
+        const RawRun run =
+            runRaw({"build", native(SamplePath), native(target)},
+                   preloading(c.library, {{"ANKETER_TAKE_FROM", native(other)},
+                                          {"ANKETER_TAKE_TO", native(target)}}));
+        EXPECT_TRUE(run.exited(1)) << run;
+        EXPECT_EQ(run.err, c.error) << run;
+        EXPECT_EQ(readBytes(target), c.after);
+        QStringList left = entriesOf(scratch.path(QString()));
+        left.removeAll(QStringLiteral("other.sha"));
+        EXPECT_EQ(left, QStringList{QStringLiteral("q.sha")});
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Targets that are no regular files.
 
