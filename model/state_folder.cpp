@@ -338,8 +338,6 @@ void writePrivateFile(const QString &path, const QByteArray &bytes, int *systemE
             *systemError = error;
         throw EWriteError(QStringLiteral("Stream write error. %1").arg(systemErrorText(error)));
     };
-    if (::fchmod(fd, 0600) != 0)
-        fail(errno, true);
     if (!writeAll(fd, bytes.constData(), bytes.size(), true) || ::fsync(fd) != 0)
         fail(errno, false);
     if (::renameat(folder.get(), temporary.constData(), folder.get(), name.constData()) != 0)
