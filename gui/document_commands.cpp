@@ -189,8 +189,9 @@ void DocumentCommands::keepCopiesIn(const QString &wanted)
         QString why;
         stateFolder = copiesFolder(wanted, &why);
         if (stateFolder != wanted)
-            fallbackNote = QStringLiteral("Черновики и прежние версии сохраняются в папке \"%1\": %2")
-                               .arg(visibleText(stateFolder), why);
+            fallbackNote =
+                QStringLiteral("Черновики и прежние версии сохраняются в папке \"%1\": %2")
+                    .arg(visibleText(stateFolder), why);
     } catch (...) {
         // Nothing can hold them; each draft and version tells why it failed.
     }

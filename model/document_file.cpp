@@ -515,8 +515,7 @@ QByteArray readFile(const QString &path, ReadKind kind, QString *notice)
         raiseOpenError(path, ForeignFileReason);
 
     int error = 0;
-    if (!lockWithoutWaiting(file.get(), kind == ReadKind::Questionnaire ? LOCK_EX : LOCK_SH,
-                            error))
+    if (!lockWithoutWaiting(file.get(), kind == ReadKind::Questionnaire ? LOCK_EX : LOCK_SH, error))
         raiseOpenError(path, error == EWOULDBLOCK ? LockedReason : systemErrorText(error));
 
     // A save of the questionnaire cut short while it wrote the file in place

@@ -164,9 +164,8 @@ bool belongs(const Record &record, const QByteArray &old, const QByteArray &cont
                 blockHash(data + at, written - at) != writing.blocks[at / BlockSize])
                 continue;
             held = end == written ||
-                   (end <= oldSize &&
-                    std::memcmp(data + written, old.constData() + written, size_t(end - written)) ==
-                        0);
+                   (end <= oldSize && std::memcmp(data + written, old.constData() + written,
+                                                  size_t(end - written)) == 0);
         }
         if (!held)
             return false;
@@ -315,8 +314,8 @@ InPlaceCopy::InPlaceCopy(const QString &path, int fd, const struct stat &info,
     }
 
     const QByteArray record = RecordHeader + '\n' + QByteArray::number(quint64(info.st_dev)) +
-                              '\n' + QByteArray::number(quint64(info.st_ino)) + '\n' + born +
-                              '\n' + QByteArray::number(old.size()) + ' ' +
+                              '\n' + QByteArray::number(quint64(info.st_ino)) + '\n' + born + '\n' +
+                              QByteArray::number(old.size()) + ' ' +
                               hashOf(old.constData(), old.size()) + '\n' + writingLine(writing);
     // The state folder first; where it cannot hold the copy, the user's
     // private fallback folder.

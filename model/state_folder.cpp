@@ -106,7 +106,8 @@ QString folderProblem(const QByteArray &path, Walk walk, bool own = true)
             if (info.st_uid != user && info.st_uid != 0)
                 return QStringLiteral("The link \"%1\" belongs to another user").arg(shown(next));
             QByteArray target(PATH_MAX, '\0');
-            const ssize_t length = ::readlink(next.constData(), target.data(), size_t(target.size()));
+            const ssize_t length =
+                ::readlink(next.constData(), target.data(), size_t(target.size()));
             if (length < 0 || length >= target.size())
                 return systemErrorText(length < 0 ? errno : ENAMETOOLONG);
             target.resize(length);
@@ -234,11 +235,15 @@ QString fallbackFolder(bool make)
             continue;
         struct stat info;
         const QByteArray path = base + '/' + name;
-        if (::lstat(path.constData(), &info) == 0 && !S_ISDIR(info.st_mode)) {
-            // Another's entry under the name: one of the user's own beside it.
-        } else if (folderProblem(path, make ? Walk::Make : Walk::Look).isEmpty()) {
+        const bool taken = ::lstat(path.constData(), &info) == 0;
+        if (taken && S_ISDIR(info.st_mode) &&
+            folderProblem(path, make ? Walk::Make : Walk::Look).isEmpty())
             return fileNameFromNative(path);
-        }
+        if (!taken && make && folderProblem(path, Walk::Make).isEmpty())
+            return fileNameFromNative(path);
+        if (!taken)
+            continue;
+        // Another's entry under the name: one of the user's own beside it.
         const QByteArray own = ownFolderLike(base, name);
         if (!own.isEmpty())
             return fileNameFromNative(own);
@@ -261,7 +266,8 @@ QString copiesFolder(const QString &wanted, QString *why)
         if (!problem.isEmpty())
             raiseCreateError(wanted, problem);
         struct stat info;
-        if (::lstat(native.constData(), &info) == 0 && ::access(native.constData(), W_OK | X_OK) != 0)
+        if (::lstat(native.constData(), &info) == 0 &&
+            ::access(native.constData(), W_OK | X_OK) != 0)
             raiseCreateError(wanted, systemErrorText(errno));
         chosen = wanted;
     } catch (const Exception &error) {

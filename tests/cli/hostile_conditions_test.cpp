@@ -274,8 +274,8 @@ TEST(CliSaveFaults, AFailedSyncOrANameTakenMeanwhileLeavesWhatIsThere)
         QByteArray error;
         QByteArray after;
     } cases[] = {
-        {"a sync that fails", ANKETER_SHIM_FSYNC_FAILS,
-         "Stream write error. Input/output error.\n", Old},
+        {"a sync that fails", ANKETER_SHIM_FSYNC_FAILS, "Stream write error. Input/output error.\n",
+         Old},
         {"a file renamed over the name", ANKETER_SHIM_NAME_TAKEN_BEFORE_RENAME,
          "Cannot create file \"" + native(target) +
              "\". Another program put a different file under its name meanwhile.\n",
@@ -286,10 +286,9 @@ TEST(CliSaveFaults, AFailedSyncOrANameTakenMeanwhileLeavesWhatIsThere)
         QFile::remove(target);
         scratch.write(QStringLiteral("q.sha"), Old);
         scratch.write(QStringLiteral("other.sha"), foreign);
-        const RawRun run =
-            runRaw({"build", native(SamplePath), native(target)},
-                   preloading(c.library, {{"ANKETER_TAKE_FROM", native(other)},
-                                          {"ANKETER_TAKE_TO", native(target)}}));
+        const RawRun run = runRaw({"build", native(SamplePath), native(target)},
+                                  preloading(c.library, {{"ANKETER_TAKE_FROM", native(other)},
+                                                         {"ANKETER_TAKE_TO", native(target)}}));
         EXPECT_TRUE(run.exited(1)) << run;
         EXPECT_EQ(run.err, c.error) << run;
         EXPECT_EQ(readBytes(target), c.after);
@@ -856,8 +855,8 @@ TEST(CliStateFolderUsers, ARecordOfAnotherUserIsNeverActedOn)
         uid_t folderOwner;
         mode_t folderMode;
     } cases[] = {
-        {"a state folder others may write to", "shared", "root-home",
-         "shared/anketer/inplace", 65534, 0777},
+        {"a state folder others may write to", "shared", "root-home", "shared/anketer/inplace",
+         65534, 0777},
         {"the state folder of another user's home", "", "nobody-home",
          "nobody-home/.local/state/anketer/inplace", 65534, 0755},
         {"another user's files in a private state folder", "private", "root-home",
@@ -960,16 +959,16 @@ TEST(CliStateFolderUsers, NoStateFolderFallsBackToAPrivateFolder)
         ASSERT_EQ(::chown(native(owned).constData(), user, user), 0);
     ASSERT_EQ(::chmod(native(folder).constData(), 0555), 0);
 
-    const RawRun run =
-        runRaw({"build", native(copy.sample), native(target)},
-               [&] {
-                   ::unsetenv("XDG_STATE_HOME");
-                   ::setenv("HOME", "/nonexistent", 1);
-                   ::setenv("TMPDIR", native(temporary).constData(), 1);
-                   if (root)
-                       becomeNobody();
-               },
-               native(copy.tool));
+    const RawRun run = runRaw(
+        {"build", native(copy.sample), native(target)},
+        [&] {
+            ::unsetenv("XDG_STATE_HOME");
+            ::setenv("HOME", "/nonexistent", 1);
+            ::setenv("TMPDIR", native(temporary).constData(), 1);
+            if (root)
+                becomeNobody();
+        },
+        native(copy.tool));
     ::chmod(native(folder).constData(), 0755);
     EXPECT_TRUE(run.exited(0)) << run;
     EXPECT_EQ(readBytes(target), sampleBytes());

@@ -78,8 +78,9 @@ protected:
         struct stat info;
         if (::stat(QFile::encodeName(file).constData(), &info) != 0)
             return {};
-        const QString key =
-            QStringLiteral("%1-%2").arg(quint64(info.st_dev), 0, 16).arg(quint64(info.st_ino), 0, 16);
+        const QString key = QStringLiteral("%1-%2")
+                                .arg(quint64(info.st_dev), 0, 16)
+                                .arg(quint64(info.st_ino), 0, 16);
         QStringList found;
         for (const QString &folder : InPlaceCopy::folders())
             for (const QString &name : QDir(folder).entryList({key + u".*"_qs}, QDir::Files))

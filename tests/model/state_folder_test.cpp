@@ -129,8 +129,8 @@ TEST_F(StateFolderTest, FoldersAreTheUsersAloneWhateverTheUmask)
     ::umask(previous);
 
     EXPECT_EQ(contentsOf(file), fileHeader() + "new");
-    for (const char *folder : {"state", "state/anketer", "state/anketer/inplace", "made",
-                               "made/a", "made/a/b", "open"})
+    for (const char *folder :
+         {"state", "state/anketer", "state/anketer/inplace", "made", "made/a", "made/a/b", "open"})
         EXPECT_EQ(modeOf(path(folder)), 0700u) << folder;
     EXPECT_EQ(modeOf(path("readonly")), 0500u);
     ::chmod(native(path("readonly")).constData(), 0700);
@@ -149,34 +149,38 @@ TEST_F(StateFolderTest, FoldersOthersCanReachIntoAreRefused)
     };
     std::vector<Case> cases{
         {"a folder above open to all", [&] { ::chmod(native(path("all")).constData(), 0777); },
-         "all/anketer", QStringLiteral("Other users may write to the folder \"%1\"").arg(path("all"))},
+         "all/anketer",
+         QStringLiteral("Other users may write to the folder \"%1\"").arg(path("all"))},
         {"a folder above open to its group",
          [&] { ::chmod(native(path("group")).constData(), 0770); }, "group/anketer",
          QStringLiteral("Other users may write to the folder \"%1\"").arg(path("group"))},
         {"a shared folder with the sticky bit",
-         [&] { ::chmod(native(path("sticky")).constData(), 01777); }, "sticky/anketer", {}},
+         [&] { ::chmod(native(path("sticky")).constData(), 01777); },
+         "sticky/anketer",
+         {}},
         {"a link of the user's own to a sound folder",
          [&] {
              ::rmdir(native(path("linked")).constData());
              ::symlink(native(path("sound")).constData(), native(path("linked")).constData());
          },
-         "linked/anketer", {}},
+         "linked/anketer",
+         {}},
     };
     if (root) {
-        cases.push_back({"a folder of another user",
-                         [&] { ::chown(native(path("theirs")).constData(), 65534, 65534); },
-                         "theirs", QStringLiteral("The folder \"%1\" belongs to another user")
-                                       .arg(path("theirs"))});
-        cases.push_back({"a link of another user",
-                         [&] {
-                             ::rmdir(native(path("theirlink")).constData());
-                             ::symlink(native(path("sound")).constData(),
-                                       native(path("theirlink")).constData());
-                             ::lchown(native(path("theirlink")).constData(), 65534, 65534);
-                         },
-                         "theirlink/anketer",
-                         QStringLiteral("The link \"%1\" belongs to another user")
-                             .arg(path("theirlink"))});
+        cases.push_back(
+            {"a folder of another user",
+             [&] { ::chown(native(path("theirs")).constData(), 65534, 65534); }, "theirs",
+             QStringLiteral("The folder \"%1\" belongs to another user").arg(path("theirs"))});
+        cases.push_back(
+            {"a link of another user",
+             [&] {
+                 ::rmdir(native(path("theirlink")).constData());
+                 ::symlink(native(path("sound")).constData(),
+                           native(path("theirlink")).constData());
+                 ::lchown(native(path("theirlink")).constData(), 65534, 65534);
+             },
+             "theirlink/anketer",
+             QStringLiteral("The link \"%1\" belongs to another user").arg(path("theirlink"))});
     }
     for (const char *folder : {"all", "group", "sticky", "linked", "sound", "theirs", "theirlink"})
         ASSERT_TRUE(QDir().mkdir(path(folder)));
@@ -185,9 +189,9 @@ TEST_F(StateFolderTest, FoldersOthersCanReachIntoAreRefused)
         c.arrange();
         const QString folder = path(c.folder);
         EXPECT_EQ(createErrorOf([&] { makePrivateFolder(folder); }),
-                  c.reason.isEmpty() ? QStringLiteral("no error")
-                                     : QStringLiteral("Cannot create file \"%1\". %2")
-                                           .arg(folder, c.reason));
+                  c.reason.isEmpty()
+                      ? QStringLiteral("no error")
+                      : QStringLiteral("Cannot create file \"%1\". %2").arg(folder, c.reason));
         EXPECT_EQ(isPrivateFolder(folder), c.reason.isEmpty());
         QString why;
         const ScopedVariable temporary("TMPDIR", native(path("tmp")));
@@ -325,9 +329,9 @@ TEST_F(StateFolderTest, LinksAndOtherUsersFilesAreNeitherReadNorReplacedNorRemov
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), file);
     for (const QString &name : foreign)
         EXPECT_EQ(contentsOf(name), old);
-    EXPECT_EQ(createErrorOf([&] { writePrivateFile(link, "draft"); }),
-              QStringLiteral("Cannot create file \"%1\". It is not a file of the user's own")
-                  .arg(link));
+    EXPECT_EQ(
+        createErrorOf([&] { writePrivateFile(link, "draft"); }),
+        QStringLiteral("Cannot create file \"%1\". It is not a file of the user's own").arg(link));
     EXPECT_EQ(contentsOf(file), mixed);
     // The half-written save is still put back by a read of the file itself.
     EXPECT_EQ(readQuestionnaireFile(file), old);
