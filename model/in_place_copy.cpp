@@ -28,6 +28,8 @@ constexpr qint64 BlockSize = 4096;
 // A record tells a line of hashes for each save; far less than this even for
 // the largest questionnaire.
 constexpr qint64 RecordLimit = 64LL << 20;
+// No file this program writes comes near it; a record telling more is damaged.
+constexpr qint64 SizeLimit = 1LL << 48;
 
 QString shownPath(const QString &path)
 {
@@ -118,14 +120,14 @@ Record parseRecord(const QByteArray &text)
     if (old.size() != 2 || old[1].size() != 64)
         return {};
     record.oldSize = old[0].toLongLong(&number);
-    if (!number || record.oldSize < 0)
+    if (!number || record.oldSize < 0 || record.oldSize > SizeLimit)
         return {};
     record.oldHash = old[1];
     for (qsizetype i = 5; i < lines.size(); ++i) {
         QList<QByteArray> parts = lines[i].split(' ');
         Writing writing;
         writing.size = parts.takeFirst().toLongLong(&number);
-        if (!number || writing.size < 0 ||
+        if (!number || writing.size < 0 || writing.size > SizeLimit ||
             qint64(parts.size()) != (writing.size + BlockSize - 1) / BlockSize)
             return {};
         writing.blocks = parts;
@@ -154,7 +156,8 @@ bool belongs(const Record &record, const QByteArray &old, const QByteArray &cont
     for (qint64 at = 0; at < size; at += BlockSize) {
         const qint64 end = std::min(at + BlockSize, size);
         const qint64 oldEnd = std::clamp(oldSize, at, end);
-        bool held = std::memcmp(data + at, old.constData() + at, size_t(oldEnd - at)) == 0 &&
+        bool held = (oldEnd == at ||
+                     std::memcmp(data + at, old.constData() + at, size_t(oldEnd - at)) == 0) &&
                     std::all_of(data + oldEnd, data + end, [](char c) { return c == '\0'; });
         for (const Writing &writing : record.writings) {
             if (held)
