@@ -202,6 +202,34 @@ TEST_F(InPlaceCopyTest, ADamagedCopyRefusesTheReadAndNamesItsRecord)
     }
 }
 
+// A record that tells no birth time (or another) for a file that has one is
+// not the file's, whatever else agrees: a missing birth time switches no
+// check off.
+TEST_F(InPlaceCopyTest, ARecordWithAnotherBirthTimeIsNotActedOn)
+{
+    struct statx info;
+    if (::statx(AT_FDCWD, QFile::encodeName(file).constData(), 0, STATX_BTIME, &info) != 0 ||
+        !(info.stx_mask & STATX_BTIME))
+        GTEST_SKIP() << "the file system keeps no birth times here";
+    const QByteArray writing = questionnaire('n', 27000);
+    const QByteArray left = writing.left(8192) + old.mid(8192);
+    for (const QByteArray &born : {QByteArray("0"), QByteArray("1.0")}) {
+        SCOPED_TRACE(born.toStdString());
+        overwrite(file, old);
+        ASSERT_NO_FATAL_FAILURE(leaveOldBytesAside(file, old, writing));
+        overwrite(file, left);
+        QList<QByteArray> lines = contentsOf(recordPath()).split('\n');
+        ASSERT_GT(lines.size(), 4);
+        lines[3] = born;
+        overwrite(recordPath(), lines.join('\n'));
+        QString notice;
+        EXPECT_EQ(readQuestionnaireFile(file, &notice), left);
+        EXPECT_TRUE(notice.isEmpty());
+        for (const QString &name : keptFiles())
+            QFile::remove(name);
+    }
+}
+
 // Two saves in place, each killed in a child process after writing its first
 // blocks: the file then holds parts of both over the old bytes, and the next
 // read puts back the old bytes of before the first save, under both names,
