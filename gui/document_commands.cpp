@@ -11,6 +11,7 @@
 #include "model/state_folder.h"
 #include "model/version_store.h"
 #include "store/errors.h"
+#include "store/visible_text.h"
 
 #include <QApplication>
 #include <QDir>
@@ -180,8 +181,22 @@ void DocumentCommands::closing()
     m_drafts->flush();
 }
 
-void DocumentCommands::keepCopiesIn(const QString &stateFolder)
+void DocumentCommands::keepCopiesIn(const QString &wanted)
 {
+    // A state folder that others could reach into is not used: the copies
+    // go to the user's private fallback folder, and the window says so once.
+    QString stateFolder = wanted;
+    QString fallbackNote;
+    try {
+        QString why;
+        stateFolder = copiesFolder(wanted, &why);
+        if (stateFolder != wanted)
+            fallbackNote =
+                QStringLiteral("Черновики и прежние версии сохраняются в папке \"%1\": %2")
+                    .arg(visibleText(stateFolder), why);
+    } catch (...) {
+        // Nothing can hold them; each draft and version tells why it failed.
+    }
     m_drafts->setStore(std::make_unique<DraftStore>(QDir(stateFolder).filePath(u"drafts"_qs)));
     m_drafts->setFileName(currentFileName());
     m_drafts->setOnProblem([this](const QString &why) {
@@ -191,6 +206,8 @@ void DocumentCommands::keepCopiesIn(const QString &stateFolder)
     });
     m_versions = std::make_unique<VersionStore>(QDir(stateFolder).filePath(u"versions"_qs));
     const std::vector<StoredCopy> waiting = m_drafts->store()->unclaimed();
+    if (!fallbackNote.isEmpty())
+        m_bar.showMessage(fallbackNote);
     if (waiting.empty())
         return;
     const StoredCopy &newest = waiting.front();
@@ -200,7 +217,8 @@ void DocumentCommands::keepCopiesIn(const QString &stateFolder)
                  newest.time.toString(u"dd.MM.yyyy HH:mm"_qs));
     if (waiting.size() > 1)
         line += QStringLiteral(" (и ещё %1)").arg(waiting.size() - 1);
-    m_bar.showMessage(line + u" — Файл → Восстановить"_qs);
+    line += u" — Файл → Восстановить"_qs;
+    m_bar.showMessage(fallbackNote.isEmpty() ? line : fallbackNote + u". "_qs + line);
 }
 
 void DocumentCommands::showCopiesProblem(const QString &message)
@@ -232,7 +250,7 @@ void DocumentCommands::restoreCopy(const StoredCopy &copy)
                     .arg(QDir::toNativeSeparators(copy.path)));
     }
     // All or nothing, through the loader of Open.
-    const QByteArray bytes = readQuestionnaireFile(copy.path);
+    const QByteArray bytes = readKeptQuestionnaireFile(copy.path);
     m_drafts->flush();
     m_questionnaire.openBytes(bytes);
     if (copy.kind == StoredCopy::Kind::Draft) {

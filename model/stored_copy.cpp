@@ -13,13 +13,15 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace anketer {
 
 void readTraveller(StoredCopy &copy)
 {
     try {
         Questionnaire loaded;
-        loaded.openBytes(readQuestionnaireFile(copy.path));
+        loaded.openBytes(readKeptQuestionnaireFile(copy.path));
         QStringList parts;
         for (const char *name :
              {"lbedSurname"_component, "lbedName"_component, "lbedPatronymic"_component}) {
@@ -40,10 +42,13 @@ void readTraveller(StoredCopy &copy)
 // the name's bytes as they are, blanks and bytes that are no UTF-8 included.
 QString ownerFileOf(const QString &companion)
 {
-    QFile file(companion);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = readPrivateFile(companion, 64 * 1024);
+    } catch (const Exception &) {
         return {};
-    return fileNameFromNative(file.read(64 * 1024));
+    }
+    return fileNameFromNative(bytes);
 }
 
 QByteArray ownerFileBytes(const QString &file)
@@ -63,11 +68,17 @@ std::vector<StoredCopy> listCopies(const QString &folder, StoredCopy::Kind kind)
         const QString id = entry.completeBaseName();
         if (isCopyId(id) && (suffix == u"file"_qs || suffix == u"lock"_qs))
             continue;
+        // A file being written, or left by a writer stopped meanwhile.
+        if (isTemporaryName(entry.fileName()))
+            continue;
         StoredCopy copy;
         copy.kind = kind;
         copy.path = entry.filePath();
         copy.time = entry.lastModified();
-        if (isCopyId(id) && suffix == u"sha"_qs) {
+        if (!isOwnFile(copy.path)) {
+            // Another user's file, or a link: never read, never removed.
+            copy.problem = QStringLiteral("Не анкета Анкетера");
+        } else if (isCopyId(id) && suffix == u"sha"_qs) {
             copy.id = id;
             // A version is dated by the time it was set aside, kept in its
             // name, never by its file's time; a draft by its last writing.
@@ -84,9 +95,14 @@ std::vector<StoredCopy> listCopies(const QString &folder, StoredCopy::Kind kind)
 
 void removeCopy(const StoredCopy &copy)
 {
-    QFile::remove(copy.path);
+    // Only the user's own files go; another user's, or a link, stays.
+    const auto remove = [](const QString &path) {
+        if (isOwnFile(path))
+            ::unlink(nativeFileName(path).constData());
+    };
+    remove(copy.path);
     if (!copy.id.isEmpty())
-        QFile::remove(QFileInfo(copy.path).dir().filePath(copy.id + u".file"_qs));
+        remove(QFileInfo(copy.path).dir().filePath(copy.id + u".file"_qs));
 }
 
 void sortNewestFirst(std::vector<StoredCopy> &copies)

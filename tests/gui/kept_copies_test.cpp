@@ -34,6 +34,9 @@
 
 #include <sys/resource.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace anketer::testing {
 namespace {
 
@@ -335,6 +338,33 @@ TEST_F(KeptCopiesTest, AStateFolderThatCannotBeWrittenIsToldOnceAndSavingGoesOn)
     EXPECT_TRUE(message().startsWith(u"Прежняя версия файла не сохранена: "_qs)) << str(message());
     EXPECT_EQ(readAll(path("ivanov.sha")), window->questionnaire().saveBytes());
     EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+}
+
+// A state folder that other users could reach into is not used: the window
+// keeps its copies in a private folder of the user's own under TMPDIR and
+// says so once, at the start, with the reason.
+TEST_F(KeptCopiesTest, ALooseStateFolderIsNotUsedAndTheWindowSaysWhereCopiesGo)
+{
+    const QString temporary = folder.filePath(u"tmp"_qs);
+    ASSERT_TRUE(QDir().mkdir(temporary));
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    ASSERT_EQ(::chmod(QFile::encodeName(state.path()).constData(), 0777), 0);
+    restart();
+    const QString fallback = temporary + u"/anketer-"_qs + QString::number(::geteuid());
+    EXPECT_EQ(str(message()),
+              str(QStringLiteral("Черновики и прежние версии сохраняются в папке \"%1\": Cannot "
+                                 "create file \"%2\". Other users may write to the folder \"%3\"")
+                      .arg(fallback, stateFolder(), state.path())));
+    type("lbedSurname", u"Иванов"_qs);
+    window->drafts().flush();
+    EXPECT_EQ(QDir(fallback + u"/drafts"_qs).entryList({u"*.sha"_qs}, QDir::Files).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(drafts()));
+    window.reset();
+    ::chmod(QFile::encodeName(state.path()).constData(), 0700);
+    qputenv("TMPDIR", previous);
+    if (previous.isNull())
+        qunsetenv("TMPDIR");
 }
 
 TEST_F(KeptCopiesTest, TwoWindowsNeverTakeEachOthersDrafts)

@@ -296,7 +296,7 @@ TEST(StartUpCommandLine, TheProgramOpensTheFileGiven)
     }
     const QByteArray previousState = qgetenv("XDG_STATE_HOME");
     qputenv("XDG_STATE_HOME", QFile::encodeName(state));
-    ASSERT_NO_FATAL_FAILURE(leaveOldBytesAside(file, old));
+    ASSERT_NO_FATAL_FAILURE(leaveOldBytesAside(file, old, old.left(old.size() / 2)));
     qputenv("XDG_STATE_HOME", previousState);
     {
         QFile out(file);
