@@ -227,7 +227,9 @@ TEST_F(KeptCopiesTest, SaveAfterASaveCutShortKeepsTheRealOldContent)
     dialogs.files = {path("client.sha")};
     press(Qt::Key_S, Qt::ControlModifier);
     const QByteArray ivanov = readAll(path("client.sha"));
-    leaveOldBytesAside(path("client.sha"), ivanov);
+    QByteArray writing = ivanov;
+    writing.replace(0, 12, "half-written");
+    ASSERT_NO_FATAL_FAILURE(leaveOldBytesAside(path("client.sha"), ivanov, writing));
     {
         QFile file(path("client.sha"));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
