@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTime>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -70,6 +72,38 @@ public:
     }
 };
 
+// Lets a finding's row grow to the lines its field and message take at the
+// width of their columns, so that no message is cut short; the row of a
+// check itself, which spans the columns, keeps its one line.
+class WrappingDelegate final : public QStyledItemDelegate {
+public:
+    explicit WrappingDelegate(QTreeWidget *list) : QStyledItemDelegate(list), m_list(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (!index.parent().isValid())
+            return size;
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QStyle *style = m_list->style();
+        // The text's own margins, on both sides, as the style paints them.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &item, m_list) + 1;
+        int width = m_list->columnWidth(index.column()) - 2 * margin;
+        if (index.column() == 0)
+            width -= m_list->indentation();
+        if (width <= 0)
+            return size;
+        const QRect text =
+            item.fontMetrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, item.text);
+        size.setHeight(std::max(size.height(), text.height() + 2 * margin));
+        return size;
+    }
+
+private:
+    QTreeWidget *m_list;
+};
+
 } // namespace
 
 FindingsWindow::FindingsWindow(QWidget &window, Questionnaire &questionnaire, FieldWidgets &widgets,
@@ -77,7 +111,7 @@ FindingsWindow::FindingsWindow(QWidget &window, Questionnaire &questionnaire, Fi
     : QWidget(&window, Qt::Window), m_window(window), m_questionnaire(questionnaire),
       m_widgets(widgets), m_showPage(std::move(showPage)), m_list(new QTreeWidget(this)),
       m_summary(new QLabel(this)), m_detail(new QLabel(this)),
-      m_replace(new QPushButton(QStringLiteral("&Заменить"), this))
+      m_replace(new QPushButton(QStringLiteral("За&менить"), this))
 {
     setObjectName(QStringLiteral("fmFindings"));
     setWindowTitle(QStringLiteral("Проверка анкеты"));
@@ -90,6 +124,11 @@ FindingsWindow::FindingsWindow(QWidget &window, Questionnaire &questionnaire, Fi
     m_list->setWordWrap(true);
     m_list->setUniformRowHeights(false);
     m_list->header()->setStretchLastSection(true);
+    m_list->setItemDelegate(new WrappingDelegate(m_list));
+    m_list->setTextElideMode(Qt::ElideNone);
+    // The rows take their heights again when a column's width changes.
+    connect(m_list->header(), &QHeaderView::sectionResized, m_list,
+            [this] { m_list->doItemsLayout(); });
     m_summary->setObjectName(QStringLiteral("lbFindingsSummary"));
     m_summary->setWordWrap(true);
     // The current finding's whole message, which its row may cut short.
@@ -107,6 +146,11 @@ FindingsWindow::FindingsWindow(QWidget &window, Questionnaire &questionnaire, Fi
     m_replace->setEnabled(false);
     auto *close = new QPushButton(QStringLiteral("&Закрыть"), this);
     close->setObjectName(QStringLiteral("btnCloseFindings"));
+
+    // Tab goes as the eye does: the list, then the buttons from left to right.
+    setTabOrder(m_list, again);
+    setTabOrder(again, m_replace);
+    setTabOrder(m_replace, close);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(again);
@@ -147,7 +191,7 @@ void FindingsWindow::runCheck()
 
     const qsizetype count = qsizetype(findings.size());
     auto *check = new QTreeWidgetItem;
-    check->setText(0, QStringLiteral("Проверка %1, %2: %3")
+    check->setText(0, QStringLiteral("Проверка %1, %2 — %3")
                           .arg(m_checks)
                           .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
                                count ? findingCount(count) : QStringLiteral("замечаний нет")));
