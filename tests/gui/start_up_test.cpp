@@ -193,9 +193,11 @@ struct Console {
     QString err;
 };
 
-Console runWithoutDisplay(const QStringList &arguments)
+Console runWithoutDisplay(const QStringList &arguments,
+                          const QProcessEnvironment &more = QProcessEnvironment())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(more);
     environment.remove(u"DISPLAY"_qs);
     environment.remove(u"WAYLAND_DISPLAY"_qs);
     environment.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
@@ -228,7 +230,9 @@ TEST(StartUpCommandLine, HelpAndVersionAnswerOnStandardOutput)
         {{u"-h"_qs}, true},
         {{u"--version"_qs}, false},
         {{u"-v"_qs}, false},
-        {{u"--version"_qs, u"questionnaire.sha"_qs}, false},
+        // Qt's own options are taken, with one dash or two, before or after the program's.
+        {{u"-platform"_qs, u"offscreen"_qs, u"--help"_qs}, true},
+        {{u"--version"_qs, u"--style"_qs, u"fusion"_qs, u"-reverse"_qs}, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(str(c.arguments.join(u' ')));
@@ -256,9 +260,16 @@ TEST(StartUpCommandLine, AWrongCommandLineIsReportedOnStandardErrorWithStatusTwo
     } cases[] = {
         {{u"--frobnicate"_qs}, u"Unknown option 'frobnicate'."_qs},
         {{u"-x"_qs, u"a.sha"_qs}, u"Unknown option 'x'."_qs},
-        // Qt's own options are not taken: every argument is the program's.
-        {{u"-platform"_qs, u"offscreen"_qs}, u"Unknown options: p, l, a, t, f, o, r, m."_qs},
+        // A word that is none of Qt's options is named whole.
+        {{u"-platfrom"_qs, u"offscreen"_qs}, u"Unknown option 'platfrom'."_qs},
+        {{u"-platform"_qs}, u"Missing value after '-platform'."_qs},
         {{u"--help"_qs, u"--frobnicate"_qs}, u"Unknown option 'frobnicate'."_qs},
+        // The help and the version take nothing more, as anketer-cli's.
+        {{u"--help"_qs, u"extra"_qs}, u"--help takes no arguments"_qs},
+        {{u"--version"_qs, u"questionnaire.sha"_qs}, u"--version takes no arguments"_qs},
+        // After "--" Qt's option is a file's name.
+        {{u"--"_qs, u"-platform"_qs, u"offscreen"_qs},
+         u"only one questionnaire can be opened at a time"_qs},
         {{u"a.sha"_qs, u"b.sha"_qs}, u"only one questionnaire can be opened at a time"_qs},
         {{QString()}, u"the file name is empty"_qs},
     };
@@ -270,6 +281,34 @@ TEST(StartUpCommandLine, AWrongCommandLineIsReportedOnStandardErrorWithStatusTwo
         EXPECT_EQ(console.out, QString());
         EXPECT_EQ(console.err, u"anketer: "_qs + c.problem + hint);
     }
+}
+
+// Without a display the program says so and fails; with Qt's option for a
+// platform that needs none it starts (and quits once its window is painted).
+TEST(StartUpCommandLine, NoDisplayIsToldAndAPlatformOptionIsTaken)
+{
+    if (QStringLiteral(ANKETER_GUI).isEmpty())
+        GTEST_SKIP() << "the program was not built";
+    QTemporaryDir home;
+    QProcessEnvironment quiet;
+    quiet.insert(u"HOME"_qs, home.path());
+    quiet.insert(u"XDG_STATE_HOME"_qs, home.filePath(u"state"_qs));
+    quiet.insert(u"XDG_CONFIG_HOME"_qs, home.filePath(u"config"_qs));
+    quiet.insert(u"ANKETER_QUIT_WHEN_SHOWN"_qs, u"1"_qs);
+
+    const Console none = runWithoutDisplay({}, quiet);
+    EXPECT_EQ(none.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.out, QString());
+    EXPECT_TRUE(none.err.endsWith(
+        u"anketer: there is no display to show the window on (DISPLAY or WAYLAND_DISPLAY\n"
+        u"is not set, or the display cannot be reached); run it in a desktop session.\n"_qs))
+        << str(none.err);
+
+    const Console offscreen = runWithoutDisplay({u"-platform"_qs, u"offscreen"_qs}, quiet);
+    EXPECT_EQ(offscreen.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(offscreen.exitCode, 0) << str(offscreen.err);
+    EXPECT_FALSE(offscreen.err.contains(u"Unknown option"_qs)) << str(offscreen.err);
 }
 
 // A file size limit, with the signal's default action, fails the write that
