@@ -39,8 +39,9 @@ enum Role {
     ReplacementRole,
 };
 
-constexpr int Gap = 8;            // between the two windows
-constexpr int MinimumWidth = 360; // narrower, the messages would not be read
+constexpr int Gap = 8;                // between the two windows
+constexpr int MinimumWidth = 360;     // narrower, the messages would not be read
+constexpr int MinimumLabelWidth = 72; // the page's and the field's columns at their narrowest
 
 void selectAllOf(QWidget *widget)
 {
@@ -88,7 +89,7 @@ public:
         initStyleOption(&item, index);
         const QStyle *style = m_list->style();
         // The text's own margins, on both sides, as the style paints them.
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &item, m_list) + 1;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &item, m_list) + 2;
         int width = m_list->columnWidth(index.column()) - 2 * margin;
         if (index.column() == 0)
             width -= m_list->indentation();
@@ -126,6 +127,8 @@ FindingsWindow::FindingsWindow(QWidget &window, Questionnaire &questionnaire, Fi
     m_list->header()->setStretchLastSection(true);
     m_list->setItemDelegate(new WrappingDelegate(m_list));
     m_list->setTextElideMode(Qt::ElideNone);
+    // The rows wrap to the list's width: nothing lies to its right.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The rows take their heights again when a column's width changes.
     connect(m_list->header(), &QHeaderView::sectionResized, m_list,
             [this] { m_list->doItemsLayout(); });
@@ -215,13 +218,15 @@ void FindingsWindow::runCheck()
     m_list->insertTopLevelItem(0, check);
     check->setFirstColumnSpanned(true);
     check->setExpanded(true);
-    // The page and the field as wide as they need, up to a quarter of the
-    // window each (120 pixels at least); the message takes the rest.
-    for (const int column : {0, 1}) {
-        m_list->resizeColumnToContents(column);
-        m_list->setColumnWidth(column,
-                               std::min(m_list->columnWidth(column), std::max(width() / 4, 120)));
-    }
+    // The page's caption whole, up to a third of the window; the field as
+    // wide as it needs up to a fifth, where its words wrap; the message takes
+    // the rest, so that it is read in lines of some length however narrow
+    // the window.
+    m_list->resizeColumnToContents(0);
+    m_list->setColumnWidth(0, std::min(m_list->columnWidth(0), width() / 3));
+    m_list->resizeColumnToContents(1);
+    m_list->setColumnWidth(
+        1, std::min(m_list->columnWidth(1), std::max(width() / 5, MinimumLabelWidth)));
     m_list->setCurrentItem(check->childCount() > 0 ? check->child(0) : check);
     m_list->scrollToTop();
     m_summary->setText(count ? QStringLiteral("Проверка нашла %1. Enter или двойной щелчок по "
