@@ -12,6 +12,7 @@
 #include "gui/main_window.h"
 #include "gui/program_style.h"
 #include "gui/qt_dialogs.h"
+#include "gui/qt_texts_ru.h"
 #include "gui/start_up.h"
 #include "gui/termination_watcher.h"
 #include "model/draft_keeper.h"
@@ -125,6 +126,9 @@ int main(int argc, char *argv[])
     if (qtTexts.load(QStringLiteral("qtbase_ru"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
+    // The few of Qt's texts that its translation lacks, asked before it.
+    anketer::QtTextsRu missingQtTexts;
+    QApplication::installTranslator(&missingQtTexts);
 
     // The main window comes first; its creation runs New without a question.
     anketer::QtDialogs dialogs;
