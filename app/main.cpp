@@ -15,6 +15,7 @@
 #include "gui/qt_texts_ru.h"
 #include "gui/start_up.h"
 #include "gui/termination_watcher.h"
+#include "gui/window_slot.h"
 #include "model/draft_keeper.h"
 #include "model/file_name.h"
 #include "model/state_folder.h"
@@ -148,7 +149,9 @@ int main(int argc, char *argv[])
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &window,
                      [&] { window.drafts().flush(); });
 
-    window.showCentred();
+    // A second window opens a step aside from the first, not exactly over it.
+    const anketer::WindowSlot slot(anketer::stateFolder() + QStringLiteral("/windows"));
+    window.showCentred(slot.number());
     // A file that fails shows its error box over the fresh questionnaire.
     if (!commandLine.file.isEmpty())
         anketer::openAtStart(window, commandLine.file);

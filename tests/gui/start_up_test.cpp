@@ -6,6 +6,7 @@
 #include "gui/caption_label.h"
 #include "gui/list_view.h"
 #include "gui/start_up.h"
+#include "gui/window_slot.h"
 #include "model/file_name.h"
 #include "store/licence.h"
 #include "store/text_codec.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -74,6 +76,36 @@ protected:
 
     QTemporaryDir folder;
 };
+
+// Each window open at once takes the lowest slot free, and a slot whose
+// window has gone is free again; the window of a later slot opens a step
+// aside from the first, not exactly over it, and stays within the screen.
+TEST(StartUpWindows, ASecondWindowOpensAStepAsideFromTheFirst)
+{
+    QTemporaryDir state;
+    const QString folder = state.filePath(u"windows"_qs);
+    auto first = std::make_unique<WindowSlot>(folder);
+    const WindowSlot second(folder);
+    EXPECT_EQ(first->number(), 0);
+    EXPECT_EQ(second.number(), 1);
+    first.reset();
+    EXPECT_EQ(WindowSlot(folder).number(), 0);
+
+    ScriptedDialogs dialogs;
+    std::vector<QRect> placed;
+    for (const int slot : {0, 1, 2, 100}) {
+        MainWindow window(dialogs);
+        window.showCentred(slot);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        placed.push_back(window.geometry());
+        EXPECT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()))
+            << "slot " << slot;
+    }
+    EXPECT_NE(placed[1].topLeft(), placed[0].topLeft());
+    EXPECT_NE(placed[2].topLeft(), placed[1].topLeft());
+    EXPECT_GE(placed[1].left(), placed[0].left());
+    EXPECT_GE(placed[1].top(), placed[0].top());
+}
 
 TEST_F(StartUpTest, TheFileGivenIsShownAndBecomesTheCurrentFileName)
 {
