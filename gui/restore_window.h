@@ -41,6 +41,8 @@ public:
 
 private:
     void updateButtons();
+    // The width of a column's widest text, its header's included.
+    int contentWidth(int column) const;
     QString kindText(const StoredCopy &copy) const;
 
     DocumentCommands &m_documents;

@@ -1215,19 +1215,30 @@ TEST(CliNames, ControlCharactersOfAFileAreEscapedInMessages)
 // ---------------------------------------------------------------------------
 // Command lines and JSON.
 
+// A key named twice is found past a list and past a string that holds an
+// escaped quote, which does not end the string.
 TEST(CliBuildInput, DuplicateKeysAreRefusedByName)
 {
-    Scratch scratch;
-    const QString json =
-        scratch.write(QStringLiteral("in.json"),
-                      R"({"lbedName": "a", "lvFriends": [["x", "y"]], "lbedName": "b"})");
-    const QString out = scratch.write(QStringLiteral("out.sha"), Old);
-    const RawRun run = runRaw({"build", native(json), native(out)});
-    EXPECT_TRUE(run.exited(1)) << run;
-    EXPECT_EQ(
-        run.err,
-        QStringLiteral("File \"%1\" names \"lbedName\" twice in one object.\n").arg(json).toUtf8());
-    EXPECT_EQ(readBytes(out), Old);
+    const struct {
+        const char *json;
+        const char *key;
+    } cases[] = {
+        {R"({"lbedName": "a", "lvFriends": [["x", "y"]], "lbedName": "b"})", "lbedName"},
+        {R"({"lbedName":"a\"b","lbedSurname":"x","lbedSurname":"y"})", "lbedSurname"},
+        {R"({"lbedName":"a\\","lbedSurname":"x\"","lbedSurname":"y"})", "lbedSurname"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.json);
+        Scratch scratch;
+        const QString json = scratch.write(QStringLiteral("in.json"), c.json);
+        const QString out = scratch.write(QStringLiteral("out.sha"), Old);
+        const RawRun run = runRaw({"build", native(json), native(out)});
+        EXPECT_TRUE(run.exited(1)) << run;
+        EXPECT_EQ(run.err, QStringLiteral("File \"%1\" names \"%2\" twice in one object.\n")
+                               .arg(json, QLatin1StringView(c.key))
+                               .toUtf8());
+        EXPECT_EQ(readBytes(out), Old);
+    }
 }
 
 TEST(CliUsageNames, AnEmptyFileNameIsAWrongCommandLine)
