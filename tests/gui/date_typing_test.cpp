@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <functional>
+
 namespace anketer::testing {
 namespace {
 
@@ -254,6 +256,58 @@ TEST_F(DateTypingTest, ADateTypedAfterItsAcceleratorStaysInItsBox)
     EXPECT_EQ(field("dtpBirthday").day(), QDate(1980, 3, 15));
     EXPECT_EQ(str(field("lbedBurnPlace").text()), "Москва");
     EXPECT_FALSE(field("chbxArmy").checked());
+}
+
+// A whole date typed into a box reached by any key fills it from its first
+// section, whatever date it showed.
+TEST_F(DateTypingTest, AWholeDateTypedIntoABoxReachedByAnyKeyFillsItFromTheStart)
+{
+    const struct {
+        const char *how;
+        const char *box;
+        std::function<void()> reach;
+    } cases[] = {
+        {"Tab", "dtpBirthday",
+         [this] {
+             showPage(0);
+             get("lbedFormerNames")->setFocus(Qt::TabFocusReason);
+             pressKeys(u"⇥"_qs);
+         }},
+        {"Shift+Tab", "dtpBirthday",
+         [this] {
+             showPage(0);
+             get("lbedBurnPlace")->setFocus(Qt::TabFocusReason);
+             pressKeys(u"⇤"_qs);
+         }},
+        {"Shift+Tab", "dtpVisaEnd",
+         [this] {
+             showPage(7);
+             get("cbxCountry")->setFocus(Qt::TabFocusReason);
+             pressKeys(u"⇤"_qs);
+         }},
+        {"the accelerator", "dtpBirthday",
+         [this] {
+             showPage(0);
+             get("lbedName")->setFocus(Qt::TabFocusReason);
+             press(0x0422, Qt::AltModifier); // Alt+Т, "Да&та"
+         }},
+        {"a page change", "dtpVisaStart",
+         [this] {
+             showPage(6);
+             get("lbedFriendName")->setFocus(Qt::TabFocusReason);
+             press(Qt::Key_Right, Qt::ControlModifier);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " by " + c.how);
+        field(c.box).setDay(QDate(1975, 4, 3));
+        c.reach();
+        ASSERT_EQ(str(focusName()), c.box);
+        pressKeys(u"15.06.2001"_qs);
+        EXPECT_EQ(str(get<QDateEdit>(c.box)->text()), "15.06.2001");
+        ASSERT_TRUE(get<DatePicker>(c.box)->commitTyping());
+        EXPECT_EQ(field(c.box).day(), QDate(2001, 6, 15));
+    }
 }
 
 // A short date typed, then a click into another field: the box leaves with
