@@ -491,6 +491,29 @@ TEST_F(DateTypingTest, NumbersTypedIntoASpinEdit)
         EXPECT_EQ(field("seChildChildrenCount").spinValue(), c.value) << what;
         EXPECT_EQ(str(focusName()), c.focus) << what;
     }
+    // A step starts from the number the box shows, its whole part, and lands
+    // within the range; the box shows where it landed at once.
+    const struct {
+        const char16_t *keys;
+        const char *shown;
+    } steps[] = {
+        {u"+4↑", "5"}, {u"+4↓", "3"},   {u"1,2↑", "2"}, {u"1.2↓", "0"}, {u"-3↓", "0"},
+        {u"-3↑", "0"}, {u"17↓", "16"}, {u"17↑", "16"}, {u"+↑", "1"},   {u"16↑", "16"},
+    };
+    for (const auto &c : steps) {
+        const std::string what = str(QString::fromUtf16(c.keys));
+        field("seChildChildrenCount").setSpinValue(9);
+        get("lbedChildPartner")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(focusName(), "seChildChildrenCount");
+        pressKeys(QString::fromUtf16(c.keys));
+        EXPECT_EQ(str(spin->text()), c.shown) << what;
+        EXPECT_EQ(field("seChildChildrenCount").spinValue(), QString::fromLatin1(c.shown).toInt())
+            << what;
+        pressKeys(u"⇥"_qs);
+        EXPECT_EQ(field("seChildChildrenCount").spinValue(), QString::fromLatin1(c.shown).toInt())
+            << what;
+    }
     // While it is typed, a number past the range stays as it is.
     get("lbedChildPartner")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
