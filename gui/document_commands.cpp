@@ -158,12 +158,22 @@ void DocumentCommands::saveQuestionnaireAs(QObject *)
 {
     if (!commitPendingTyping())
         return;
-    // A confirmed name is the current file name at once, also when writing then fails.
+    const QString previous = currentFileName();
     if (!execute(saveDialog(), m_dialogs, &m_window))
         return;
-    m_drafts->setFileName(currentFileName());
+    // The name chosen becomes the current file name only once the file is
+    // written: a Save As that fails leaves the current file as it was, so the
+    // next Save goes where the last one went.
+    try {
+        m_drafts->setFileName(currentFileName());
+        saveQuestionnaire(nullptr);
+    } catch (...) {
+        saveDialog().setFileName(previous);
+        m_drafts->setFileName(previous);
+        updateFileStatus();
+        throw;
+    }
     updateFileStatus();
-    saveQuestionnaire(nullptr);
 }
 
 void DocumentCommands::exitProgram(QObject *)
