@@ -111,6 +111,7 @@ void DocumentCommands::openFile(const QString &path)
     saveDialog().setFileName(path);
     m_drafts->setFileName(path);
     updateFileStatus();
+    showWaitingDrafts();
 }
 
 void DocumentCommands::saveQuestionnaire(QObject *)
@@ -129,6 +130,7 @@ void DocumentCommands::saveQuestionnaire(QObject *)
     writeFileAtomically(path, bytes);
     m_drafts->saved(bytes);
     updateFileStatus();
+    showWaitingDrafts();
 }
 
 void DocumentCommands::keepEarlierVersion(const QString &path, const QByteArray &bytes)
@@ -198,17 +200,39 @@ void DocumentCommands::keepCopiesIn(const QString &stateFolder)
                               : QStringLiteral("Черновик анкеты не сохраняется: %1").arg(why));
     });
     m_versions = std::make_unique<VersionStore>(QDir(stateFolder).filePath(u"versions"_qs));
-    const std::vector<StoredCopy> waiting = m_drafts->store()->unclaimed();
-    if (waiting.empty())
+    showWaitingDrafts();
+}
+
+void DocumentCommands::showWaitingDrafts()
+{
+    if (!m_drafts->store())
         return;
-    const StoredCopy &newest = waiting.front();
-    QString line =
-        QStringLiteral("Есть несохранённая анкета: %1, %2")
-            .arg(newest.traveller.isEmpty() ? QStringLiteral("без имени") : newest.traveller,
-                 newest.time.toString(u"dd.MM.yyyy HH:mm"_qs));
-    if (waiting.size() > 1)
-        line += QStringLiteral(" (и ещё %1)").arg(waiting.size() - 1);
-    m_bar.showMessage(line + u" — Файл → Восстановить"_qs);
+    std::vector<StoredCopy> waiting;
+    try {
+        waiting = m_drafts->store()->unclaimed();
+    } catch (...) {
+        return; // the folder cannot be read now: the command itself went well
+    }
+    QString line;
+    if (!waiting.empty()) {
+        const StoredCopy &newest = waiting.front();
+        line = QStringLiteral("Есть несохранённая анкета: %1, %2")
+                   .arg(newest.traveller.isEmpty() ? QStringLiteral("без имени")
+                                                   : newest.traveller,
+                        newest.time.toString(u"dd.MM.yyyy HH:mm"_qs));
+        if (waiting.size() > 1)
+            line += QStringLiteral(" (и ещё %1)").arg(waiting.size() - 1);
+        line += u" — Файл → Восстановить"_qs;
+    }
+    // Another message shown since (drafts or versions not kept) stays.
+    const QString shown = m_bar.currentMessage();
+    if (shown.isEmpty() || shown == m_waitingLine) {
+        if (line.isEmpty())
+            m_bar.clearMessage();
+        else
+            m_bar.showMessage(line);
+    }
+    m_waitingLine = line;
 }
 
 void DocumentCommands::showCopiesProblem(const QString &message)
@@ -250,6 +274,7 @@ void DocumentCommands::restoreCopy(const StoredCopy &copy)
         m_drafts->replaced(QByteArray());
     }
     updateFileStatus();
+    showWaitingDrafts();
 }
 
 void DocumentCommands::updateFileStatus()
