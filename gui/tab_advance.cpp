@@ -74,8 +74,8 @@ TabAdvance::~TabAdvance()
     qApp->removeEventFilter(this);
 }
 
-// Passes the focus losses of the last fields to the arming handler; the keys
-// come through the application's filter.
+// Notes the first and last fields; their focus losses and keys come through
+// the application's filter.
 void TabAdvance::watch(const std::function<QWidget *(const char *)> &widgetNamed)
 {
     const auto entries = catalogue();
@@ -85,7 +85,6 @@ void TabAdvance::watch(const std::function<QWidget *(const char *)> &widgetNamed
             continue;
         m_firstFields.push_back(widgetNamed(entries[size_t(fields.front())].name));
         m_lastFields.push_back(widgetNamed(entries[size_t(fields.back())].name));
-        m_lastFields.back()->installEventFilter(this);
     }
 }
 
