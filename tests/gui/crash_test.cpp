@@ -6,6 +6,7 @@
 #include "model/draft_store.h"
 #include "model/questionnaire.h"
 #include "tests/gui/window_fixture.h"
+#include "tests/support/own_x_server.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,55 +26,6 @@ constexpr int Rounds = 50;
 // A key takes this long at most from xdotool to the program through the X server.
 constexpr qint64 DeliveryMs = 200;
 
-QString run(const QStringList &arguments, const QProcessEnvironment &environment)
-{
-    QProcess tool;
-    tool.setProcessEnvironment(environment);
-    tool.start(u"xdotool"_qs, arguments);
-    tool.waitForFinished(-1);
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
-
-bool canRunTheProgram()
-{
-    return !QStringLiteral(ANKETER_GUI).isEmpty() &&
-           !QStandardPaths::findExecutable(u"Xvfb"_qs).isEmpty() &&
-           !QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty();
-}
-
-// An X server of the test's own, on the first display number it finds free.
-class OwnXServer {
-public:
-    OwnXServer()
-    {
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start(u"Xvfb"_qs, {u"-displayfd"_qs, u"1"_qs, u"-screen"_qs, u"0"_qs,
-                                    u"1024x768x24"_qs, u"-nolisten"_qs, u"tcp"_qs});
-        if (m_server.waitForStarted(-1) && m_server.waitForReadyRead(30000))
-            m_display = u':' + QString::fromLatin1(m_server.readLine().trimmed());
-    }
-    ~OwnXServer()
-    {
-        m_server.terminate();
-        m_server.waitForFinished(-1);
-    }
-    const QString &display() const { return m_display; }
-    // The program's environment on this display, its state kept under state.
-    QProcessEnvironment environment(const QString &state) const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DISPLAY"_qs, m_display);
-        environment.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
-        environment.insert(u"XDG_STATE_HOME"_qs, state);
-        environment.remove(u"WAYLAND_DISPLAY"_qs);
-        return environment;
-    }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
-
 TEST(CrashTest, AKilledProgramLeavesAWholeDraftOfWhatWasTyped)
 {
     if (!canRunTheProgram())
@@ -89,15 +41,8 @@ TEST(CrashTest, AKilledProgramLeavesAWholeDraftOfWhatWasTyped)
         SCOPED_TRACE("round " + std::to_string(round));
         QDir(drafts).removeRecursively();
         QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(ANKETER_GUI), {});
-        ASSERT_TRUE(program.waitForStarted(-1));
-        const QString pid = QString::number(program.processId());
-        const QString id =
-            run({u"search"_qs, u"--sync"_qs, u"--onlyvisible"_qs, u"--pid"_qs, pid}, environment)
-                .section(u'\n', 0, 0);
+        const QString id = startFocused(program, environment);
         ASSERT_FALSE(id.isEmpty());
-        run({u"windowfocus"_qs, u"--sync"_qs, id}, environment);
 
         // Types into the first field until a random moment, noting when each key went.
         const qint64 killAt = 300 + QRandomGenerator::global()->bounded(2700);
@@ -105,7 +50,7 @@ TEST(CrashTest, AKilledProgramLeavesAWholeDraftOfWhatWasTyped)
         clock.start();
         std::vector<qint64> sentAt;
         while (clock.elapsed() < killAt) {
-            run({u"type"_qs, u"--delay"_qs, u"0"_qs, letters.at(qsizetype(sentAt.size() % 26))},
+            xdotool({u"type"_qs, u"--delay"_qs, u"0"_qs, letters.at(qsizetype(sentAt.size() % 26))},
                 environment);
             sentAt.push_back(clock.elapsed());
             QThread::msleep(40); // a fast typist
@@ -153,18 +98,11 @@ TEST(CrashTest, ATerminationSignalWritesTheDraftAtOnce)
         const QString drafts = state.filePath(u"anketer/drafts"_qs);
         QDir(drafts).removeRecursively();
         QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(ANKETER_GUI), {});
-        ASSERT_TRUE(program.waitForStarted(-1));
-        const QString pid = QString::number(program.processId());
-        const QString id =
-            run({u"search"_qs, u"--sync"_qs, u"--onlyvisible"_qs, u"--pid"_qs, pid}, environment)
-                .section(u'\n', 0, 0);
+        const QString id = startFocused(program, environment);
         ASSERT_FALSE(id.isEmpty());
-        run({u"windowfocus"_qs, u"--sync"_qs, id}, environment);
-        run({u"type"_qs, u"--delay"_qs, u"0"_qs, u"abc"_qs}, environment);
+        xdotool({u"type"_qs, u"--delay"_qs, u"0"_qs, u"abc"_qs}, environment);
         // The keys have arrived once the program has answered a request made after them.
-        run({u"getwindowname"_qs, id}, environment);
+        xdotool({u"getwindowname"_qs, id}, environment);
         QThread::msleep(100);
         ::kill(pid_t(program.processId()), signal);
         ASSERT_TRUE(program.waitForFinished(-1));
