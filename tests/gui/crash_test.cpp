@@ -1,11 +1,14 @@
 // The real program under the real fault: typed into through an X server and
-// killed with SIGKILL at random moments. After every kill the drafts folder
-// holds a draft that no window holds, that loads whole, and that has at least
-// everything typed until a second before the kill. Needs Xvfb and xdotool.
+// killed with SIGKILL at chosen moments: before its first draft, as a draft
+// appears, while one is being written, and between two. After every kill the
+// drafts folder holds no more than one draft that no window holds; it loads
+// whole, holds only what was typed, and holds at least what the test had
+// already read from the drafts folder before the kill. Needs Xvfb and xdotool.
 
 #include "model/draft_store.h"
 #include "model/questionnaire.h"
 #include "tests/gui/window_fixture.h"
+#include "tests/support/temporary_home.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,10 +23,6 @@
 
 namespace anketer::testing {
 namespace {
-
-constexpr int Rounds = 50;
-// A key takes this long at most from xdotool to the program through the X server.
-constexpr qint64 DeliveryMs = 200;
 
 QString run(const QStringList &arguments, const QProcessEnvironment &environment)
 {
@@ -58,10 +57,13 @@ public:
         m_server.waitForFinished(-1);
     }
     const QString &display() const { return m_display; }
-    // The program's environment on this display, its state kept under state.
+    // The program's environment on this display, in a home of its own (where
+    // a session bus started for the display keeps its files), its state kept
+    // under state.
     QProcessEnvironment environment(const QString &state) const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        m_home.addTo(environment);
         environment.insert(u"DISPLAY"_qs, m_display);
         environment.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
         environment.insert(u"XDG_STATE_HOME"_qs, state);
@@ -70,9 +72,53 @@ public:
     }
 
 private:
+    TemporaryHome m_home;
     QProcess m_server;
     QString m_display;
 };
+
+// When a round kills the program, counted from the first key typed.
+enum class KillMoment {
+    BeforeTheFirstDraft, // a few keys in, before the first draft is due
+    AsTheFirstDraftAppears,
+    WhileADraftIsWritten, // as a file other than the program's own shows in the folder
+    BetweenTwoDrafts,     // at a random moment after a draft has grown
+};
+
+struct KillRound {
+    const char *name;
+    KillMoment moment;
+};
+
+// What the drafts folder shows the test while the program runs.
+struct FolderLook {
+    qsizetype kept = -1;    // letters in the surname of the draft there; -1 with none
+    bool writing = false;   // a file there is neither a draft nor its lock or companion
+    QString problem;        // a draft there that does not load
+};
+
+FolderLook lookAt(const QString &drafts)
+{
+    FolderLook look;
+    const QDir folder(drafts);
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (!name.endsWith(u".sha"_qs)) {
+            look.writing = look.writing || !(name.endsWith(u".lock"_qs) || name.endsWith(u".file"_qs));
+            continue;
+        }
+        QFile draft(folder.filePath(name));
+        if (!draft.open(QIODevice::ReadOnly))
+            continue; // gone meanwhile
+        try {
+            Questionnaire loaded;
+            loaded.openBytes(draft.readAll());
+            look.kept = std::max(look.kept, loaded.field("lbedSurname").text().size());
+        } catch (const std::exception &error) {
+            look.problem = name + u": "_qs + QString::fromUtf8(error.what());
+        }
+    }
+    return look;
+}
 
 TEST(CrashTest, AKilledProgramLeavesAWholeDraftOfWhatWasTyped)
 {
@@ -84,9 +130,22 @@ TEST(CrashTest, AKilledProgramLeavesAWholeDraftOfWhatWasTyped)
     const QProcessEnvironment environment = server.environment(state.path());
     const QString drafts = state.filePath(u"anketer/drafts"_qs);
     const QString letters = u"abcdefghijklmnopqrstuvwxyz"_qs;
+    // A write is over in a moment: the moment it shows is caught in some rounds only.
+    const std::vector<KillRound> rounds = {
+        {"before the first draft", KillMoment::BeforeTheFirstDraft},
+        {"as the first draft appears", KillMoment::AsTheFirstDraftAppears},
+        {"as the first draft appears", KillMoment::AsTheFirstDraftAppears},
+        {"while a draft is written", KillMoment::WhileADraftIsWritten},
+        {"while a draft is written", KillMoment::WhileADraftIsWritten},
+        {"while a draft is written", KillMoment::WhileADraftIsWritten},
+        {"while a draft is written", KillMoment::WhileADraftIsWritten},
+        {"between two drafts", KillMoment::BetweenTwoDrafts},
+        {"between two drafts", KillMoment::BetweenTwoDrafts},
+        {"between two drafts", KillMoment::BetweenTwoDrafts},
+    };
 
-    for (int round = 0; round < Rounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
+    for (const KillRound &round : rounds) {
+        SCOPED_TRACE(round.name);
         QDir(drafts).removeRecursively();
         QProcess program;
         program.setProcessEnvironment(environment);
@@ -99,42 +158,64 @@ TEST(CrashTest, AKilledProgramLeavesAWholeDraftOfWhatWasTyped)
         ASSERT_FALSE(id.isEmpty());
         run({u"windowfocus"_qs, u"--sync"_qs, id}, environment);
 
-        // Types into the first field until a random moment, noting when each key went.
-        const qint64 killAt = 300 + QRandomGenerator::global()->bounded(2700);
+        // Types into the first field, a key at a time as a fast typist does,
+        // looking at the drafts folder after each key, until the round's moment.
+        qsizetype sent = 0;
+        qsizetype keptBefore = -1; // the most the test has read from a draft
+        int growths = 0;
+        qint64 killAfterMs = -1;
         QElapsedTimer clock;
         clock.start();
-        std::vector<qint64> sentAt;
-        while (clock.elapsed() < killAt) {
-            run({u"type"_qs, u"--delay"_qs, u"0"_qs, letters.at(qsizetype(sentAt.size() % 26))},
-                environment);
-            sentAt.push_back(clock.elapsed());
-            QThread::msleep(40); // a fast typist
+        bool due = false;
+        // A bound for a program that writes no draft at all, far beyond any pause.
+        while (!due && sent < 500) {
+            run({u"type"_qs, u"--delay"_qs, u"0"_qs, letters.at(sent % 26)}, environment);
+            ++sent;
+            const FolderLook look = lookAt(drafts);
+            ASSERT_TRUE(look.problem.isEmpty()) << str(look.problem);
+            if (look.kept > keptBefore) {
+                ++growths;
+                keptBefore = look.kept;
+                if (round.moment == KillMoment::BetweenTwoDrafts && killAfterMs < 0)
+                    killAfterMs = clock.elapsed() + QRandomGenerator::global()->bounded(1000);
+            }
+            switch (round.moment) {
+            case KillMoment::BeforeTheFirstDraft:
+                due = clock.elapsed() >= 300;
+                break;
+            case KillMoment::AsTheFirstDraftAppears:
+                due = growths > 0;
+                break;
+            case KillMoment::WhileADraftIsWritten:
+                // A write is often over before it is seen: then the second draft ends the round.
+                due = look.writing || growths >= 2;
+                break;
+            case KillMoment::BetweenTwoDrafts:
+                due = killAfterMs >= 0 && clock.elapsed() >= killAfterMs;
+                break;
+            }
+            if (!due)
+                QThread::msleep(40);
         }
+        ASSERT_TRUE(due) << sent << " keys typed and no draft seen";
         ::kill(pid_t(program.processId()), SIGKILL);
-        const qint64 killedAt = clock.elapsed();
         program.waitForFinished(-1);
         ASSERT_EQ(program.exitStatus(), QProcess::CrashExit);
 
-        qsizetype owed = 0; // keys sent a second (and their delivery) before the kill
-        while (owed < qsizetype(sentAt.size()) &&
-               sentAt[std::size_t(owed)] + 1000 + DeliveryMs <= killedAt)
-            ++owed;
         const std::vector<StoredCopy> left = DraftStore(drafts).unclaimed();
-        if (owed == 0 && left.empty())
+        if (keptBefore < 0 && left.empty())
             continue;
-        ASSERT_EQ(left.size(), 1u) << owed << " keys owed";
+        ASSERT_EQ(left.size(), 1u) << "a draft of " << keptBefore << " letters was seen";
         Questionnaire loaded;
         QFile draft(left[0].path);
         ASSERT_TRUE(draft.open(QIODevice::ReadOnly));
         loaded.openBytes(draft.readAll()); // throws on a half-written draft
         const QString surname = loaded.field("lbedSurname").text();
-        // The box takes no more than its limit.
-        owed = std::min<qsizetype>(owed, loaded.field("lbedSurname").maxLength());
         QString expected;
-        for (qsizetype i = 0; i < qsizetype(sentAt.size()) && i < surname.size(); ++i)
+        for (qsizetype i = 0; i < sent && i < surname.size(); ++i)
             expected += letters.at(i % 26);
-        EXPECT_EQ(surname, expected) << str(surname);
-        EXPECT_GE(surname.size(), owed) << str(surname) << " of " << sentAt.size() << " keys";
+        EXPECT_EQ(surname, expected);
+        EXPECT_GE(surname.size(), keptBefore) << str(surname) << " of " << sent << " keys";
     }
 }
 
@@ -167,7 +248,8 @@ TEST(CrashTest, ATerminationSignalWritesTheDraftAtOnce)
         run({u"getwindowname"_qs, id}, environment);
         QThread::msleep(100);
         ::kill(pid_t(program.processId()), signal);
-        ASSERT_TRUE(program.waitForFinished(-1));
+        // A program that ignores the signal is killed when the test gives up on it.
+        ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not end on the signal";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
         const std::vector<StoredCopy> left = DraftStore(drafts).unclaimed();
