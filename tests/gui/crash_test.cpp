@@ -20,6 +20,11 @@
 #include <QThread>
 
 #include <csignal>
+#include <memory>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace anketer::testing {
 namespace {
@@ -81,7 +86,7 @@ private:
 enum class KillMoment {
     BeforeTheFirstDraft, // a few keys in, before the first draft is due
     AsTheFirstDraftAppears,
-    WhileADraftIsWritten, // as a file other than the program's own shows in the folder
+    WhileADraftIsWritten, // as the file a draft is written to is made, before it is renamed
     BetweenTwoDrafts,     // at a random moment after a draft has grown
 };
 
@@ -92,20 +97,15 @@ struct KillRound {
 
 // What the drafts folder shows the test while the program runs.
 struct FolderLook {
-    qsizetype kept = -1;    // letters in the surname of the draft there; -1 with none
-    bool writing = false;   // a file there is neither a draft nor its lock or companion
-    QString problem;        // a draft there that does not load
+    qsizetype kept = -1; // letters in the surname of the draft there; -1 with none
+    QString problem;     // a draft there that does not load
 };
 
 FolderLook lookAt(const QString &drafts)
 {
     FolderLook look;
     const QDir folder(drafts);
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
-        if (!name.endsWith(u".sha"_qs)) {
-            look.writing = look.writing || !(name.endsWith(u".lock"_qs) || name.endsWith(u".file"_qs));
-            continue;
-        }
+    for (const QString &name : folder.entryList({u"*.sha"_qs}, QDir::Files)) {
         QFile draft(folder.filePath(name));
         if (!draft.open(QIODevice::ReadOnly))
             continue; // gone meanwhile
@@ -120,6 +120,51 @@ FolderLook lookAt(const QString &drafts)
     return look;
 }
 
+// Says at once when a file is made in a folder that is not one of the
+// program's own drafts, locks or companions: the file a draft is written to
+// before it takes the draft's name.
+class WriteWatch {
+public:
+    explicit WriteWatch(const QString &folder) : m_fd(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    {
+        if (m_fd >= 0 && ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
+                                             IN_CREATE) < 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~WriteWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    WriteWatch(const WriteWatch &) = delete;
+    WriteWatch &operator=(const WriteWatch &) = delete;
+    bool valid() const { return m_fd >= 0; }
+
+    // Waits up to ms for such a file; true as soon as one is made.
+    bool writeBegins(int ms)
+    {
+        struct pollfd ready = {m_fd, POLLIN, 0};
+        if (m_fd < 0 || ::poll(&ready, 1, ms) <= 0)
+            return false;
+        alignas(struct inotify_event) char events[4096];
+        const ssize_t got = ::read(m_fd, events, sizeof events);
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const struct inotify_event *>(events + at);
+            const QString name = event->len > 0 ? QFile::decodeName(event->name) : QString();
+            if (!name.isEmpty() && !name.endsWith(u".sha"_qs) && !name.endsWith(u".lock"_qs) &&
+                !name.endsWith(u".file"_qs))
+                return true;
+            at += ssize_t(sizeof(struct inotify_event) + event->len);
+        }
+        return false;
+    }
+
+private:
+    int m_fd;
+};
+
 TEST(CrashTest, AKilledProgramLeavesAWholeDraftOfWhatWasTyped)
 {
     if (!canRunTheProgram())
@@ -130,7 +175,6 @@ TEST(CrashTest, AKilledProgramLeavesAWholeDraftOfWhatWasTyped)
     const QProcessEnvironment environment = server.environment(state.path());
     const QString drafts = state.filePath(u"anketer/drafts"_qs);
     const QString letters = u"abcdefghijklmnopqrstuvwxyz"_qs;
-    // A write is over in a moment: the moment it shows is caught in some rounds only.
     const std::vector<KillRound> rounds = {
         {"before the first draft", KillMoment::BeforeTheFirstDraft},
         {"as the first draft appears", KillMoment::AsTheFirstDraftAppears},
@@ -167,6 +211,7 @@ TEST(CrashTest, AKilledProgramLeavesAWholeDraftOfWhatWasTyped)
         QElapsedTimer clock;
         clock.start();
         bool due = false;
+        std::unique_ptr<WriteWatch> watch; // from when the drafts folder is there
         // A bound for a program that writes no draft at all, far beyond any pause.
         while (!due && sent < 500) {
             run({u"type"_qs, u"--delay"_qs, u"0"_qs, letters.at(sent % 26)}, environment);
@@ -187,17 +232,24 @@ TEST(CrashTest, AKilledProgramLeavesAWholeDraftOfWhatWasTyped)
                 due = growths > 0;
                 break;
             case KillMoment::WhileADraftIsWritten:
-                // A write is often over before it is seen: then the second draft ends the round.
-                due = look.writing || growths >= 2;
+                // The next write after the first draft, caught as it begins.
+                if (growths > 0 && !watch)
+                    watch = std::make_unique<WriteWatch>(drafts);
+                // Where the folder cannot be watched, the second draft ends the round.
+                due = watch && !watch->valid() && growths >= 2;
                 break;
             case KillMoment::BetweenTwoDrafts:
                 due = killAfterMs >= 0 && clock.elapsed() >= killAfterMs;
                 break;
             }
-            if (!due)
-                QThread::msleep(40);
+            if (due)
+                break;
+            if (watch && watch->valid())
+                due = watch->writeBegins(40);
+            else
+                QThread::msleep(40); // a fast typist
         }
-        ASSERT_TRUE(due) << sent << " keys typed and no draft seen";
+        ASSERT_TRUE(due) << sent << " keys typed, " << growths << " drafts seen, the moment not met";
         ::kill(pid_t(program.processId()), SIGKILL);
         program.waitForFinished(-1);
         ASSERT_EQ(program.exitStatus(), QProcess::CrashExit);
