@@ -4,6 +4,8 @@
 // environment on it, and the program started with its window focused.
 // Needs Xvfb and xdotool; tests skip where canRunTheProgram says no.
 
+#include "tests/support/temporary_home.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -49,10 +51,13 @@ public:
     OwnXServer &operator=(const OwnXServer &) = delete;
 
     const QString &display() const { return m_display; }
-    // The program's environment on this display, its state kept under state.
+    // The program's environment on this display, in a home of its own (where
+    // a session bus started for the display keeps its files), its state kept
+    // under state.
     QProcessEnvironment environment(const QString &state) const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        m_home.addTo(environment);
         environment.insert(u"DISPLAY"_qs, m_display);
         environment.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
         environment.insert(u"XDG_STATE_HOME"_qs, state);
@@ -61,6 +66,7 @@ public:
     }
 
 private:
+    TemporaryHome m_home;
     QProcess m_server;
     QString m_display;
 };
