@@ -1,5 +1,7 @@
 #include "gui/date_picker.h"
 
+#include "gui/announcement.h"
+
 #include "model/date_text.h"
 #include "store/errors.h"
 
@@ -19,7 +21,6 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
-#include <QToolTip>
 
 #include <memory>
 
@@ -238,10 +239,7 @@ void DatePicker::dropTyping()
 
 void DatePicker::refuse(const QString &why)
 {
-    // Shown once the focus has settled: a tooltip closes when the focus moves.
-    QMetaObject::invokeMethod(
-        this, [this, why] { QToolTip::showText(mapToGlobal(QPoint(0, height())), why, this); },
-        Qt::QueuedConnection);
+    showRefusal(this, why);
     Q_EMIT refused(why);
 }
 

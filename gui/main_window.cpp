@@ -101,14 +101,17 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
     connectCommands();
     addPrintCommand(*this, *builtComponent<QAction>("miFile"_component)->menu(),
                     builtComponent<QAction>("N1"_component), m_guard, m_questionnaire, m_dialogs,
-                    [this] { return m_documents->commitPendingTyping(); });
+                    [this] {
+                        return m_documents->commitPendingTyping(
+                            QStringLiteral("Анкета не напечатана"));
+                    });
     addRestoreCommand(*builtComponent<QAction>("miFile"_component)->menu(),
                       builtComponent<QAction>("N1"_component), *this, *m_documents, m_guard,
                       m_dialogs);
     addCheckCommand(
         *builtComponent<QAction>("miFile"_component)->menu(),
         builtComponent<QAction>("N1"_component), *this, m_questionnaire, *this,
-        [this] { return m_documents->commitPendingTyping(); },
+        [this] { return m_documents->commitPendingTyping(QStringLiteral("Анкета не проверена")); },
         [this](int page) {
             completeBuilding();
             if (page >= 0)

@@ -4,6 +4,7 @@
 // they show; the About window's links are reached from the keyboard.
 
 #include "gui/about_window.h"
+#include "gui/announcement.h"
 #include "gui/date_picker.h"
 #include "gui/list_view.h"
 #include "gui/list_view_accessible.h"
@@ -20,8 +21,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStatusBar>
+#include <QToolTip>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -424,6 +428,55 @@ TEST_F(ScreenReaderTest, AListIsATableThatTellsOfEachRowAddedChangedOrRemoved)
     QTest::keyClick(list, Qt::Key_Delete);
     QCoreApplication::processEvents();
     EXPECT_EQ(told(), u"Строка удалена, строк: 0 | focus: lvChildren"_qs);
+}
+
+// An input refused is shown under the field and in the status bar, and told
+// by a notification that a screen reader speaks wherever the focus went.
+TEST_F(ScreenReaderTest, ARefusedInputIsShownUnderTheFieldInTheStatusBarAndAloud)
+{
+    auto *bar = get<QStatusBar>("sbInfo");
+    const auto dateOfBirth = [this] {
+        auto *box = get<DatePicker>("dtpBirthday");
+        box->setDate(QDate(1990, 5, 17));
+        auto *edit = box->findChild<QLineEdit *>();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(3, edit->height() / 2));
+        QTest::keyClicks(QApplication::focusWidget(), u"31.02.2020"_qs);
+        keyboard(Qt::Key_Tab);
+    };
+    const auto surname = [this] {
+        auto *edit = get<QLineEdit>("lbedSurname");
+        edit->setFocus();
+        typeText(edit, u"Ив中"_qs);
+    };
+    const struct {
+        const char *what;
+        std::function<void()> input;
+        const char *field;
+        QString why;
+        const char *value; // what the field holds after
+    } cases[] = {
+        {"an impossible date left by Tab", dateOfBirth, "dtpBirthday",
+         u"Такой даты нет: 31.02.2020. Дата набирается так: ДД.ММ.ГГГГ. Осталась прежняя дата"_qs,
+         "17.05.1990"},
+        {"a character no file can store", surname, "lbedSurname",
+         u"Эти знаки нельзя сохранить в анкете, они не вставлены: 中"_qs, "Ив"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        showPage(0);
+        bar->clearMessage();
+        c.input();
+        QCoreApplication::processEvents();
+        QAccessibleInterface *notice = lastAnnouncement();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->role(), QAccessible::Notification);
+        EXPECT_EQ(str(notice->text(QAccessible::Name)), str(c.why));
+        EXPECT_EQ(notice->parent(), accessible(get(c.field)));
+        EXPECT_EQ(str(bar->currentMessage()), str(c.why));
+        EXPECT_EQ(str(QToolTip::text()), str(c.why));
+        EXPECT_EQ(str(accessible(get(c.field))->text(QAccessible::Value)), c.value);
+        QToolTip::hideText();
+    }
 }
 
 // The About window from the keyboard: Tab reaches the memo, named, and both
