@@ -2,6 +2,7 @@
 
 #include "gui/field_binding.h"
 #include "gui/finding_count.h"
+#include "gui/focus_return.h"
 #include "gui/list_view.h"
 #include "gui/page_control.h"
 #include "model/catalogue.h"
@@ -10,6 +11,7 @@
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -184,6 +186,9 @@ void FindingsWindow::runCheck()
                                               "замечанию открывает его поле.")
                                    .arg(findingCount(count))
                              : QStringLiteral("Замечаний нет."));
+    // Read with the list on entering it, and when the focus is in it as the
+    // check runs again: the summary tells a full check from an empty one.
+    m_list->setAccessibleDescription(m_summary->text());
     updateReplaceButton();
 }
 
@@ -195,6 +200,14 @@ void FindingsWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void FindingsWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    // The main window is active again, its control with the focus as it was.
+    if (event->isAccepted() && isActiveWindow())
+        FocusReturn::giveBack(&m_window, m_window.focusWidget());
 }
 
 void FindingsWindow::showBeside()

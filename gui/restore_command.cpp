@@ -1,10 +1,12 @@
 #include "gui/restore_command.h"
 
 #include "gui/error_guard.h"
+#include "gui/focus_return.h"
 #include "gui/restore_window.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 namespace anketer {
 
@@ -19,6 +21,11 @@ QAction *addRestoreCommand(QMenu &menu, QAction *separator, QWidget &window,
                          guard.run([&window, &documents, &guard, &dialogs] {
                              auto *restoring = new RestoreWindow(window, documents, guard, dialogs);
                              restoring->setAttribute(Qt::WA_DeleteOnClose);
+                             QObject::connect(restoring, &QDialog::finished, &window,
+                                              [&window, focus = QPointer<QWidget>(
+                                                            window.focusWidget())] {
+                                                  FocusReturn::giveBack(&window, focus);
+                                              });
                              restoring->open();
                          });
                      });
