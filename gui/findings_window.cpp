@@ -3,6 +3,7 @@
 #include "gui/field_binding.h"
 #include "gui/finding_count.h"
 #include "gui/focus_return.h"
+#include "gui/list_entry_reader.h"
 #include "gui/list_view.h"
 #include "gui/page_control.h"
 #include "model/catalogue.h"
@@ -84,6 +85,7 @@ FindingsWindow::FindingsWindow(QWidget &window, Questionnaire &questionnaire, Fi
     setObjectName(QStringLiteral("fmFindings"));
     setWindowTitle(QStringLiteral("Проверка анкеты"));
 
+    new ListEntryReader(m_list);
     m_list->setObjectName(QStringLiteral("tvFindings"));
     m_list->setHeaderLabels(
         {QStringLiteral("Страница"), QStringLiteral("Поле"), QStringLiteral("Замечание")});

@@ -3,6 +3,7 @@
 #include "gui/dialogs.h"
 #include "gui/document_commands.h"
 #include "gui/error_guard.h"
+#include "gui/list_entry_reader.h"
 #include "model/draft_keeper.h"
 #include "model/version_store.h"
 
@@ -39,6 +40,7 @@ RestoreWindow::RestoreWindow(QWidget &parent, DocumentCommands &documents, Error
     intro->setBuddy(m_list);
     layout->addWidget(intro);
 
+    new ListEntryReader(m_list);
     m_list->setObjectName(QStringLiteral("tvCopies"));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);

@@ -430,6 +430,75 @@ TEST_F(ScreenReaderTest, AListIsATableThatTellsOfEachRowAddedChangedOrRemoved)
     EXPECT_EQ(told(), u"Строка удалена, строк: 0 | focus: lvChildren"_qs);
 }
 
+// Entering a list from the keyboard selects its current row, the first if
+// none, which is the list's focused cell (the one its focus event names); a
+// key that leaves the row current tells it again by a notification.
+TEST_F(ScreenReaderTest, EnteringAListSelectsAndTellsItsRowAndNoKeyIsSilent)
+{
+    showPage(3);
+    auto *list = get<ReportListView>("lvChildren");
+    for (const QString &name : {u"Ольга"_qs, u"Пётр"_qs}) {
+        typeText(get("lbedChildName"), name);
+        QTest::mouseClick(get("bbChildAdd"), Qt::LeftButton);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    ASSERT_EQ(list->selectedRow(), -1);
+    EXPECT_FALSE(list->currentIndex().isValid()) << "no row framed while none is selected";
+
+    const auto focusedCell = [&] {
+        QCoreApplication::processEvents();
+        QAccessibleInterface *cell = accessible(list)->focusChild();
+        return cell ? cell->text(QAccessible::Name) : QString();
+    };
+    const struct {
+        Qt::FocusReason reason;
+        int selected; // the row selected after entering
+    } entries[] = {{Qt::TabFocusReason, 0}, {Qt::BacktabFocusReason, 0}, {Qt::ShortcutFocusReason, 0}};
+    for (const auto &e : entries) {
+        get("lbedChildName")->setFocus();
+        list->selectRow(-1);
+        list->setFocus(e.reason);
+        EXPECT_EQ(list->selectedRow(), e.selected) << e.reason;
+        EXPECT_EQ(field("lvChildren").selectedIndex(), e.selected) << e.reason;
+        EXPECT_EQ(str(get<QLineEdit>("lbedChildName")->text()), "Ольга") << "the row picked";
+        EXPECT_EQ(str(focusedCell()), "Фамилия, Имя ребенка: Ольга") << e.reason;
+    }
+    // Down goes to the second row, not past the first; End there says it again.
+    keyboard(Qt::Key_Down);
+    EXPECT_EQ(list->selectedRow(), 1);
+    EXPECT_EQ(str(focusedCell()), "Фамилия, Имя ребенка: Пётр");
+    keyboard(Qt::Key_End);
+    QCoreApplication::processEvents();
+    ASSERT_NE(lastAnnouncement(), nullptr);
+    EXPECT_TRUE(lastAnnouncement()->text(QAccessible::Name).startsWith(u"Фамилия, Имя ребенка: Пётр, "_qs))
+        << str(lastAnnouncement()->text(QAccessible::Name));
+
+    // A row deleted: no row is framed until the list is entered again.
+    dialogs.answers = {true};
+    keyboard(Qt::Key_Delete);
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->selectedRow(), -1);
+    EXPECT_FALSE(list->currentIndex().isValid());
+
+    // One row: entering tells it, and every key that moves or picks tells it again.
+    get("lbedChildName")->setFocus();
+    list->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(list->selectedRow(), 0);
+    EXPECT_EQ(str(focusedCell()), "Фамилия, Имя ребенка: Ольга");
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_Space}) {
+        const QAccessible::Id before =
+            lastAnnouncement() ? QAccessible::uniqueId(lastAnnouncement()) : 0;
+        keyboard(key);
+        QCoreApplication::processEvents();
+        ASSERT_NE(lastAnnouncement(), nullptr);
+        EXPECT_NE(QAccessible::uniqueId(lastAnnouncement()), before) << "key " << key;
+        EXPECT_TRUE(lastAnnouncement()->text(QAccessible::Name).startsWith(u"Фамилия, Имя ребенка: Ольга, "_qs))
+            << "key " << key;
+    }
+    EXPECT_EQ(list->selectedRow(), 0);
+}
+
 // An input refused is shown under the field and in the status bar, and told
 // by a notification that a screen reader speaks wherever the focus went.
 TEST_F(ScreenReaderTest, ARefusedInputIsShownUnderTheFieldInTheStatusBarAndAloud)
