@@ -1,11 +1,13 @@
 #include "gui/accessibility.h"
 
 #include "gui/accessible_interfaces.h"
+#include "gui/announcement.h"
 #include "gui/caption_label.h"
 #include "gui/page_control.h"
 #include "model/catalogue.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
 #include <QToolButton>
@@ -111,6 +113,37 @@ bool isLabelled(const CatalogueEntry &entry)
     }
 }
 
+// The check boxes that make a field available, and the fields.
+constexpr struct {
+    const char *box;
+    const char *field;
+} Switches[] = {
+    {"chbxArmy", "lbedArmy"},
+    {"chbxFatherDead", "dtpFatherDeathday"},
+    {"chbxMotherDead", "dtpMotherDeathday"},
+};
+
+// A check box says which field it makes available, is its controller (Qt
+// reports as controlled what the box's toggled signal reaches), and tells,
+// when the user ticks or clears it, whether that field is available now.
+void relateSwitch(QCheckBox *box, QWidget *field, const QString &fieldName)
+{
+    box->setAccessibleDescription(
+        QStringLiteral("Отметка делает доступным поле «%1»").arg(fieldName));
+    QObject::connect(box, &QCheckBox::toggled, field, [] {});
+    QObject::connect(box, &QCheckBox::clicked, field, [box, field, fieldName] {
+        // Once the field's rule has run.
+        QMetaObject::invokeMethod(
+            field,
+            [box, field, fieldName] {
+                announce(box, field->isEnabled()
+                                  ? QStringLiteral("Поле «%1» доступно").arg(fieldName)
+                                  : QStringLiteral("Поле «%1» недоступно").arg(fieldName));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 QString lowerFirst(QString text)
 {
     if (!text.isEmpty())
@@ -160,6 +193,18 @@ void describeForScreenReaders(const std::vector<QObject *> &components, const Pa
             widget->setAccessibleName(names[i]);
         if (entries[i].hint)
             widget->setAccessibleDescription(QString::fromUtf8(entries[i].hint));
+    }
+
+    for (const auto &pair : Switches) {
+        const auto at = [&](const char *name) {
+            const int index = indexOf(name);
+            return index >= 0 && std::size_t(index) < components.size() ? components[std::size_t(index)]
+                                                                          : nullptr;
+        };
+        auto *box = qobject_cast<QCheckBox *>(at(pair.box));
+        auto *field = qobject_cast<QWidget *>(at(pair.field));
+        if (box && field)
+            relateSwitch(box, field, names[std::size_t(indexOf(pair.field))]);
     }
 
     // A drop-down list's text is the item chosen, selected as a whole: a
