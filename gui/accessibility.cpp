@@ -195,6 +195,13 @@ void describeForScreenReaders(const std::vector<QObject *> &components, const Pa
             widget->setAccessibleDescription(QString::fromUtf8(entries[i].hint));
     }
 
+    // The notice at the top of the trips' page (which countries, how to
+    // enter them) is read with the page's first field, where the focus lands
+    // when the page opens.
+    if (const int first = indexOf("dtpVisaStart"); first >= 0 && std::size_t(first) < components.size())
+        if (auto *field = qobject_cast<QWidget *>(components[std::size_t(first)]))
+            field->setAccessibleDescription(QString::fromUtf8(TripsNotice).simplified());
+
     for (const auto &pair : Switches) {
         const auto at = [&](const char *name) {
             const int index = indexOf(name);

@@ -49,6 +49,10 @@ public:
     {
         return m_window.m_dialogs.askYesNo(text, caption, &m_window);
     }
+    bool askYesNoAbout(const QString &text, const QString &caption, const QString &about) override
+    {
+        return m_window.m_dialogs.askYesNoAbout(text, caption, about, &m_window);
+    }
     void setFocusTo(Field &field) override
     {
         if (QWidget *widget = m_window.widgetOf(field))

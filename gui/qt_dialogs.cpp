@@ -111,9 +111,17 @@ std::optional<QString> QtDialogs::chooseFile(const FileDialog &dialog, QWidget *
 
 bool QtDialogs::askYesNo(const QString &text, const QString &caption, QWidget *parent)
 {
+    return askYesNoAbout(text, caption, QString(), parent);
+}
+
+bool QtDialogs::askYesNoAbout(const QString &text, const QString &caption, const QString &about,
+                              QWidget *parent)
+{
     const FocusReturn focusBack(parent);
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                     parent);
+    if (!about.isEmpty())
+        box.setAccessibleDescription(about);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     fitToCaption(box);

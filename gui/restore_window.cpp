@@ -157,9 +157,9 @@ void RestoreWindow::deleteChosen()
     if (row < 0 || !m_delete->isEnabled())
         return;
     const StoredCopy copy = m_copies[std::size_t(row)];
-    if (!m_dialogs.askYesNo(
+    if (!m_dialogs.askYesNoAbout(
             QStringLiteral("Удалить выбранную копию анкеты? Вернуть её будет нельзя."), Caption,
-            this))
+            ListEntryReader::rowText(m_list, row, QModelIndex()), this))
         return;
     m_guard.run([&] {
         std::unique_ptr<QLockFile> lock;

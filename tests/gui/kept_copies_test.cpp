@@ -215,6 +215,8 @@ TEST_F(KeptCopiesTest, ADraftOrVersionIsDeletedFromTheListAfterAQuestion)
     dialogs.answers = {false};
     QTest::mouseClick(restoring->findChild<QPushButton *>(u"btDelete"_qs), Qt::LeftButton);
     EXPECT_EQ(draftFiles().size(), 1);
+    // The question names the copy it would delete, for a screen reader.
+    EXPECT_TRUE(dialogs.abouts.value(0).contains(u"Иванов"_qs)) << str(dialogs.abouts.value(0));
     dialogs.answers = {true};
     QTest::mouseClick(restoring->findChild<QPushButton *>(u"btDelete"_qs), Qt::LeftButton);
     EXPECT_TRUE(draftFiles().isEmpty());

@@ -474,10 +474,14 @@ TEST_F(ScreenReaderTest, EnteringAListSelectsAndTellsItsRowAndNoKeyIsSilent)
     EXPECT_TRUE(lastAnnouncement()->text(QAccessible::Name).startsWith(u"Фамилия, Имя ребенка: Пётр, "_qs))
         << str(lastAnnouncement()->text(QAccessible::Name));
 
-    // A row deleted: no row is framed until the list is entered again.
+    // A row deleted: the question names it, and no row is framed until the
+    // list is entered again.
     dialogs.answers = {true};
     keyboard(Qt::Key_Delete);
     ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(str(dialogs.questions.value(0)), "Удалить эту запись? | Удаление!");
+    EXPECT_TRUE(dialogs.abouts.value(0).startsWith(u"Фамилия, Имя ребенка: Пётр, "_qs))
+        << str(dialogs.abouts.value(0));
     EXPECT_EQ(list->selectedRow(), -1);
     EXPECT_FALSE(list->currentIndex().isValid());
 
