@@ -1,9 +1,11 @@
 #include "gui/print_preview_dialog.h"
 
 #include "export/paginator.h"
+#include "gui/announcement.h"
 #include "gui/print_command.h"
 
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
@@ -234,10 +237,16 @@ PrintPreviewDialog::PrintPreviewDialog(PrintJob &job, QPrinter &printer, QWidget
     m_latin->setObjectName(QStringLiteral("chbxPrintLatin"));
     m_latin->setChecked(job.latin());
     m_pages->setObjectName(QStringLiteral("pages"));
+    // The pages are a Tab stop: a screen reader calls them so and reads the
+    // page count with them, and is told the count once it is known.
+    m_pages->setAccessibleName(QStringLiteral("Страницы анкеты"));
     m_pages->countChanged = [this] {
-        m_count->setText(m_pages->counted()
-                             ? QStringLiteral("Страниц: %1").arg(m_pages->pageCount())
-                             : QStringLiteral("Страниц: считается…"));
+        const bool counted = m_pages->counted();
+        m_count->setText(counted ? QStringLiteral("Страниц: %1").arg(m_pages->pageCount())
+                                 : QStringLiteral("Страниц: считается…"));
+        m_pages->setAccessibleDescription(m_count->text());
+        if (counted)
+            announce(this, m_count->text());
     };
     m_pages->failed = [this](std::exception_ptr failure) {
         if (!m_failure)
@@ -267,6 +276,25 @@ PrintPreviewDialog::PrintPreviewDialog(PrintJob &job, QPrinter &printer, QWidget
     connect(m_latin, &QCheckBox::toggled, this,
             [this](bool checked) { guarded([this, checked] { setLatin(checked); }); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    // Tab goes as the controls are shown: the tools left to right, then the pages.
+    setTabOrder(printButton, setupButton);
+    setTabOrder(setupButton, m_latin);
+    setTabOrder(m_latin, closeButton);
+    setTabOrder(closeButton, m_pages);
+
+    // F7, which the check's line names, shows the findings: the preview
+    // closes and the main window's check runs, as F7 there would.
+    auto *check = new QAction(this);
+    check->setShortcut(QKeySequence(Qt::Key_F7));
+    addAction(check);
+    connect(check, &QAction::triggered, this, [this] {
+        QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+        QPointer<QAction> mainCheck =
+            owner ? owner->findChild<QAction *>(QStringLiteral("miCheck")) : nullptr;
+        reject();
+        if (mainCheck)
+            QMetaObject::invokeMethod(mainCheck, &QAction::trigger, Qt::QueuedConnection);
+    });
 
     paginate();
     resize(760, 900);
