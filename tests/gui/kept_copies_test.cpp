@@ -5,6 +5,7 @@
 // version that Save keeps of the file it replaces, and a state folder that
 // cannot be written.
 
+#include "gui/announcement.h"
 #include "gui/file_status.h"
 #include "gui/restore_window.h"
 #include "model/draft_keeper.h"
@@ -12,6 +13,7 @@
 #include "model/version_store.h"
 #include "tests/gui/window_fixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -140,6 +142,10 @@ TEST_F(KeptCopiesTest, ExitLeavesADraftThatTheNextStartOffersAndRestoresWhole)
         << str(message());
     EXPECT_TRUE(message().endsWith(u" — Файл → Восстановить"_qs)) << str(message());
     EXPECT_TRUE(dialogs.questions.isEmpty());
+    // Said aloud too, once the window has started.
+    QCoreApplication::processEvents();
+    ASSERT_NE(lastAnnouncement(), nullptr);
+    EXPECT_EQ(str(lastAnnouncement()->text(QAccessible::Name)), str(message()));
 
     RestoreWindow *restoring = openRestoreWindow();
     ASSERT_NE(restoring, nullptr);
@@ -263,10 +269,16 @@ TEST_F(KeptCopiesTest, AStateFolderThatCannotBeWrittenIsToldOnceAndSavingGoesOn)
     type("lbedSurname", u"Иванов"_qs);
     window->drafts().flush();
     EXPECT_TRUE(message().startsWith(u"Черновик анкеты не сохраняется: "_qs)) << str(message());
+    QCoreApplication::processEvents();
+    ASSERT_NE(lastAnnouncement(), nullptr);
+    EXPECT_EQ(str(lastAnnouncement()->text(QAccessible::Name)), str(message())) << "said aloud";
+    const QAccessible::Id told = QAccessible::uniqueId(lastAnnouncement());
     window->component<QStatusBar>("sbInfo")->clearMessage();
     type("lbedName", u"Иван"_qs);
     window->drafts().flush();
     EXPECT_TRUE(message().isEmpty()) << "told once: " << str(message());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QAccessible::uniqueId(lastAnnouncement()), told) << "said once";
 
     dialogs.files = {path("ivanov.sha")};
     press(Qt::Key_S, Qt::ControlModifier);
