@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -81,6 +82,13 @@ public:
         const int count = m_pages->pageCount();
         settle();
         return count;
+    }
+    // The page at the top of the view, from 0.
+    int shownPage() const
+    {
+        const int stride = pageSize().height() + Gap;
+        return std::clamp((verticalScrollBar()->value() + stride / 2) / stride, 0,
+                          std::max(0, shown() - 1));
     }
     bool painted(int page) const
     {
@@ -244,10 +252,12 @@ PrintPreviewDialog::PrintPreviewDialog(PrintJob &job, QPrinter &printer, QWidget
         const bool counted = m_pages->counted();
         m_count->setText(counted ? QStringLiteral("Страниц: %1").arg(m_pages->pageCount())
                                  : QStringLiteral("Страниц: считается…"));
-        m_pages->setAccessibleDescription(m_count->text());
+        describePages();
         if (counted)
             announce(this, m_count->text());
     };
+    connect(m_pages->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { describePages(); });
     m_pages->failed = [this](std::exception_ptr failure) {
         if (!m_failure)
             m_failure = failure;
@@ -302,6 +312,23 @@ PrintPreviewDialog::PrintPreviewDialog(PrintJob &job, QPrinter &printer, QWidget
 }
 
 PrintPreviewDialog::~PrintPreviewDialog() = default;
+
+void PrintPreviewDialog::describePages()
+{
+    // The count, then what the page at the top of the view says.
+    const int page = m_pages->shownPage();
+    const QString text = m_pages->pages() ? m_pages->pages()->pageText(page) : QString();
+    QString description = m_count->text();
+    if (!text.isEmpty())
+        description += QStringLiteral(". Страница %1: %2").arg(page + 1).arg(text);
+    if (m_pages->accessibleDescription() != description)
+        m_pages->setAccessibleDescription(description);
+}
+
+QString PrintPreviewDialog::pagesDescription() const
+{
+    return m_pages->accessibleDescription();
+}
 
 int PrintPreviewDialog::pageCount() const
 {

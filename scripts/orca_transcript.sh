@@ -211,6 +211,9 @@ wait 1
 key F1
 key Tab x3
 key Escape
+# Escape leaves the About window open; its OK closes it.
+key Tab
+key Return
 # Page 1: a character no questionnaire can store, refused aloud.
 key ctrl+shift+Tab x4
 type 中
@@ -270,6 +273,14 @@ wait 1
 key Escape
 # Page 8: its notice is read with its first field.
 key ctrl+Tab x3
+# The print preview: Tab in the order shown, the pages named with their
+# count; F7 there shows the findings.
+key ctrl+p
+wait 2
+key Tab x5
+key F7
+wait 1
+key Escape
 EOF
     fi
 }

@@ -302,10 +302,18 @@ TEST_F(PrintTest, ThePreviewsTabOrderFollowsTheScreenAndF7ShowsTheFindings)
             << "the cycle starts again";
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(pages);
         EXPECT_EQ(str(face->text(QAccessible::Name)), "Страницы анкеты");
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            return face->text(QAccessible::Description) ==
-                   QStringLiteral("Страниц: %1").arg(dialog.pageCount());
-        }));
+        // With the count, what the page shown says, as it is printed (its
+        // Latin lines, the same values again, left out).
+        const QString count = QStringLiteral("Страниц: %1. Страница 1: ").arg(dialog.pageCount());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return face->text(QAccessible::Description).startsWith(count); }))
+            << str(face->text(QAccessible::Description));
+        EXPECT_EQ(face->text(QAccessible::Description), dialog.pagesDescription());
+        for (const QString &line : expectedLines(false)) {
+            EXPECT_TRUE(dialog.pagesDescription().contains(line)) << str(line);
+        }
+        EXPECT_TRUE(dialog.pagesDescription().contains(u"Фамилия: Щукина"_qs))
+            << str(dialog.pagesDescription());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
         EXPECT_FALSE(dialog.isVisible());
     });
