@@ -218,7 +218,7 @@ key Return
 key ctrl+shift+Tab x4
 type 中
 # An impossible date left by Tab: refused aloud, the old date kept.
-key Tab x3
+key Tab x4
 type 31.02.2020
 key Tab
 # The same date typed and Ctrl+S pressed: the save says it did not happen.
@@ -241,8 +241,7 @@ wait 1
 type $HOME/anketa.sha
 key Return
 wait 1
-key shift+Tab
-key space
+key alt+Cyrillic_de
 wait 1
 key Tab
 key shift+Tab
