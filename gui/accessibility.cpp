@@ -5,6 +5,7 @@
 #include "gui/caption_label.h"
 #include "gui/page_control.h"
 #include "model/catalogue.h"
+#include "model/component_name.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -118,9 +119,9 @@ constexpr struct {
     const char *box;
     const char *field;
 } Switches[] = {
-    {"chbxArmy", "lbedArmy"},
-    {"chbxFatherDead", "dtpFatherDeathday"},
-    {"chbxMotherDead", "dtpMotherDeathday"},
+    {"chbxArmy"_component, "lbedArmy"_component},
+    {"chbxFatherDead"_component, "dtpFatherDeathday"_component},
+    {"chbxMotherDead"_component, "dtpMotherDeathday"_component},
 };
 
 // A check box says which field it makes available, is its controller (Qt
@@ -198,7 +199,7 @@ void describeForScreenReaders(const std::vector<QObject *> &components, const Pa
     // The notice at the top of the trips' page (which countries, how to
     // enter them) is read with the page's first field, where the focus lands
     // when the page opens.
-    if (const int first = indexOf("dtpVisaStart"); first >= 0 && std::size_t(first) < components.size())
+    if (const int first = indexOf("dtpVisaStart"_component); first >= 0 && std::size_t(first) < components.size())
         if (auto *field = qobject_cast<QWidget *>(components[std::size_t(first)]))
             field->setAccessibleDescription(QString::fromUtf8(TripsNotice).simplified());
 
