@@ -199,15 +199,17 @@ void describeForScreenReaders(const std::vector<QObject *> &components, const Pa
     // The notice at the top of the trips' page (which countries, how to
     // enter them) is read with the page's first field, where the focus lands
     // when the page opens.
-    if (const int first = indexOf("dtpVisaStart"_component); first >= 0 && std::size_t(first) < components.size())
+    if (const int first = indexOf("dtpVisaStart"_component);
+        first >= 0 && std::size_t(first) < components.size())
         if (auto *field = qobject_cast<QWidget *>(components[std::size_t(first)]))
             field->setAccessibleDescription(QString::fromUtf8(TripsNotice).simplified());
 
     for (const auto &pair : Switches) {
         const auto at = [&](const char *name) {
             const int index = indexOf(name);
-            return index >= 0 && std::size_t(index) < components.size() ? components[std::size_t(index)]
-                                                                          : nullptr;
+            return index >= 0 && std::size_t(index) < components.size()
+                       ? components[std::size_t(index)]
+                       : nullptr;
         };
         auto *box = qobject_cast<QCheckBox *>(at(pair.box));
         auto *field = qobject_cast<QWidget *>(at(pair.field));

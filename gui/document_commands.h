@@ -102,7 +102,7 @@ private:
     std::unique_ptr<DraftKeeper> m_drafts;
     std::unique_ptr<VersionStore> m_versions;
     FileStatus *m_fileStatus = nullptr; // a part of the status bar
-    QString m_copiesProblem; // the status bar's message about drafts or versions, if shown
+    QString m_copiesProblem;  // the status bar's message about drafts or versions, if shown
     QString m_stoppedMessage; // the status bar's message of a command a refusal stopped, if shown
 };
 

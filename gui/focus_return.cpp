@@ -10,8 +10,8 @@ namespace {
 
 bool canTakeFocus(const QWidget *control, const QWidget *window)
 {
-    return control && control->window() == window && control->isVisible() &&
-           control->isEnabled() && control->focusPolicy() != Qt::NoFocus;
+    return control && control->window() == window && control->isVisible() && control->isEnabled() &&
+           control->focusPolicy() != Qt::NoFocus;
 }
 
 void activate(QWidget *window, QWidget *focus)
@@ -98,9 +98,10 @@ void FocusReturn::giveBack(QWidget *window, QWidget *focus)
     // The dialog's windows (a completer's list among them) go only as the
     // events of its closing are handled, and a window manager may make
     // another window active meanwhile.
-    QTimer::singleShot(0, window, [window = QPointer<QWidget>(window), focus = QPointer<QWidget>(focus)] {
-        activate(window, focus);
-    });
+    QTimer::singleShot(0, window,
+                       [window = QPointer<QWidget>(window), focus = QPointer<QWidget>(focus)] {
+                           activate(window, focus);
+                       });
 }
 
 } // namespace anketer

@@ -116,8 +116,8 @@ void ListEntryReader::entered(bool byKeyboard)
         QModelIndex current = m_view->currentIndex();
         if (!current.isValid())
             current = model->index(0, 0);
-        selection->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect |
-                                                QItemSelectionModel::Rows);
+        selection->setCurrentIndex(current,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     // Once the focus has come: the screen reader first hears of the list,
     // then of its current row.

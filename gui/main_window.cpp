@@ -103,12 +103,11 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
         *builtComponent<FileDialog>("SaveDialog1"_component),
         *builtComponent<QStatusBar>("sbInfo"_component), [this] { setActivePage(0); });
     connectCommands();
-    addPrintCommand(*this, *builtComponent<QAction>("miFile"_component)->menu(),
-                    builtComponent<QAction>("N1"_component), m_guard, m_questionnaire, m_dialogs,
-                    [this] {
-                        return m_documents->commitPendingTyping(
-                            QStringLiteral("Анкета не напечатана"));
-                    });
+    addPrintCommand(
+        *this, *builtComponent<QAction>("miFile"_component)->menu(),
+        builtComponent<QAction>("N1"_component), m_guard, m_questionnaire, m_dialogs, [this] {
+            return m_documents->commitPendingTyping(QStringLiteral("Анкета не напечатана"));
+        });
     addRestoreCommand(*builtComponent<QAction>("miFile"_component)->menu(),
                       builtComponent<QAction>("N1"_component), *this, *m_documents, m_guard,
                       m_dialogs);

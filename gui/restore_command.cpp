@@ -16,19 +16,18 @@ QAction *addRestoreCommand(QMenu &menu, QAction *separator, QWidget &window,
     auto *restore = new QAction(QStringLiteral("&Восстановить..."), &window);
     restore->setObjectName(QStringLiteral("miRestore"));
     menu.insertAction(separator, restore);
-    QObject::connect(restore, &QAction::triggered, &window,
-                     [&window, &documents, &guard, &dialogs] {
-                         guard.run([&window, &documents, &guard, &dialogs] {
-                             auto *restoring = new RestoreWindow(window, documents, guard, dialogs);
-                             restoring->setAttribute(Qt::WA_DeleteOnClose);
-                             QObject::connect(restoring, &QDialog::finished, &window,
-                                              [&window, focus = QPointer<QWidget>(
-                                                            window.focusWidget())] {
-                                                  FocusReturn::giveBack(&window, focus);
-                                              });
-                             restoring->open();
-                         });
-                     });
+    QObject::connect(
+        restore, &QAction::triggered, &window, [&window, &documents, &guard, &dialogs] {
+            guard.run([&window, &documents, &guard, &dialogs] {
+                auto *restoring = new RestoreWindow(window, documents, guard, dialogs);
+                restoring->setAttribute(Qt::WA_DeleteOnClose);
+                QObject::connect(restoring, &QDialog::finished, &window,
+                                 [&window, focus = QPointer<QWidget>(window.focusWidget())] {
+                                     FocusReturn::giveBack(&window, focus);
+                                 });
+                restoring->open();
+            });
+        });
     return restore;
 }
 

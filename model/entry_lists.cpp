@@ -200,8 +200,9 @@ void EntryLists::remove(const BoundList &bound)
     const qsizetype selected = list.selectedIndex();
     for (std::size_t column = 0; column < bound.columns.size(); ++column) {
         const qsizetype cell = qsizetype(column);
-        const QString text =
-            cell < list.cellCount(selected) ? fromWindows1251(list.cell(selected, cell)) : QString();
+        const QString text = cell < list.cellCount(selected)
+                                 ? fromWindows1251(list.cell(selected, cell))
+                                 : QString();
         cells.append(QStringLiteral("%1: %2").arg(QString::fromUtf8(bound.columns[column].caption),
                                                   text.isEmpty() ? QStringLiteral("пусто") : text));
     }

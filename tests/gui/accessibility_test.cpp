@@ -119,7 +119,8 @@ const Expected Reachable[] = {
     {"lbedFatherAddress", Role::EditableText, "Отец: домашний адрес (фактический)"},
     {"lbedMotherName", Role::EditableText, "Фамилия, Имя матери"},
     {"dtpMotherBirthday", Role::SpinBox, "Мать: дата рождения"},
-    {"chbxMotherDead", Role::CheckBox, "Умерла", "Отметка делает доступным поле «Мать: дата смерти»"},
+    {"chbxMotherDead", Role::CheckBox, "Умерла",
+     "Отметка делает доступным поле «Мать: дата смерти»"},
     {"dtpMotherDeathday", Role::SpinBox, "Мать: дата смерти"},
     {"lbedMotherAddress", Role::EditableText, "Мать: домашний адрес (фактический)"},
     {"chbxFatherWithYou", Role::CheckBox, "Отец: едет с вами"},
@@ -241,7 +242,8 @@ TEST_F(AccessibilityTest, ACheckBoxControlsTheFieldItMakesAvailable)
             ASSERT_NE(lastAnnouncement(), nullptr);
             EXPECT_EQ(str(lastAnnouncement()->text(QAccessible::Name)),
                       str(QString::fromUtf8(told).arg(QString::fromUtf8(s.name))));
-            EXPECT_EQ(get(s.field)->isEnabled(), std::string_view(told).find("недоступно") == std::string_view::npos);
+            EXPECT_EQ(get(s.field)->isEnabled(),
+                      std::string_view(told).find("недоступно") == std::string_view::npos);
         }
     }
 }

@@ -305,9 +305,9 @@ TEST_F(PrintTest, ThePreviewsTabOrderFollowsTheScreenAndF7ShowsTheFindings)
         // With the count, what the page shown says, as it is printed (its
         // Latin lines, the same values again, left out).
         const QString count = QStringLiteral("Страниц: %1. Страница 1: ").arg(dialog.pageCount());
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return face->text(QAccessible::Description).startsWith(count); }))
-            << str(face->text(QAccessible::Description));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return face->text(QAccessible::Description).startsWith(count);
+        })) << str(face->text(QAccessible::Description));
         EXPECT_EQ(face->text(QAccessible::Description), dialog.pagesDescription());
         for (const QString &line : expectedLines(false)) {
             EXPECT_TRUE(dialog.pagesDescription().contains(line)) << str(line);

@@ -454,7 +454,8 @@ TEST_F(ScreenReaderTest, EnteringAListSelectsAndTellsItsRowAndNoKeyIsSilent)
     const struct {
         Qt::FocusReason reason;
         int selected; // the row selected after entering
-    } entries[] = {{Qt::TabFocusReason, 0}, {Qt::BacktabFocusReason, 0}, {Qt::ShortcutFocusReason, 0}};
+    } entries[] = {
+        {Qt::TabFocusReason, 0}, {Qt::BacktabFocusReason, 0}, {Qt::ShortcutFocusReason, 0}};
     for (const auto &e : entries) {
         get("lbedChildName")->setFocus();
         list->selectRow(-1);
@@ -471,7 +472,8 @@ TEST_F(ScreenReaderTest, EnteringAListSelectsAndTellsItsRowAndNoKeyIsSilent)
     keyboard(Qt::Key_End);
     QCoreApplication::processEvents();
     ASSERT_NE(lastAnnouncement(), nullptr);
-    EXPECT_TRUE(lastAnnouncement()->text(QAccessible::Name).startsWith(u"Фамилия, Имя ребенка: Пётр, "_qs))
+    EXPECT_TRUE(
+        lastAnnouncement()->text(QAccessible::Name).startsWith(u"Фамилия, Имя ребенка: Пётр, "_qs))
         << str(lastAnnouncement()->text(QAccessible::Name));
 
     // A row deleted: the question names it, and no row is framed until the
@@ -497,7 +499,9 @@ TEST_F(ScreenReaderTest, EnteringAListSelectsAndTellsItsRowAndNoKeyIsSilent)
         QCoreApplication::processEvents();
         ASSERT_NE(lastAnnouncement(), nullptr);
         EXPECT_NE(QAccessible::uniqueId(lastAnnouncement()), before) << "key " << key;
-        EXPECT_TRUE(lastAnnouncement()->text(QAccessible::Name).startsWith(u"Фамилия, Имя ребенка: Ольга, "_qs))
+        EXPECT_TRUE(lastAnnouncement()
+                        ->text(QAccessible::Name)
+                        .startsWith(u"Фамилия, Имя ребенка: Ольга, "_qs))
             << "key " << key;
     }
     EXPECT_EQ(list->selectedRow(), 0);

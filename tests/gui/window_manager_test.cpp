@@ -28,7 +28,6 @@ namespace {
 // on a busy machine that can take seconds.
 constexpr int Patience = 60000;
 
-
 TEST(WindowManagerTest, TheFrameOfTheMainWindowIsCentredOnTheScreen)
 {
     if (!windowManagerSession().running())
@@ -144,8 +143,8 @@ TEST_F(FocusAfterDialogs, AQuestionAnsweredGivesTheFocusBack)
             ASSERT_NE(box, nullptr);
             QTest::mouseClick(box->button(answer), Qt::LeftButton);
         });
-        dialogs.askYesNo(u"Очистить анкету для занесения новых данных?"_qs,
-                         u"Новая анкета"_qs, window.get());
+        dialogs.askYesNo(u"Очистить анкету для занесения новых данных?"_qs, u"Новая анкета"_qs,
+                         window.get());
         expectFocusBackOn(surname, "a question");
     }
     whenDialogShows([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
