@@ -188,9 +188,10 @@ void FindingsWindow::runCheck()
                                               "замечанию открывает его поле.")
                                    .arg(findingCount(count))
                              : QStringLiteral("Замечаний нет."));
-    // Read with the list on entering it, and when the focus is in it as the
-    // check runs again: the summary tells a full check from an empty one.
-    m_list->setAccessibleDescription(m_summary->text());
+    // The list is called by the summary, which a screen reader says as the
+    // focus enters the list's first finding: it tells a full check from an
+    // empty one.
+    m_list->setAccessibleName(m_summary->text());
     updateReplaceButton();
 }
 

@@ -245,9 +245,8 @@ PrintPreviewDialog::PrintPreviewDialog(PrintJob &job, QPrinter &printer, QWidget
     m_latin->setObjectName(QStringLiteral("chbxPrintLatin"));
     m_latin->setChecked(job.latin());
     m_pages->setObjectName(QStringLiteral("pages"));
-    // The pages are a Tab stop: a screen reader calls them so and reads the
-    // page count with them, and is told the count once it is known.
-    m_pages->setAccessibleName(QStringLiteral("Страницы анкеты"));
+    // The pages are a Tab stop: a screen reader calls them by the page shown
+    // and what it prints, and is told the count once it is known.
     m_pages->countChanged = [this] {
         const bool counted = m_pages->counted();
         m_count->setText(counted ? QStringLiteral("Страниц: %1").arg(m_pages->pageCount())
@@ -315,19 +314,24 @@ PrintPreviewDialog::~PrintPreviewDialog() = default;
 
 void PrintPreviewDialog::describePages()
 {
-    // The count, then what the page at the top of the view says.
+    // The page at the top of the view, then what it prints; the count as
+    // the description.
     const int page = m_pages->shownPage();
     const QString text = m_pages->pages() ? m_pages->pages()->pageText(page) : QString();
-    QString description = m_count->text();
+    QString name = m_pages->counted()
+                       ? QStringLiteral("Страница %1 из %2").arg(page + 1).arg(m_pages->pageCount())
+                       : QStringLiteral("Страница %1").arg(page + 1);
     if (!text.isEmpty())
-        description += QStringLiteral(". Страница %1: %2").arg(page + 1).arg(text);
-    if (m_pages->accessibleDescription() != description)
-        m_pages->setAccessibleDescription(description);
+        name += QStringLiteral(". ") + text;
+    if (m_pages->accessibleName() != name)
+        m_pages->setAccessibleName(name);
+    if (m_pages->accessibleDescription() != m_count->text())
+        m_pages->setAccessibleDescription(m_count->text());
 }
 
-QString PrintPreviewDialog::pagesDescription() const
+QString PrintPreviewDialog::pagesName() const
 {
-    return m_pages->accessibleDescription();
+    return m_pages->accessibleName();
 }
 
 int PrintPreviewDialog::pageCount() const

@@ -35,9 +35,9 @@ public:
     int pageCount() const;
     // Whether page (from 0) was painted since the copy was last laid out.
     bool pagePainted(int page) const;
-    // What a screen reader reads with the pages: the page count, then what
-    // the page at the top of the view says.
-    QString pagesDescription() const;
+    // What a screen reader calls the pages: the page at the top of the view
+    // ("Страница 1 из 2") and what it prints.
+    QString pagesName() const;
 
     // The dialogs it opens; true when the user confirmed. Qt's print and page
     // setup dialogs unless replaced.
@@ -54,7 +54,8 @@ private:
     // printing waits for the page count.
     static constexpr int StepsBetweenEvents = 2000;
 
-    // The pages' accessible description: the count and the text of the page shown.
+    // The pages' accessible name and description: the page shown and what it
+    // prints, the count.
     void describePages();
     void paginate();
     void print();

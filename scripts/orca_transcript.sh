@@ -223,6 +223,7 @@ type 31.02.2020
 key Tab
 # The same date typed and Ctrl+S pressed: the save says it did not happen.
 key shift+Tab
+key Home
 type 31.02.2020
 key ctrl+s
 # A check box that makes a field available, ticked and cleared.
@@ -250,6 +251,7 @@ key ctrl+o
 wait 1
 type $HOME/anketa.s
 wait 1
+key Down
 key Return
 wait 1
 key Tab

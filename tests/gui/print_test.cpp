@@ -301,19 +301,24 @@ TEST_F(PrintTest, ThePreviewsTabOrderFollowsTheScreenAndF7ShowsTheFindings)
         EXPECT_EQ(QApplication::focusWidget(), dialog.findChild<QPushButton *>(u"btnPrint"_qs))
             << "the cycle starts again";
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(pages);
-        EXPECT_EQ(str(face->text(QAccessible::Name)), "Страницы анкеты");
-        // With the count, what the page shown says, as it is printed (its
-        // Latin lines, the same values again, left out).
-        const QString count = QStringLiteral("Страниц: %1. Страница 1: ").arg(dialog.pageCount());
+        // Called by the page shown and what it prints (its Latin lines, the
+        // same values again, left out), the count as the description.
+        const QString shown = QStringLiteral("Страница 1 из %1. ").arg(dialog.pageCount());
         EXPECT_TRUE(QTest::qWaitFor([&] {
-            return face->text(QAccessible::Description).startsWith(count);
-        })) << str(face->text(QAccessible::Description));
-        EXPECT_EQ(face->text(QAccessible::Description), dialog.pagesDescription());
+            return face->text(QAccessible::Name).startsWith(shown);
+        })) << str(face->text(QAccessible::Name));
+        EXPECT_EQ(face->text(QAccessible::Name), dialog.pagesName());
         for (const QString &line : expectedLines(false)) {
-            EXPECT_TRUE(dialog.pagesDescription().contains(line)) << str(line);
+            EXPECT_TRUE(dialog.pagesName().contains(line)) << str(line);
         }
-        EXPECT_TRUE(dialog.pagesDescription().contains(u"Фамилия: Щукина"_qs))
-            << str(dialog.pagesDescription());
+        EXPECT_TRUE(dialog.pagesName().contains(u"Фамилия: Щукина"_qs)) << str(dialog.pagesName());
+        EXPECT_EQ(face->text(QAccessible::Description),
+                  QStringLiteral("Страниц: %1").arg(dialog.pageCount()));
+        // Scrolled to the last page, they are called by it.
+        pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->maximum());
+        EXPECT_TRUE(dialog.pagesName().startsWith(
+            QStringLiteral("Страница %1 из %1").arg(dialog.pageCount())))
+            << str(dialog.pagesName());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
         EXPECT_FALSE(dialog.isVisible());
     });
