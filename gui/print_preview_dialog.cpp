@@ -321,8 +321,10 @@ void PrintPreviewDialog::describePages()
     QString name = m_pages->counted()
                        ? QStringLiteral("Страница %1 из %2").arg(page + 1).arg(m_pages->pageCount())
                        : QStringLiteral("Страница %1").arg(page + 1);
+    // One line: a screen reader speaks a name of several lines as one entry
+    // that some read only in part.
     if (!text.isEmpty())
-        name += QStringLiteral(". ") + text;
+        name += QStringLiteral(". ") + text.split(u'\n').join(QStringLiteral(". "));
     if (m_pages->accessibleName() != name)
         m_pages->setAccessibleName(name);
     if (m_pages->accessibleDescription() != m_count->text())

@@ -227,7 +227,7 @@ key Home
 type 31.02.2020
 key ctrl+s
 # A check box that makes a field available, ticked and cleared.
-key alt+Cyrillic_er
+key Tab x2
 key space
 key space
 # F7: the findings window reads the check's summary; Escape goes back.
@@ -258,7 +258,7 @@ key Tab
 key shift+Tab
 # A list of one row: a brother added on page 5, the list entered by Tab,
 # every key in it heard; the row deleted names it in the question.
-key ctrl+Tab x4
+key ctrl+Tab x3
 type Ольга
 key Tab x5
 key space
