@@ -1,5 +1,6 @@
 #include "gui/document_commands.h"
 
+#include "gui/announcement.h"
 #include "gui/date_picker.h"
 #include "gui/dialogs.h"
 #include "gui/file_status.h"
@@ -31,6 +32,9 @@ template <typename Editor> Editor *focusedEditor(const QWidget &window)
     return nullptr;
 }
 
+// What Save and Save As say when the focused box refused what was typed in it.
+const QString NotSaved = QStringLiteral("Анкета не сохранена");
+
 } // namespace
 
 DocumentCommands::DocumentCommands(QWidget &window, Dialogs &dialogs, Questionnaire &questionnaire,
@@ -52,10 +56,24 @@ QString DocumentCommands::currentFileName() const
     return saveDialog().fileName();
 }
 
-bool DocumentCommands::commitPendingTyping()
+bool DocumentCommands::commitPendingTyping(const QString &stopped)
 {
-    if (auto *picker = focusedEditor<DatePicker>(m_window))
-        return picker->commitTyping();
+    if (auto *picker = focusedEditor<DatePicker>(m_window)) {
+        QString why;
+        const QMetaObject::Connection heard = QObject::connect(
+            picker, &DatePicker::refused, [&why](const QString &reason) { why = reason; });
+        const bool taken = picker->commitTyping();
+        QObject::disconnect(heard);
+        // A command that did nothing says so where the reason was shown: a
+        // user who hears only the reason could believe the file was saved.
+        if (!taken && !stopped.isEmpty()) {
+            const QString message = QStringLiteral("%1. %2").arg(stopped, why);
+            m_bar.showMessage(message);
+            m_stoppedMessage = message;
+            announce(picker, message);
+        }
+        return taken;
+    }
     if (auto *spin = focusedEditor<SpinEdit>(m_window))
         spin->commitTyping();
     return true;
@@ -119,7 +137,7 @@ void DocumentCommands::openFile(const QString &path)
 
 void DocumentCommands::saveQuestionnaire(QObject *)
 {
-    if (!commitPendingTyping())
+    if (!commitPendingTyping(NotSaved))
         return;
     const QString path = currentFileName();
     if (path.isEmpty()) {
@@ -144,11 +162,16 @@ void DocumentCommands::saveQuestionnaire(QObject *)
     m_drafts->saved(bytes);
     updateFileStatus();
     showWaitingDrafts();
+    // A command stopped before no longer matters once the questionnaire is saved.
+    if (!m_stoppedMessage.isEmpty() && m_bar.currentMessage() == m_stoppedMessage)
+        m_bar.clearMessage();
+    m_stoppedMessage.clear();
+    announce(&m_window, QStringLiteral("Анкета сохранена. %1").arg(m_fileStatus->text()));
 }
 
 void DocumentCommands::saveQuestionnaireAs(QObject *)
 {
-    if (!commitPendingTyping())
+    if (!commitPendingTyping(NotSaved))
         return;
     const QString previous = currentFileName();
     if (!execute(saveDialog(), m_dialogs, &m_window))
@@ -252,6 +275,9 @@ void DocumentCommands::showWaitingDrafts()
         else
             m_bar.showMessage(line);
     }
+    // A line that is new is said aloud once, not at every command.
+    if (!line.isEmpty() && line != m_waitingLine)
+        announce(&m_window, line);
     m_waitingLine = line;
 }
 
@@ -262,6 +288,9 @@ void DocumentCommands::showCopiesProblem(const QString &message)
             m_bar.clearMessage();
     } else {
         m_bar.showMessage(message);
+        // Told when it starts, not at each draft that fails again.
+        if (message != m_copiesProblem)
+            announce(&m_window, message);
     }
     m_copiesProblem = message;
 }

@@ -68,8 +68,10 @@ public:
     // box: commitPendingTyping takes it as leaving the box would (false when
     // the box refused it, the reason shown), dropPendingTyping forgets it so
     // the box shows what the questionnaire holds. Commands that read the
-    // questionnaire commit first; commands that set its fields drop.
-    bool commitPendingTyping();
+    // questionnaire commit first; commands that set its fields drop. A
+    // command stopped by the refusal gives what it did not do (stopped,
+    // "Анкета не сохранена"): that is shown and told with the reason.
+    bool commitPendingTyping(const QString &stopped = QString());
     void dropPendingTyping();
 
     // Keeps drafts and earlier versions of saved files under stateFolder
@@ -106,8 +108,9 @@ private:
     std::unique_ptr<DraftKeeper> m_drafts;
     std::unique_ptr<VersionStore> m_versions;
     FileStatus *m_fileStatus = nullptr; // a part of the status bar
-    QString m_copiesProblem; // the status bar's message about drafts or versions, if shown
-    QString m_waitingLine;   // the status bar's line about waiting drafts, if shown
+    QString m_copiesProblem;  // the status bar's message about drafts or versions, if shown
+    QString m_waitingLine;    // the status bar's line about waiting drafts, if shown
+    QString m_stoppedMessage; // the status bar's message of a command a refusal stopped, if shown
 };
 
 } // namespace anketer

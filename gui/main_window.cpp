@@ -52,6 +52,10 @@ public:
     {
         return m_window.m_dialogs.askYesNo(text, caption, &m_window);
     }
+    bool askYesNoAbout(const QString &text, const QString &caption, const QString &about) override
+    {
+        return m_window.m_dialogs.askYesNoAbout(text, caption, about, &m_window);
+    }
     void setFocusTo(Field &field) override
     {
         if (QWidget *widget = m_window.widgetOf(field))
@@ -102,16 +106,18 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
         *builtComponent<FileDialog>("SaveDialog1"_component),
         *builtComponent<QStatusBar>("sbInfo"_component), [this] { setActivePage(0); });
     connectCommands();
-    addPrintCommand(*this, *builtComponent<QAction>("miFile"_component)->menu(),
-                    builtComponent<QAction>("N1"_component), m_guard, m_questionnaire, m_dialogs,
-                    [this] { return m_documents->commitPendingTyping(); });
+    addPrintCommand(
+        *this, *builtComponent<QAction>("miFile"_component)->menu(),
+        builtComponent<QAction>("N1"_component), m_guard, m_questionnaire, m_dialogs, [this] {
+            return m_documents->commitPendingTyping(QStringLiteral("Анкета не напечатана"));
+        });
     addRestoreCommand(*builtComponent<QAction>("miFile"_component)->menu(),
                       builtComponent<QAction>("N1"_component), *this, *m_documents, m_guard,
                       m_dialogs);
     addCheckCommand(
         *builtComponent<QAction>("miFile"_component)->menu(),
         builtComponent<QAction>("N1"_component), *this, m_questionnaire, *this,
-        [this] { return m_documents->commitPendingTyping(); },
+        [this] { return m_documents->commitPendingTyping(QStringLiteral("Анкета не проверена")); },
         [this](int page) {
             completeBuilding();
             if (page >= 0)

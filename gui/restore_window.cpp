@@ -3,6 +3,7 @@
 #include "gui/dialogs.h"
 #include "gui/document_commands.h"
 #include "gui/error_guard.h"
+#include "gui/list_entry_reader.h"
 #include "model/draft_keeper.h"
 #include "model/version_store.h"
 
@@ -44,6 +45,7 @@ RestoreWindow::RestoreWindow(QWidget &parent, DocumentCommands &documents, Error
     intro->setBuddy(m_list);
     layout->addWidget(intro);
 
+    new ListEntryReader(m_list);
     m_list->setObjectName(QStringLiteral("tvCopies"));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
@@ -187,9 +189,9 @@ void RestoreWindow::deleteChosen()
     if (row < 0 || !m_delete->isEnabled())
         return;
     const StoredCopy copy = m_copies[std::size_t(row)];
-    if (!m_dialogs.askYesNo(
+    if (!m_dialogs.askYesNoAbout(
             QStringLiteral("Удалить выбранную копию анкеты? Вернуть её будет нельзя."), Caption,
-            this))
+            ListEntryReader::rowText(m_list, row, QModelIndex()), this))
         return;
     m_guard.run([&] {
         std::unique_ptr<QLockFile> lock;

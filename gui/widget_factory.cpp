@@ -1,5 +1,6 @@
 #include "gui/widget_factory.h"
 
+#include "gui/announcement.h"
 #include "gui/bevel.h"
 #include "gui/button_captions.h"
 #include "gui/caption_label.h"
@@ -36,7 +37,6 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolTip>
 
 #include <algorithm>
 #include <string_view>
@@ -158,9 +158,7 @@ QWidget *Factory::labeledEdit(const CatalogueEntry &entry, int index)
     auto *validator = new StorableTextValidator(entry.limit, edit);
     const Field *field = &m_questionnaire.component(index);
     validator->setStoredText([field] { return field->text(); });
-    validator->setRefusalHandler([edit](const QString &why) {
-        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), why, edit);
-    });
+    validator->setRefusalHandler([edit](const QString &why) { showRefusal(edit, why); });
     edit->setValidator(validator);
     return edit;
 }

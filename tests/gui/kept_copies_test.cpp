@@ -5,6 +5,7 @@
 // version that Save keeps of the file it replaces, and a state folder that
 // cannot be written.
 
+#include "gui/announcement.h"
 #include "gui/document_commands.h"
 #include "gui/file_status.h"
 #include "gui/restore_window.h"
@@ -16,6 +17,7 @@
 #include "tests/support/half_written_save.h"
 #include "tests/support/hostile_files.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -163,6 +165,10 @@ TEST_F(KeptCopiesTest, ExitLeavesADraftThatTheNextStartOffersAndRestoresWhole)
         << str(message());
     EXPECT_TRUE(message().endsWith(u" — Файл → Восстановить"_qs)) << str(message());
     EXPECT_TRUE(dialogs.questions.isEmpty());
+    // Said aloud too, once the window has started.
+    QCoreApplication::processEvents();
+    ASSERT_NE(lastAnnouncement(), nullptr);
+    EXPECT_EQ(str(lastAnnouncement()->text(QAccessible::Name)), str(message()));
 
     RestoreWindow *restoring = openRestoreWindow();
     ASSERT_NE(restoring, nullptr);
@@ -300,6 +306,8 @@ TEST_F(KeptCopiesTest, ADraftOrVersionIsDeletedFromTheListAfterAQuestion)
     dialogs.answers = {false};
     QTest::mouseClick(restoring->findChild<QPushButton *>(u"btDelete"_qs), Qt::LeftButton);
     EXPECT_EQ(draftFiles().size(), 1);
+    // The question names the copy it would delete, for a screen reader.
+    EXPECT_TRUE(dialogs.abouts.value(0).contains(u"Иванов"_qs)) << str(dialogs.abouts.value(0));
     dialogs.answers = {true};
     QTest::mouseClick(restoring->findChild<QPushButton *>(u"btDelete"_qs), Qt::LeftButton);
     EXPECT_TRUE(draftFiles().isEmpty());
@@ -369,10 +377,16 @@ TEST_F(KeptCopiesTest, AStateFolderThatCannotBeWrittenIsToldOnceAndSavingGoesOn)
     type("lbedSurname", u"Иванов"_qs);
     window->drafts().flush();
     EXPECT_TRUE(message().startsWith(u"Черновик анкеты не сохраняется: "_qs)) << str(message());
+    QCoreApplication::processEvents();
+    ASSERT_NE(lastAnnouncement(), nullptr);
+    EXPECT_EQ(str(lastAnnouncement()->text(QAccessible::Name)), str(message())) << "said aloud";
+    const QAccessible::Id told = QAccessible::uniqueId(lastAnnouncement());
     window->component<QStatusBar>("sbInfo")->clearMessage();
     type("lbedName", u"Иван"_qs);
     window->drafts().flush();
     EXPECT_TRUE(message().isEmpty()) << "told once: " << str(message());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QAccessible::uniqueId(lastAnnouncement()), told) << "said once";
 
     dialogs.files = {path("ivanov.sha")};
     press(Qt::Key_S, Qt::ControlModifier);
