@@ -3,12 +3,14 @@
 #include "gui/date_picker.h"
 #include "gui/dialogs.h"
 #include "gui/file_status.h"
+#include "gui/first_paint.h"
 #include "gui/spin_edit.h"
 #include "model/catalogue.h"
 #include "model/document_file.h"
 #include "model/draft_keeper.h"
 #include "model/questionnaire.h"
 #include "model/state_folder.h"
+#include "model/state_folder_scan.h"
 #include "model/version_store.h"
 #include "store/errors.h"
 
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace anketer {
 
@@ -188,7 +191,21 @@ void DocumentCommands::keepCopiesIn(const QString &stateFolder)
                               : QStringLiteral("Черновик анкеты не сохраняется: %1").arg(why));
     });
     m_versions = std::make_unique<VersionStore>(QDir(stateFolder).filePath(u"versions"_qs));
-    const std::vector<StoredCopy> waiting = m_drafts->store()->unclaimed();
+    // Nothing of the folder is read before the window is on the screen; then
+    // a scan off the window's thread prunes it and finds the drafts waiting.
+    const auto scan = [this, stateFolder] {
+        new StateFolderScan(
+            stateFolder, [this](const std::vector<StoredCopy> &waiting) { showWaiting(waiting); },
+            &m_window);
+    };
+    if (m_window.isVisible())
+        QTimer::singleShot(0, &m_window, scan);
+    else
+        whenFirstPainted(m_window, scan);
+}
+
+void DocumentCommands::showWaiting(const std::vector<StoredCopy> &waiting)
+{
     if (waiting.empty())
         return;
     const StoredCopy &newest = waiting.front();

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QByteArray;
 class QStatusBar;
@@ -69,10 +70,15 @@ public:
     void dropPendingTyping();
 
     // Keeps drafts and earlier versions of saved files under stateFolder
-    // (see model/state_folder.h) from now on, and says in the status bar
-    // when drafts that no window holds are waiting. Without it the commands
-    // keep none (tests of other things, tools).
+    // (see model/state_folder.h) from now on. Once the window has been
+    // painted, the folder is pruned and read off the window's thread
+    // (StateFolderScan), and the status bar says when drafts that no window
+    // holds are waiting. Without it the commands keep none (tests of other
+    // things, tools).
     void keepCopiesIn(const QString &stateFolder);
+    // Says in the status bar that the newest of waiting is there to restore,
+    // and how many more; nothing when waiting is empty.
+    void showWaiting(const std::vector<StoredCopy> &waiting);
     DraftKeeper &drafts() const { return *m_drafts; }
     // nullptr while no copies are kept.
     const VersionStore *versions() const { return m_versions.get(); }

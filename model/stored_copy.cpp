@@ -2,31 +2,128 @@
 
 #include "model/component_name.h"
 #include "model/document_file.h"
-#include "model/questionnaire.h"
 #include "model/state_folder.h"
+#include "store/component_store.h"
 #include "store/errors.h"
+#include "store/streams.h"
+#include "store/text_codec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace anketer {
+
+namespace {
+
+// The traveller's records come among the first of a questionnaire's records
+// (the file keeps component order), well within this many bytes.
+constexpr qint64 TravellerBytes = 64 * 1024;
+// More than any one record takes (at most 782 bytes).
+constexpr qint64 LongestRecord = 1024;
+
+[[noreturn]] void cannotOpen(const QString &path, const QString &reason)
+{
+    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
+                          .arg(QDir::toNativeSeparators(path), reason));
+}
+
+// The first bytes of the file at path, at most TravellerBytes; size is told
+// the file's whole size.
+QByteArray beginningOf(const QString &path, qint64 &size)
+{
+    // Neither a link nor a pipe: a copy is a file the program wrote.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        cannotOpen(path, systemErrorText(errno));
+    struct stat info {};
+    QByteArray bytes;
+    int failure = 0;
+    if (::fstat(fd, &info) != 0) {
+        failure = errno;
+    } else if (S_ISREG(info.st_mode)) {
+        size = info.st_size;
+        bytes.resize(qsizetype(std::min<qint64>(size, TravellerBytes)));
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                failure = got < 0 ? errno : 0;
+                break;
+            }
+            done += got;
+        }
+        bytes.resize(done);
+    }
+    ::close(fd);
+    if (failure != 0)
+        cannotOpen(path, systemErrorText(failure));
+    if (!S_ISREG(info.st_mode))
+        cannotOpen(path, QStringLiteral("It is not a regular file"));
+    return bytes;
+}
+
+// A file larger than the computer's memory could never be opened as a questionnaire.
+bool largerThanMemory(qint64 size)
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 && double(size) > double(pages) * double(pageSize);
+}
+
+QString travellerOf(const StoredCopy &copy)
+{
+    if (largerThanMemory(copy.size))
+        cannotOpen(copy.path, QStringLiteral("It is larger than a questionnaire can be"));
+    qint64 size = 0;
+    const QByteArray bytes = beginningOf(copy.path, size);
+    if (largerThanMemory(size))
+        cannotOpen(copy.path, QStringLiteral("It is larger than a questionnaire can be"));
+    static const std::array<QByteArrayView, 3> names = {
+        "lbedSurname"_component, "lbedName"_component, "lbedPatronymic"_component};
+    std::array<QString, 3> parts;
+    std::array<bool, 3> seen = {};
+    std::size_t found = 0;
+    MemoryInStream stream(bytes);
+    ReadFileHeader(stream);
+    const bool whole = bytes.size() == size;
+    // A record that the bytes read may cut short is not read: a damaged
+    // record is told as the loader tells it, the end of what was read is not.
+    while (found < names.size() && stream.position() < bytes.size() &&
+           (whole || bytes.size() - stream.position() >= LongestRecord)) {
+        const ComponentRecord record = ReadComponentRecord(stream);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (record.name == names[i] && !seen[i]) {
+                parts[i] = fromWindows1251(shortStringOf(record.value)).trimmed();
+                seen[i] = true;
+                ++found;
+            }
+        }
+    }
+    QStringList traveller;
+    for (const QString &part : parts)
+        if (!part.isEmpty())
+            traveller.append(part);
+    return traveller.join(u' ');
+}
+
+} // namespace
 
 void readTraveller(StoredCopy &copy)
 {
     try {
-        Questionnaire loaded;
-        loaded.openBytes(readQuestionnaireFile(copy.path));
-        QStringList parts;
-        for (const char *name :
-             {"lbedSurname"_component, "lbedName"_component, "lbedPatronymic"_component}) {
-            const QString part = loaded.field(name).text().trimmed();
-            if (!part.isEmpty())
-                parts.append(part);
-        }
-        copy.traveller = parts.join(u' ');
+        copy.traveller = travellerOf(copy);
         copy.problem.clear();
     } catch (...) {
         copy.problem = messageOf(std::current_exception());
@@ -60,6 +157,7 @@ std::vector<StoredCopy> listCopies(const QString &folder, StoredCopy::Kind kind)
         copy.kind = kind;
         copy.path = entry.filePath();
         copy.time = entry.lastModified();
+        copy.size = entry.size();
         if (isCopyId(id) && suffix == u"sha"_qs) {
             copy.id = id;
             copy.file = ownerFileOf(QDir(folder).filePath(id + u".file"_qs));
@@ -85,6 +183,22 @@ void sortNewestFirst(std::vector<StoredCopy> &copies)
             return a.time > b.time;
         return a.path < b.path;
     });
+}
+
+std::vector<StoredCopy> pastLimits(const std::vector<StoredCopy> &newestFirst, int perFile,
+                                   qint64 totalBytes)
+{
+    std::vector<StoredCopy> past;
+    std::map<QString, int> perFileCount;
+    qint64 total = 0;
+    for (const StoredCopy &copy : newestFirst) {
+        if (++perFileCount[copy.file] > perFile || total + copy.size > totalBytes) {
+            past.push_back(copy);
+            continue;
+        }
+        total += copy.size;
+    }
+    return past;
 }
 
 } // namespace anketer
