@@ -8,6 +8,7 @@
 #include "gui/list_view.h"
 #include "gui/main_window.h"
 #include "gui/page_control.h"
+#include "gui/print_preview_dialog.h"
 #include "model/document_file.h"
 #include "model/draft_keeper.h"
 
@@ -20,10 +21,16 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sys/resource.h>
 
@@ -33,13 +40,20 @@ using namespace anketer;
 using Clock = std::chrono::steady_clock;
 
 // Every question is answered Yes; a file dialog or an error box ends the run.
+// The print preview runs preview when one is given.
 class YesDialogs final : public Dialogs {
 public:
+    std::function<bool(PrintJob &, QWidget *)> preview;
+
     std::optional<QString> chooseFile(const FileDialog &, QWidget *) override { std::abort(); }
     bool askYesNo(const QString &, const QString &, QWidget *) override { return true; }
     void showError(const QString &text, const QString &, QWidget *) override
     {
         qFatal("error box: %s", qPrintable(text));
+    }
+    bool printPreview(PrintJob &job, QWidget *parent) override
+    {
+        return preview ? preview(job, parent) : false;
     }
 };
 
@@ -254,6 +268,80 @@ void BM_DraftOfManyRows(benchmark::State &state)
     state.counters["share_percent"] = 100.0 * ms / std::max(1000.0, 20.0 * ms);
 }
 
+// The print preview as the user meets it: from Ctrl+P in a window holding a
+// questionnaire of rows rows (in one list or shared by four) to the first
+// frame of the dialog with its first page painted, and the longest turn of
+// the event loop while the dialog lays out the rest of the copy (the window
+// answers no sooner). x_1000 is the first frame's time over that of 1000
+// rows in the same list count, measured first in the same run.
+void BM_PreviewFirstFrame(benchmark::State &state)
+{
+    static std::map<std::pair<qsizetype, qsizetype>, QString> files;
+    static QTemporaryDir folder;
+    const auto fileOf = [](qsizetype rows, qsizetype lists) {
+        QString &path = files[{rows, lists}];
+        if (path.isEmpty()) {
+            path =
+                QDir(folder.path()).filePath(QStringLiteral("rows-%1-%2.sha").arg(rows).arg(lists));
+            writeFileAtomically(path, lists == 4 ? bench::questionnaireWithRowsInFourLists(rows)
+                                                 : bench::questionnaireWithRows(rows));
+        }
+        return path;
+    };
+    struct Run {
+        double firstFrame = 0;
+        double longestTurn = 0;
+    };
+    const auto previewOnce = [&](qsizetype rows, qsizetype lists) {
+        YesDialogs dialogs;
+        MainWindow window(dialogs);
+        window.showCentred();
+        window.openFile(fileOf(rows, lists));
+        runUntilIdle();
+        Run run;
+        Clock::time_point start;
+        dialogs.preview = [&](PrintJob &job, QWidget *parent) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            printer.setPageMargins(QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter);
+            PrintPreviewDialog dialog(job, printer, parent);
+            dialog.show();
+            while (!dialog.pagePainted(0))
+                QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+            run.firstFrame = std::chrono::duration<double>(Clock::now() - start).count();
+            while (!dialog.pagesCounted()) {
+                const auto turn = Clock::now();
+                QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+                run.longestTurn = std::max(
+                    run.longestTurn, std::chrono::duration<double>(Clock::now() - turn).count());
+            }
+            return false;
+        };
+        auto *print = window.findChild<QAction *>(QStringLiteral("miPrint"));
+        start = Clock::now();
+        print->trigger();
+        return run;
+    };
+    static std::map<qsizetype, double> floors;
+    const qsizetype lists = state.range(1);
+    if (!floors.count(lists)) {
+        std::vector<double> firsts;
+        for (int i = 0; i < 5; ++i)
+            firsts.push_back(previewOnce(1000, lists).firstFrame);
+        std::sort(firsts.begin(), firsts.end());
+        floors[lists] = firsts[firsts.size() / 2];
+    }
+    double longest = 0, first = 0;
+    for (auto _ : state) {
+        const Run run = previewOnce(state.range(0), lists);
+        state.SetIterationTime(run.firstFrame);
+        first += run.firstFrame;
+        longest = std::max(longest, run.longestTurn);
+    }
+    state.counters["longest_turn_ms"] = longest * 1000;
+    state.counters["x_1000"] = first / double(state.iterations()) / floors[lists];
+}
+
 BENCHMARK(BM_WindowKeystroke)
     ->Arg(0)
     ->Arg(1)
@@ -275,6 +363,12 @@ BENCHMARK(BM_WindowOpen)
     ->Arg(-1)
     ->Arg(100'000)
     ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewFirstFrame)
+    ->ArgsProduct({{1000, 100'000, 1'000'000}, {1, 4}})
+    ->ArgNames({"rows", "lists"})
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowSelectRow)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -7,17 +7,28 @@
 #include "export/export_document.h"
 #include "export/export_html.h"
 #include "export/export_pdf.h"
+#include "export/family_copy.h"
 #include "export/transliteration.h"
 #include "model/catalogue.h"
 #include "model/check_rules.h"
+#include "model/component_name.h"
+#include "model/date_text.h"
 #include "model/document_file.h"
+#include "model/family_check.h"
 #include "model/questionnaire.h"
+#include "model/state_folder.h"
+#include "model/version_store.h"
 #include "store/console.h"
 #include "store/visible_text.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <memory>
+#include <vector>
 
 namespace anketer {
 
@@ -51,22 +62,37 @@ int runCheck(const QStringList &arguments, const QStringList &, Output &out, Out
     return 0;
 }
 
+// Writes a questionnaire as the window's Save does: what the file held is
+// kept as an earlier version once the new content is written; that it could
+// not be kept, or that a save of the file cut short was undone first, is
+// told on standard error.
+void saveQuestionnaire(const QString &path, const QByteArray &bytes, Output &err)
+{
+    QString notice;
+    QString why;
+    VersionStore(QDir(stateFolder()).filePath(u"versions"_qs)).save(path, bytes, &notice, &why);
+    if (!notice.isEmpty())
+        err.write(notice.toUtf8() + '\n');
+    if (!why.isEmpty())
+        err.write(QStringLiteral("Прежняя версия файла не сохранена: %1\n").arg(why).toUtf8());
+}
+
 // The program's start runs New before anything can be saved.
-int runNew(const QStringList &arguments, const QStringList &, Output &, Output &)
+int runNew(const QStringList &arguments, const QStringList &, Output &, Output &err)
 {
     Questionnaire questionnaire;
     questionnaire.newQuestionnaire();
-    writeFileAtomically(arguments[0], questionnaire.saveBytes());
+    saveQuestionnaire(arguments[0], questionnaire.saveBytes(), err);
     return 0;
 }
 
-int runBuild(const QStringList &arguments, const QStringList &, Output &, Output &)
+int runBuild(const QStringList &arguments, const QStringList &, Output &, Output &err)
 {
     const QJsonObject fields = parseQuestionnaireJson(readFileBytes(arguments[0]), arguments[0]);
     Questionnaire questionnaire;
     questionnaire.newQuestionnaire();
     applyQuestionnaireJson(questionnaire, fields);
-    writeFileAtomically(arguments[1], questionnaire.saveBytes());
+    saveQuestionnaire(arguments[1], questionnaire.saveBytes(), err);
     return 0;
 }
 
@@ -81,27 +107,51 @@ int runRecords(const QStringList &arguments, const QStringList &, Output &out, O
 
 // The copy is made in memory and then written as the file is saved: a failed
 // export leaves no half-written copy, nor a previous one damaged.
+// "FILE OUT" takes the kind of copy from OUT's ending; "--pdf OUT FILE..." and
+// "--html OUT FILE..." name it, and with more than one FILE make one copy of
+// them all behind a page listing the travellers.
 int runExport(const QStringList &arguments, const QStringList &options, Output &, Output &err)
 {
-    const bool latin = options.isEmpty();
-    const QString &target = arguments[1];
-    const bool html = target.endsWith(u".html", Qt::CaseInsensitive);
-    if (!html && !target.endsWith(u".pdf", Qt::CaseInsensitive))
+    const bool latin = !options.contains(QStringLiteral("--no-latin"));
+    const bool pdfNamed = options.contains(QStringLiteral("--pdf"));
+    const bool htmlNamed = options.contains(QStringLiteral("--html"));
+    if (pdfNamed && htmlNamed)
+        throw UsageError(QStringLiteral("export writes one copy: --pdf or --html, not both"));
+    const bool named = pdfNamed || htmlNamed;
+    if (!named && arguments.size() > 2)
+        throw UsageError(QStringLiteral(
+            "export of several files takes --pdf OUT FILE... or --html OUT FILE..."));
+    const QString &target = named ? arguments[0] : arguments[1];
+    const QStringList files = named ? arguments.mid(1) : arguments.mid(0, 1);
+    const bool html = named ? htmlNamed : target.endsWith(u".html", Qt::CaseInsensitive);
+    if (!named && !html && !target.endsWith(u".pdf", Qt::CaseInsensitive))
         throw UsageError(QStringLiteral("export writes OUT as .html or .pdf, not \"%1\"")
                              .arg(visibleText(target)));
-    Questionnaire questionnaire;
-    questionnaire.openBytes(readQuestionnaire(arguments[0], err));
-    // The HTML's rows are made as the writer reaches them, so that a long
-    // list's text is held once; the PDF, which reads each row three times
-    // (columns, layout, drawing), has them made first.
-    const ExportDocument document =
-        exportDocument(questionnaire, {.latin = latin, .rowsOnDemand = html});
+    std::vector<std::unique_ptr<Questionnaire>> questionnaires;
+    QList<ExportDocument> documents;
+    std::vector<TravellerEntry> travellers;
+    for (const QString &file : files) {
+        questionnaires.push_back(std::make_unique<Questionnaire>());
+        Questionnaire &questionnaire = *questionnaires.back();
+        questionnaire.openBytes(readQuestionnaire(file, err));
+        // The HTML's rows are made as the writer reaches them, so that a long
+        // list's text is held once; the PDF, which reads each row three times
+        // (columns, layout, drawing), has them made first.
+        documents.append(exportDocument(questionnaire, {.latin = latin, .rowsOnDemand = html}));
+        travellers.push_back({documents.back().traveller,
+                              dateText(questionnaire.field("dtpBirthday"_component).date()), file});
+    }
+    // One traveller alone is the copy of today.
     if (html) {
-        writeFileAtomically(target, exportHtml(document));
+        writeFileAtomically(target, documents.size() == 1
+                                        ? exportHtml(documents.front())
+                                        : exportHtml(travellersPage(travellers), documents));
         return 0;
     }
     const FontSession fonts;
-    writeFileAtomically(target, exportPdf(document));
+    writeFileAtomically(target, documents.size() == 1
+                                    ? exportPdf(documents.front())
+                                    : exportPdf(travellersPage(travellers), documents));
     return 0;
 }
 
@@ -144,24 +194,82 @@ QByteArray findingLine(const Finding &finding, bool names)
     return (place + QStringLiteral(": ") + visibleText(finding.message)).toUtf8() + '\n';
 }
 
+QJsonObject familySideJson(const FamilySide &side, std::span<const FamilyMember> members)
+{
+    QJsonObject object{{QStringLiteral("file"), members[size_t(side.member)].file},
+                       {QStringLiteral("field"),
+                        QString::fromLatin1(catalogue()[size_t(side.field)].name)},
+                       {QStringLiteral("page"), pageNumberOf(side)},
+                       {QStringLiteral("label"), fieldLabelOf(side)},
+                       {QStringLiteral("value"), side.value}};
+    if (!side.whose.isEmpty())
+        object.insert(QStringLiteral("whose"), side.whose);
+    if (side.row >= 0)
+        object.insert(QStringLiteral("row"), side.row + 1);
+    return object;
+}
+
+QJsonObject familyFindingJson(const FamilyFinding &finding, std::span<const FamilyMember> members)
+{
+    return {{QStringLiteral("rule"), QString::fromLatin1(finding.rule)},
+            {QStringLiteral("message"), finding.message},
+            {QStringLiteral("files"), QJsonArray{familySideJson(finding.first, members),
+                                                  familySideJson(finding.second, members)}}};
+}
+
 // Exit status 1 when the check finds anything, as grep answers "found".
+// Each file is checked on its own, then the files against each other; with
+// more than one file every finding says which file it lies in.
 int runLint(const QStringList &arguments, const QStringList &options, Output &out, Output &err)
 {
     const bool names = options.contains(QStringLiteral("--names"));
     const bool json = options.contains(QStringLiteral("--json"));
-    Questionnaire questionnaire;
-    questionnaire.openBytes(readQuestionnaire(arguments[0], err));
-    const std::vector<Finding> findings = checkQuestionnaire(questionnaire);
-    if (json) {
-        QJsonArray array;
-        for (const Finding &finding : findings)
-            array.append(findingJson(finding));
-        out.write(QJsonDocument(array).toJson(QJsonDocument::Indented));
-    } else {
-        for (const Finding &finding : findings)
-            out.write(findingLine(finding, names));
+    const bool several = arguments.size() > 1;
+    // A file given twice would be checked against itself and told twice.
+    QStringList seen;
+    for (const QString &file : arguments) {
+        const QString path = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+        if (seen.contains(path))
+            throw UsageError(
+                QStringLiteral("lint takes each FILE once, not \"%1\" again").arg(visibleText(file)));
+        seen.append(path);
     }
-    return findings.empty() ? 0 : 1;
+    std::vector<std::unique_ptr<Questionnaire>> questionnaires;
+    std::vector<FamilyMember> members;
+    for (const QString &file : arguments) {
+        questionnaires.push_back(std::make_unique<Questionnaire>());
+        questionnaires.back()->openBytes(readQuestionnaire(file, err));
+        members.push_back({file, questionnaires.back().get()});
+    }
+    QJsonArray array;
+    bool found = false;
+    for (const FamilyMember &member : members) {
+        const std::vector<Finding> findings = checkQuestionnaire(*member.questionnaire);
+        found = found || !findings.empty();
+        for (const Finding &finding : findings) {
+            if (json) {
+                QJsonObject object = findingJson(finding);
+                if (several)
+                    object.insert(QStringLiteral("file"), member.file);
+                array.append(object);
+            } else {
+                out.write(several ? visibleText(member.file).toUtf8() + ": " +
+                                        findingLine(finding, names)
+                                  : findingLine(finding, names));
+            }
+        }
+    }
+    const std::vector<FamilyFinding> family = checkFamily(members);
+    found = found || !family.empty();
+    for (const FamilyFinding &finding : family) {
+        if (json)
+            array.append(familyFindingJson(finding, members));
+        else
+            out.write(visibleText(findingText(finding, members)).toUtf8() + '\n');
+    }
+    if (json)
+        out.write(QJsonDocument(array).toJson(QJsonDocument::Indented));
+    return found ? 1 : 0;
 }
 
 // The help text of show says the count of document fields in words.
@@ -169,6 +277,8 @@ static_assert(DocumentFieldCount == 48, "the summary of show counts the document
 
 constexpr CommandOption ExportOptions[] = {
     {"--no-latin", "leave out the Latin lines under Russian texts"},
+    {"--pdf", "OUT FILE...: one PDF of every FILE, in order, behind a list of them"},
+    {"--html", "OUT FILE...: the same as HTML"},
 };
 constexpr CommandOption LintOptions[] = {
     {"--names", "name each field by its component name instead of its label"},
@@ -182,9 +292,11 @@ constexpr Command Commands[] = {
     {"build", "JSON OUT", 2, "write to OUT the questionnaire that JSON describes", runBuild},
     {"records", "FILE", 1, "list FILE's records one a line, without applying them", runRecords},
     {"export", "[--no-latin] FILE OUT", 2, "write a printable copy of FILE to OUT (.html or .pdf)",
-     runExport, 0, ExportOptions},
-    {"lint", "[--names] [--json] FILE", 1,
-     "check FILE's content; print each finding; exit 1 when there is one", runLint, 0, LintOptions},
+     runExport, -1, ExportOptions},
+    {"lint", "[--names] [--json] FILE...", 1,
+     "check each FILE's content, then the files of one family against each other; print each "
+     "finding; exit 1 when there is one",
+     runLint, -1, LintOptions},
     {"latin",
      "TEXT...",
      1,

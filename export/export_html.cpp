@@ -3,6 +3,7 @@
 #include "export/export_document.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -176,23 +177,24 @@ void appendTable(QString &out, const ExportTable &table, const Spill &spill)
 
 } // namespace
 
-void writeHtml(const ExportDocument &document, const std::function<void(QByteArrayView)> &write)
+namespace {
+
+constexpr qsizetype Piece = 32 * 1024; // characters
+
+// The page's head and the opening of its body; extra is added to the style sheet.
+void appendHead(QString &out, const QString &title, const QString &footerName,
+                const QString &extra = {})
 {
-    constexpr qsizetype Piece = 32 * 1024; // characters
-    const Spill spill = [&write](QString &text) {
-        if (text.size() >= Piece) {
-            write(text.toUtf8());
-            text.clear();
-        }
-    };
-    QString out;
-    out.reserve(Piece + 4096);
     out += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n";
     out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-    out += "<title>" + copyTitle(document).toHtmlEscaped() + "</title>\n";
-    out += "<style>" + QString::fromUtf8(StyleSheet).arg(cssString(document.traveller)) +
+    out += "<title>" + title.toHtmlEscaped() + "</title>\n";
+    out += "<style>" + QString::fromUtf8(StyleSheet).arg(cssString(footerName)) + extra +
            "</style>\n</head>\n<body>\n";
+}
 
+// A copy's header and pages.
+void appendCopy(QString &out, const ExportDocument &document, const Spill &spill)
+{
     out += "<header>\n<h1>" + escaped(document.title) + "</h1>\n";
     if (!document.traveller.isEmpty())
         out += "<p class=\"traveller\">" + escaped(document.traveller) + "</p>\n";
@@ -222,6 +224,65 @@ void writeHtml(const ExportDocument &document, const std::function<void(QByteArr
         }
         out += "</section>\n";
     }
+}
+
+Spill spillTo(const std::function<void(QByteArrayView)> &write)
+{
+    return [&write](QString &text) {
+        if (text.size() >= Piece) {
+            write(text.toUtf8());
+            text.clear();
+        }
+    };
+}
+
+} // namespace
+
+void writeHtml(const ExportDocument &document, const std::function<void(QByteArrayView)> &write)
+{
+    const Spill spill = spillTo(write);
+    QString out;
+    out.reserve(Piece + 4096);
+    appendHead(out, copyTitle(document), document.traveller);
+    appendCopy(out, document, spill);
+    out += "</body>\n</html>\n";
+    write(out.toUtf8());
+}
+
+void writeHtml(const ExportDocument &first, std::span<const ExportDocument> copies,
+               const std::function<void(QByteArrayView)> &write)
+{
+    // Each copy begins a new printed page, on a page of its own name whose
+    // footer names its traveller.
+    QString extra = QStringLiteral("div.copy + div.copy { break-before: page; "
+                                   "page-break-before: always; }\n");
+    QStringList names;
+    for (qsizetype i = 0; i < qsizetype(copies.size()); ++i) {
+        const ExportDocument &copy = copies[size_t(i)];
+        if (!copy.traveller.isEmpty())
+            names.append(copy.traveller);
+        extra += QStringLiteral("div.copy-%1 { page: copy-%1; }\n"
+                                "@page copy-%1 { @bottom-left { content: %2; } }\n")
+                     .arg(i + 1)
+                     .arg(cssString(copy.traveller));
+    }
+    const Spill spill = spillTo(write);
+    QString out;
+    out.reserve(Piece + 4096);
+    appendHead(out,
+               names.isEmpty() ? first.title
+                               : names.join(QStringLiteral(", ")) + QStringLiteral(" — ") +
+                                     first.title,
+               {}, extra);
+    out += "<div class=\"copy\">\n";
+    appendCopy(out, first, spill);
+    out += "</div>\n";
+    for (qsizetype i = 0; i < qsizetype(copies.size()); ++i) {
+        out += QStringLiteral("<div class=\"copy copy-%1\">\n").arg(i + 1);
+        appendCopy(out, copies[size_t(i)], spill);
+        out += "</div>\n";
+        spill(out);
+    }
     out += "</body>\n</html>\n";
     write(out.toUtf8());
 }
@@ -230,6 +291,13 @@ QByteArray exportHtml(const ExportDocument &document)
 {
     QByteArray bytes;
     writeHtml(document, [&bytes](QByteArrayView piece) { bytes += piece; });
+    return bytes;
+}
+
+QByteArray exportHtml(const ExportDocument &first, std::span<const ExportDocument> copies)
+{
+    QByteArray bytes;
+    writeHtml(first, copies, [&bytes](QByteArrayView piece) { bytes += piece; });
     return bytes;
 }
 

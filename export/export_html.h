@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 
 #include <functional>
+#include <span>
 
 namespace anketer {
 
@@ -16,5 +17,12 @@ QByteArray exportHtml(const ExportDocument &document);
 // The same bytes given to write in pieces (about 32 K characters each) as the
 // copy is written row by row, none of them the whole text.
 void writeHtml(const ExportDocument &document, const std::function<void(QByteArrayView)> &write);
+
+// One page of several copies: the first page (export/family_copy.h), then
+// the copies in their order, each printed from a new page whose footer
+// names its traveller.
+QByteArray exportHtml(const ExportDocument &first, std::span<const ExportDocument> copies);
+void writeHtml(const ExportDocument &first, std::span<const ExportDocument> copies,
+               const std::function<void(QByteArrayView)> &write);
 
 } // namespace anketer

@@ -8,6 +8,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <span>
 
 class QPagedPaintDevice;
 
@@ -17,6 +18,10 @@ struct ExportDocument;
 class Paginator;
 
 QByteArray exportPdf(const ExportDocument &document);
+// One PDF of several copies, each from a new page with its own page count
+// and footers: the first page (export/family_copy.h), then the copies in
+// their order.
+QByteArray exportPdf(const ExportDocument &first, std::span<const ExportDocument> copies);
 
 // Lays the copy out on the pages of device (a PDF writer, a printer), within
 // its page layout, and paints it there. Throws EWriteError when the device

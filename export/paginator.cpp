@@ -297,40 +297,12 @@ qreal widestWord(const QString &text, qreal advance, AdvanceCache &words)
 
 // The columns share the width as in the window, but none is made narrower
 // than its widest word, which would otherwise be broken in the middle.
-// Returns each column's share of total; measures each cell's advance into
-// advances (see ListLayout).
-QList<qreal> listColumnShares(const ExportTable &list, qreal total, const QFontMetricsF &header,
-                              const QFontMetricsF &body, const QFontMetricsF &latin,
-                              std::vector<float> &advances)
+// Returns each column's share of total, given the widest word of each column
+// (header and rows).
+QList<qreal> listColumnShares(const ExportTable &list, qreal total, const QList<qreal> &widest)
 {
     const qsizetype columns = list.columns.size();
     const qreal extra = 2 * CellIndent + 2 * Rule;
-    QList<qreal> widest(columns);
-    AdvanceCache headerTexts(header);
-    for (qsizetype column = 0; column < columns; ++column)
-        widest[column] = widestWord(list.columns[column],
-                                    header.horizontalAdvance(list.columns[column]), headerTexts);
-    // Words and whole cells share one cache per font.
-    AdvanceCache bodyTexts(body), latinTexts(latin);
-    advances.resize(std::size_t(list.rowCount() * columns * 2));
-    std::size_t at = 0;
-    QStringList cells, latins;
-    for (qsizetype row = 0; row < list.rowCount(); ++row) {
-        list.row(row, cells, latins);
-        for (qsizetype column = 0; column < columns; ++column) {
-            for (const bool isLatin : {false, true}) {
-                const QString text = isLatin ? latins.value(column) : cells.value(column);
-                const qreal advance = text.isEmpty() ? 0 : (isLatin ? latinTexts : bodyTexts)(text);
-                advances[at++] = float(advance);
-                // No word of a text is wider than the text: only a text wider
-                // than the widest word so far is looked at word by word.
-                if (advance > widest[column])
-                    widest[column] =
-                        std::max(widest[column],
-                                 widestWord(text, advance, isLatin ? latinTexts : bodyTexts));
-            }
-        }
-    }
     QList<qreal> need(columns);
     for (qsizetype column = 0; column < columns; ++column)
         need[column] = std::min(std::ceil(widest[column] + extra), total / 2);
@@ -377,6 +349,19 @@ QList<qreal> listColumnShares(const ExportTable &list, qreal total, const QFontM
 }
 
 } // namespace
+
+// The widest word of each column of the list being measured, and each cell's
+// advance (see ListLayout), as far as its rows have been measured. Words and
+// whole cells share one cache per font.
+struct Paginator::ColumnMeasure {
+    ColumnMeasure(const ExportTable &list, const Styles &styles);
+    void measure(const ExportTable &list, qsizetype from, qsizetype to);
+
+    QList<qreal> widest;
+    std::vector<float> advances;
+    AdvanceCache bodyTexts, latinTexts;
+    QStringList cells, latins;
+};
 
 QSizeF printableUnits(const QPageLayout &layout)
 {
@@ -510,15 +495,68 @@ void Paginator::content(Item first, qreal topMargin, qreal bottomMargin, qreal a
     place(first, topMargin, bottomMargin, headed);
 }
 
-// Sets a list's columns and places its header row with the first row.
+Paginator::ColumnMeasure::ColumnMeasure(const ExportTable &list, const Styles &styles)
+    : widest(list.columns.size()), bodyTexts(styles.value.metrics), latinTexts(styles.latin.metrics)
+{
+    const qsizetype columns = list.columns.size();
+    AdvanceCache headerTexts(styles.header.metrics);
+    for (qsizetype column = 0; column < columns; ++column)
+        widest[column] =
+            widestWord(list.columns[column],
+                       styles.header.metrics.horizontalAdvance(list.columns[column]), headerTexts);
+    advances.resize(std::size_t(list.rowCount() * columns * 2));
+}
+
+// Measures the rows from from up to to of list.
+void Paginator::ColumnMeasure::measure(const ExportTable &list, qsizetype from, qsizetype to)
+{
+    const qsizetype columns = list.columns.size();
+    std::size_t at = std::size_t(from * columns * 2);
+    for (qsizetype row = from; row < to; ++row) {
+        list.row(row, cells, latins);
+        for (qsizetype column = 0; column < columns; ++column) {
+            for (const bool isLatin : {false, true}) {
+                const QString text = isLatin ? latins.value(column) : cells.value(column);
+                AdvanceCache &texts = isLatin ? latinTexts : bodyTexts;
+                const qreal advance = text.isEmpty() ? 0 : texts(text);
+                advances[at++] = float(advance);
+                // No word of a text is wider than the text: only a text wider
+                // than the widest word so far is looked at word by word.
+                if (advance > widest[column])
+                    widest[column] = std::max(widest[column], widestWord(text, advance, texts));
+            }
+        }
+    }
+}
+
+// Measures the next rows of a list from row from, a step's worth; the list
+// starts once all are measured.
+void Paginator::measureList(int page, int block, int from) const
+{
+    const ExportTable &list = *m_document.pages[page].blocks[block].table;
+    if (!m_measure)
+        m_measure = std::make_unique<ColumnMeasure>(list, *m_styles);
+    const qsizetype to =
+        std::min<qsizetype>(list.rowCount(), qsizetype(from) + RowsMeasuredPerStep);
+    m_measure->measure(list, from, to);
+    if (to < list.rowCount()) {
+        m_at.row = int(to);
+        return;
+    }
+    startList(page, block);
+    m_at = {Cursor::ListRows, page, block, 1};
+}
+
+// Sets a list's columns, as its rows were measured, and places its header
+// row with the first row.
 void Paginator::startList(int page, int block) const
 {
     const ExportTable &list = *m_document.pages[page].blocks[block].table;
     ListLayout layout;
     layout.columns = list.columns.size();
-    const QList<qreal> shares =
-        listColumnShares(list, m_printable.width(), m_styles->header.metrics,
-                         m_styles->value.metrics, m_styles->latin.metrics, layout.advances);
+    const QList<qreal> shares = listColumnShares(list, m_printable.width(), m_measure->widest);
+    layout.advances = std::move(m_measure->advances);
+    m_measure.reset();
     const qreal width = m_printable.width() - Rule;
     qreal x = Rule / 2;
     layout.edges.push_back(x);
@@ -607,14 +645,17 @@ void Paginator::step() const
         if (!block.caption.isEmpty())
             heading(item(Item::Caption, at.page, at.block), 6 * Pixel, 2 * Pixel);
         if (block.table) {
-            startList(at.page, at.block);
-            at = {Cursor::ListRows, at.page, at.block, 1};
+            at = {Cursor::ListMeasure, at.page, at.block, 0};
+            measureList(at.page, at.block, 0);
         } else {
             layOutFields(at.page, at.block);
             ++at.block;
         }
         return;
     }
+    case Cursor::ListMeasure:
+        measureList(at.page, at.block, at.row);
+        return;
     case Cursor::ListRows: {
         const ExportTable &list = *m_document.pages[at.page].blocks[at.block].table;
         if (at.row >= int(list.rowCount())) {

@@ -66,12 +66,15 @@ public:
 private:
     // Where the layout has got to.
     struct Cursor {
-        enum Stage : std::uint8_t { Top, PageStart, BlockStart, ListRows, Done };
+        enum Stage : std::uint8_t { Top, PageStart, BlockStart, ListMeasure, ListRows, Done };
         Stage stage = Top;
         int page = 0;
         int block = 0;
-        int row = 0; // the next row of the list being laid out
+        int row = 0; // the next row of the list being measured or laid out
     };
+    // The rows of a list measured in one step before its columns are set, so
+    // that no step of a long list takes long.
+    static constexpr int RowsMeasuredPerStep = 64;
 
     // The rules a list's row or header is painted with: all, or only those
     // across (the columns' are drawn for a run of rows at once).
@@ -85,6 +88,7 @@ private:
     void newPage() const;
     bool atPageTop() const;
     Item item(int kind, int page = -1, int block = -1, int index = -1, int list = -1) const;
+    void measureList(int page, int block, int from) const;
     void startList(int page, int block) const;
     void endList() const;
     void layOutFields(int page, int block) const;
@@ -107,6 +111,8 @@ private:
     // What was placed last ended a table, whose bottom margin alone then
     // parts it from what follows, as in Qt's text layout.
     mutable bool m_afterTable = false;
+    struct ColumnMeasure;
+    mutable std::unique_ptr<ColumnMeasure> m_measure; // of the list being measured
     struct Pending;
     mutable std::vector<Pending> m_headings; // waiting for the content they introduce
     mutable std::vector<Item> m_repeat;      // the header row of the list being laid out

@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -101,18 +100,21 @@ void DocumentCommands::openFile(const QString &path)
     // All or nothing: a file that cannot be read or would not load leaves the
     // questionnaire, the page and the current file name as they were, so the
     // next Save cannot write a half-loaded questionnaire over a good file.
+    // Every step that can fail comes before the content is replaced; the
+    // content, its file name and its baseline are replaced together.
     QString notice;
     const QByteArray bytes = readQuestionnaireFile(path, &notice);
     // A save of the file cut short was undone: the user learns it once.
     if (!notice.isEmpty())
         m_dialogs.showError(notice, applicationTitle(), &m_window);
     m_drafts->flush();
-    m_questionnaire.openBytes(bytes); // runs New without a question first
-    dropPendingTyping();
-    m_drafts->replaced(m_questionnaire.saveBytes());
-    m_showFirstPage();
+    QByteArray baseline;
+    m_questionnaire.openBytes(bytes, &baseline); // runs New without a question first
     saveDialog().setFileName(path);
     m_drafts->setFileName(path);
+    m_drafts->replaced(baseline);
+    dropPendingTyping();
+    m_showFirstPage();
     updateFileStatus();
 }
 
@@ -127,34 +129,21 @@ void DocumentCommands::saveQuestionnaire(QObject *)
     }
     const QByteArray bytes = m_questionnaire.saveBytes();
     checkChosenName(path, true);
-    keepEarlierVersion(path, bytes);
-    // The old file is replaced only by a complete new one.
-    writeFileAtomically(path, bytes);
+    // The old file is replaced only by a complete new one, and what it held
+    // is kept as an earlier version once the new one is written.
+    if (m_versions) {
+        QString notice;
+        QString why;
+        m_versions->save(path, bytes, &notice, &why);
+        if (!why.isEmpty())
+            showCopiesProblem(QStringLiteral("Прежняя версия файла не сохранена: %1").arg(why));
+        else if (!notice.isEmpty())
+            m_bar.showMessage(notice);
+    } else {
+        writeFileAtomically(path, bytes);
+    }
     m_drafts->saved(bytes);
     updateFileStatus();
-}
-
-void DocumentCommands::keepEarlierVersion(const QString &path, const QByteArray &bytes)
-{
-    if (!m_versions || !QFileInfo(path).isFile())
-        return;
-    // An old file that cannot be read now will not be replaced either: the
-    // save reports that itself.
-    QByteArray old;
-    try {
-        old = readFileBytes(path);
-    } catch (const Exception &) {
-        return;
-    }
-    if (old == bytes)
-        return;
-    try {
-        m_versions->keep(QFileInfo(path).absoluteFilePath(), old);
-    } catch (...) {
-        // The save goes on; the user is told once that versions are not kept.
-        showCopiesProblem(QStringLiteral("Прежняя версия файла не сохранена: %1")
-                              .arg(messageOf(std::current_exception())));
-    }
 }
 
 void DocumentCommands::saveQuestionnaireAs(QObject *)
@@ -171,7 +160,20 @@ void DocumentCommands::saveQuestionnaireAs(QObject *)
 
 void DocumentCommands::exitProgram(QObject *)
 {
-    m_window.close();
+    if (mayClose())
+        m_window.close();
+}
+
+bool DocumentCommands::mayClose()
+{
+    commitPendingTyping();
+    m_drafts->flush();
+    if (!m_drafts->unkept())
+        return true;
+    return m_dialogs.askYesNo(
+        QStringLiteral("Изменения в анкете не сохранены, и черновик сохранить нельзя. "
+                       "Выйти без них?"),
+        applicationTitle(), &m_window);
 }
 
 void DocumentCommands::closing()
@@ -236,7 +238,12 @@ void DocumentCommands::restoreCopy(const StoredCopy &copy)
         return; // already on screen
     std::unique_ptr<QLockFile> lock;
     if (copy.kind == StoredCopy::Kind::Draft) {
-        if (!m_drafts->store() || !(lock = m_drafts->store()->claim(copy.id)))
+        // A draft another window keeps stays with it. One whose lock the
+        // folder refuses (full, read-only) is nobody's: it is put on screen
+        // and goes on as a new draft once drafts can be written again.
+        bool held = true;
+        if (!m_drafts->store() ||
+            (!(lock = m_drafts->store()->claim(copy.id, nullptr, &held)) && held))
             throw EFOpenError(
                 QStringLiteral("Cannot open file \"%1\". Another running copy keeps it")
                     .arg(QDir::toNativeSeparators(copy.path)));
@@ -245,17 +252,18 @@ void DocumentCommands::restoreCopy(const StoredCopy &copy)
     const QByteArray bytes = readQuestionnaireFile(copy.path);
     m_drafts->flush();
     m_questionnaire.openBytes(bytes);
-    dropPendingTyping();
-    m_showFirstPage();
     if (copy.kind == StoredCopy::Kind::Draft) {
         saveDialog().setFileName(copy.file);
         m_drafts->setFileName(copy.file);
-        m_drafts->restoredDraft(copy.id, std::move(lock));
+        const QString id = lock ? copy.id : QString();
+        m_drafts->restoredDraft(id, std::move(lock));
     } else {
         saveDialog().setFileName(QString());
         m_drafts->setFileName(QString());
         m_drafts->replaced(QByteArray());
     }
+    dropPendingTyping();
+    m_showFirstPage();
     updateFileStatus();
 }
 

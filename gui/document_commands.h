@@ -55,6 +55,10 @@ public:
     // What the window does on closing: Exit, the close box, the end of the
     // session. The draft holds what is typed in the focused box too.
     void closing();
+    // Exit and the close box: when what is typed differs from its file and
+    // no draft can hold it, asks before it is thrown away; false: the window
+    // stays. Otherwise true at once.
+    bool mayClose();
 
     FileDialog &openDialog() const { return m_openDialog; }
     FileDialog &saveDialog() const { return m_saveDialog; }
@@ -90,8 +94,6 @@ public:
     void updateFileStatus();
 
 private:
-    // Keeps the file's bytes as an earlier version before bytes replace them.
-    void keepEarlierVersion(const QString &path, const QByteArray &bytes);
     // Tells in the status bar why drafts or versions are not kept; empty: they are again.
     void showCopiesProblem(const QString &message);
 

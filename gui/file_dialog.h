@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+
 namespace anketer {
 
 // The settings and the file name of one file dialog (OpenDialog1, SaveDialog1).
@@ -39,6 +42,15 @@ public:
 
     const QString &fileName() const { return m_fileName; }
     void setFileName(const QString &fileName) { m_fileName = fileName; }
+    // Where there is no file name, what the dialog opens with instead (a name
+    // in the folder of a family's files), made each time it opens; empty for
+    // nothing. The file name alone is the current questionnaire's.
+    void setSuggestion(std::function<QString()> suggestion) { m_suggestion = std::move(suggestion); }
+    // The name the dialog opens with: the file name, or the suggestion.
+    QString startName() const
+    {
+        return m_fileName.isEmpty() && m_suggestion ? m_suggestion() : m_fileName;
+    }
 
     // The name the dialog holds once the user confirmed chosen: a full path,
     // with the default extension added to a save name typed without one.
@@ -51,6 +63,7 @@ private:
     QString m_filter;
     QString m_defaultExt;
     QString m_fileName;
+    std::function<QString()> m_suggestion;
 };
 
 } // namespace anketer

@@ -1,11 +1,14 @@
 #include "gui/findings_window.h"
 
 #include "gui/field_binding.h"
+#include "gui/file_dialog.h"
 #include "gui/finding_count.h"
 #include "gui/list_view.h"
 #include "gui/page_control.h"
 #include "model/catalogue.h"
 #include "model/check_rules.h"
+#include "model/component_name.h"
+#include "model/family_folder.h"
 #include "model/questionnaire.h"
 
 #include <QAbstractSpinBox>
@@ -35,6 +38,7 @@ enum Role {
     RowRole,
     PageRole, // from 1; 0 off the pages
     ReplacementRole,
+    FileRole, // a family's finding in another file: that file's name
 };
 
 constexpr int Gap = 8;            // between the two windows
@@ -77,7 +81,8 @@ FindingsWindow::FindingsWindow(QWidget &window, Questionnaire &questionnaire, Fi
     : QWidget(&window, Qt::Window), m_window(window), m_questionnaire(questionnaire),
       m_widgets(widgets), m_showPage(std::move(showPage)), m_list(new QTreeWidget(this)),
       m_summary(new QLabel(this)), m_detail(new QLabel(this)),
-      m_replace(new QPushButton(QStringLiteral("&Заменить"), this))
+      m_replace(new QPushButton(QStringLiteral("&Заменить"), this)),
+      m_withFamily(new QPushButton(QStringLiteral("Проверить вместе с &семьёй"), this))
 {
     setObjectName(QStringLiteral("fmFindings"));
     setWindowTitle(QStringLiteral("Проверка анкеты"));
@@ -111,6 +116,7 @@ FindingsWindow::FindingsWindow(QWidget &window, Questionnaire &questionnaire, Fi
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(again);
     buttons->addWidget(m_replace);
+    buttons->addWidget(m_withFamily);
     buttons->addStretch();
     buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
@@ -130,6 +136,11 @@ FindingsWindow::FindingsWindow(QWidget &window, Questionnaire &questionnaire, Fi
     connect(m_replace, &QPushButton::clicked, this,
             [this] { m_widgets.guarded([this] { replaceText(); }); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    m_withFamily->setObjectName(QStringLiteral("btnCheckFamily"));
+    m_withFamily->setToolTip(QStringLiteral("Сверить с анкетами семьи в той же папке"));
+    m_withFamily->hide();
+    connect(m_withFamily, &QPushButton::clicked, this,
+            [this] { m_widgets.guarded([this] { runFamilyCheck(); }); });
     // Enter, and a double click, activate a row.
     connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
         m_widgets.guarded([this, item] { showFinding(item); });
@@ -185,6 +196,7 @@ void FindingsWindow::runCheck()
                                    .arg(findingCount(count))
                              : QStringLiteral("Замечаний нет."));
     updateReplaceButton();
+    updateFamilyButton();
 }
 
 void FindingsWindow::keyPressEvent(QKeyEvent *event)
@@ -229,6 +241,14 @@ void FindingsWindow::showFinding(const QTreeWidgetItem *item)
 {
     if (!item || !item->data(0, FieldRole).isValid())
         return;
+    // Another file is not opened over the questionnaire on screen.
+    if (const QString file = item->data(0, FileRole).toString(); !file.isEmpty()) {
+        m_detail->setText(
+            QStringLiteral("Это поле в файле «%1». Чтобы исправить его, откройте этот файл: "
+                           "Файл → Открыть.")
+                .arg(file));
+        return;
+    }
     const int index = item->data(0, FieldRole).toInt();
     const qsizetype row = qsizetype(item->data(0, RowRole).toLongLong());
     const int page = item->data(0, PageRole).toInt();
@@ -275,6 +295,73 @@ void FindingsWindow::updateReplaceButton()
     const QTreeWidgetItem *item = m_list->currentItem();
     m_replace->setEnabled(item && !item->data(0, ReplacementRole).toString().isEmpty());
     m_detail->setText(item && item->parent() ? item->text(2) : QString());
+}
+
+namespace {
+
+// The current questionnaire's file: the save dialog's file name.
+QString currentFileOf(const QWidget &window)
+{
+    const auto *dialog = window.findChild<const FileDialog *>(
+        QString::fromLatin1("SaveDialog1"_component));
+    return dialog ? dialog->fileName() : QString();
+}
+
+} // namespace
+
+void FindingsWindow::updateFamilyButton()
+{
+    m_withFamily->setVisible(!FamilyFolder(m_questionnaire, currentFileOf(m_window)).empty());
+}
+
+void FindingsWindow::runFamilyCheck()
+{
+    const FamilyFolder family(m_questionnaire, currentFileOf(m_window));
+    const std::vector<FamilyFinding> findings = family.check();
+    ++m_checks;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        m_list->topLevelItem(i)->setExpanded(false);
+    const qsizetype count = qsizetype(findings.size());
+    QStringList files;
+    for (const FamilyMember &member : family.members().subspan(1))
+        files.append(member.file);
+    auto *check = new QTreeWidgetItem;
+    check->setText(0, QStringLiteral("Проверка %1 вместе с семьёй (%2), %3: %4")
+                          .arg(m_checks)
+                          .arg(files.join(QStringLiteral(", ")),
+                               QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
+                               count ? findingCount(count) : QStringLiteral("замечаний нет")));
+    for (const FamilyFinding &finding : findings) {
+        // Each finding lies in two files; on screen, in this one where it can.
+        const FamilySide &side = finding.second.member == 0 ? finding.second : finding.first;
+        const bool here = side.member == 0;
+        const QString file = family.members()[size_t(side.member)].file;
+        const int page = pageNumberOf(side);
+        auto *item = new QTreeWidgetItem(check);
+        item->setText(0, page > 0 ? file + QStringLiteral(", ") + captionOf(anketer::pageOf(side.field))
+                                  : file);
+        item->setToolTip(0, family.path(side.member));
+        item->setText(1, side.whose.isEmpty() ? fieldLabelOf(side)
+                                              : fieldLabelOf(side) + u' ' + side.whose);
+        const QString message =
+            finding.message + QStringLiteral(": ") + findingText(finding, family.members());
+        item->setText(2, message);
+        item->setToolTip(2, message);
+        item->setData(0, FieldRole, side.field);
+        item->setData(0, RowRole, qlonglong(side.row));
+        item->setData(0, PageRole, page);
+        if (!here)
+            item->setData(0, FileRole, file);
+    }
+    m_list->insertTopLevelItem(0, check);
+    check->setFirstColumnSpanned(true);
+    check->setExpanded(true);
+    m_list->setCurrentItem(check->childCount() > 0 ? check->child(0) : check);
+    m_list->scrollToTop();
+    m_summary->setText(count ? QStringLiteral("Сверка с анкетами семьи нашла %1.")
+                                   .arg(findingCount(count))
+                             : QStringLiteral("Анкеты семьи согласуются."));
+    updateReplaceButton();
 }
 
 } // namespace anketer

@@ -5,7 +5,9 @@
 // the focus in its field with the whole text selected; the keyboard layout's
 // finding offers to replace the text by its conversion, which is an edit of
 // the field as typing makes it (Ctrl+Z takes it back). The check itself
-// changes nothing.
+// changes nothing. Where the folder of the questionnaire's file holds
+// questionnaires of its family, "Проверить вместе с семьёй" checks them
+// against each other; a finding in another file says which file to open.
 
 #include <QWidget>
 
@@ -47,6 +49,9 @@ private:
     void showFinding(const QTreeWidgetItem *item);
     void replaceText();
     void updateReplaceButton();
+    // The family's check, and whether the folder holds a family to check with.
+    void runFamilyCheck();
+    void updateFamilyButton();
 
     QWidget &m_window;
     Questionnaire &m_questionnaire;
@@ -56,6 +61,7 @@ private:
     QLabel *m_summary;
     QLabel *m_detail;
     QPushButton *m_replace;
+    QPushButton *m_withFamily;
     int m_checks = 0;
     bool m_placed = false;
 };

@@ -7,6 +7,7 @@
 #include "gui/dialogs.h"
 #include "gui/document_commands.h"
 #include "gui/entry_list_wiring.h"
+#include "gui/family_member_command.h"
 #include "gui/field_binding.h"
 #include "gui/keyboard.h"
 #include "gui/page_control.h"
@@ -147,6 +148,9 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
             if (page >= 0)
                 setActivePage(page);
         });
+    addFamilyMemberCommand(*builtComponent<QAction>("miFile"_component)->menu(),
+                           builtComponent<QAction>("N1"_component), *this, m_questionnaire,
+                           *m_documents, m_guard, m_dialogs);
     m_keys = std::make_unique<KeyDispatcher>(*this, *m_pages, *m_navigation, m_components,
                                              m_questionnaire, m_guard);
     m_deferredPages->completeBeforeInput();
@@ -268,6 +272,11 @@ bool MainWindow::commitPendingTyping()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // The close box asks as Exit does; a signal or the session's end do not.
+    if (event->spontaneous() && !m_documents->mayClose()) {
+        event->ignore();
+        return;
+    }
     m_documents->closing();
     event->accept();
 }

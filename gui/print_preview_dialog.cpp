@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QImage>
@@ -28,13 +29,16 @@ namespace anketer {
 // The pages one under another at the width of the view. A page is painted
 // when it comes into view and kept while it is one of the last few shown.
 // Only the pages shown are laid out at once; the rest of the copy is laid out
-// in idle time, the view growing as it goes, and the pages painted before the
+// in idle time once the first pages are on the screen, a few milliseconds at
+// a time, the view growing as it goes, and the pages painted before the
 // count was known are painted again with it.
 class PreviewPages final : public QAbstractScrollArea {
 public:
-    static constexpr int Gap = 12;           // around the pages, in pixels
-    static constexpr int Kept = 12;          // pages kept painted
-    static constexpr int StepsPerIdle = 200; // blocks or list rows laid out at a time
+    static constexpr int Gap = 12;  // around the pages, in pixels
+    static constexpr int Kept = 12; // pages kept painted
+    static constexpr int StepsPerIdle =
+        16;                          // blocks or list rows laid out between looks at the clock
+    static constexpr int IdleMs = 8; // laid out at most at a time, about
     std::function<void(std::exception_ptr)> failed;
     std::function<void()> countChanged; // the count became known, or a new copy began
 
@@ -61,8 +65,7 @@ public:
         m_arranged = 0;
         m_pages->hasPage(0);
         settle();
-        if (!m_pages->counted())
-            m_idle.start();
+        m_layOutAfterPaint = !m_pages->counted();
         viewport()->update();
     }
 
@@ -111,6 +114,11 @@ protected:
             if (image == nullptr)
                 return;
             painter.drawImage(QPoint(Gap, y), *image);
+        }
+        // The rest of the copy waits until the first pages are seen.
+        if (m_layOutAfterPaint) {
+            m_layOutAfterPaint = false;
+            m_idle.start();
         }
     }
 
@@ -170,7 +178,10 @@ private:
     void layOutMore()
     {
         try {
-            m_pages->layOutMore(StepsPerIdle);
+            QElapsedTimer clock;
+            clock.start();
+            while (!m_pages->layOutMore(StepsPerIdle) && clock.elapsed() < IdleMs) {
+            }
         } catch (...) {
             m_idle.stop();
             if (failed)
@@ -203,6 +214,7 @@ private:
 
     std::unique_ptr<Paginator> m_pages;
     QTimer m_idle;
+    bool m_layOutAfterPaint = false;
     bool m_settled = false;
     int m_arranged = 0;
     QSizeF m_paper;
@@ -254,13 +266,30 @@ PrintPreviewDialog::PrintPreviewDialog(PrintJob &job, QPrinter &printer, QWidget
     tools->addWidget(closeButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tools);
-    // One line above the pages when the content check found something.
-    if (const QString notice = job.notice(); !notice.isEmpty()) {
-        auto *line = new QLabel(notice, this);
-        line->setObjectName(QStringLiteral("lbCheckNotice"));
-        layout->addWidget(line);
-    }
     layout->addWidget(m_pages, 1);
+    // One line above the pages when the content check found something. The
+    // check reads every row of a long list, so it runs beside the window's
+    // thread and its line comes when it is done; the questionnaire does not
+    // change meanwhile, for the preview is modal.
+    m_check = std::thread([this] {
+        QString notice;
+        try {
+            notice = m_job.notice();
+        } catch (...) {
+            // The line is a help, not the copy: without it the preview goes on.
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, notice] {
+                m_checked = true;
+                if (notice.isEmpty())
+                    return;
+                auto *line = new QLabel(notice, this);
+                line->setObjectName(QStringLiteral("lbCheckNotice"));
+                static_cast<QVBoxLayout *>(this->layout())->insertWidget(1, line);
+            },
+            Qt::QueuedConnection);
+    });
 
     connect(printButton, &QPushButton::clicked, this, [this] { guarded([this] { print(); }); });
     connect(setupButton, &QPushButton::clicked, this, [this] { guarded([this] { pageSetup(); }); });
@@ -273,7 +302,16 @@ PrintPreviewDialog::PrintPreviewDialog(PrintJob &job, QPrinter &printer, QWidget
     printButton->setFocus();
 }
 
-PrintPreviewDialog::~PrintPreviewDialog() = default;
+PrintPreviewDialog::~PrintPreviewDialog()
+{
+    if (m_check.joinable())
+        m_check.join();
+}
+
+bool PrintPreviewDialog::checked() const
+{
+    return m_checked;
+}
 
 int PrintPreviewDialog::pageCount() const
 {
@@ -283,6 +321,11 @@ int PrintPreviewDialog::pageCount() const
 bool PrintPreviewDialog::pagePainted(int page) const
 {
     return m_pages->painted(page);
+}
+
+bool PrintPreviewDialog::pagesCounted() const
+{
+    return m_pages->counted();
 }
 
 void PrintPreviewDialog::paginate()
@@ -320,7 +363,12 @@ void PrintPreviewDialog::print()
     progress.setAutoClose(false);
     progress.setValue(0);
     // The page count comes first, for the footers' "из M".
+    QElapsedTimer clock;
+    clock.start();
     while (!pages->layOutMore(StepsBetweenEvents)) {
+        if (clock.elapsed() < MsBetweenEvents)
+            continue;
+        clock.restart();
         QCoreApplication::processEvents();
         if (progress.wasCanceled())
             return;

@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <thread>
 
 class QCheckBox;
 class QLabel;
@@ -35,6 +36,11 @@ public:
     int pageCount() const;
     // Whether page (from 0) was painted since the copy was last laid out.
     bool pagePainted(int page) const;
+    // Whether the whole copy is laid out and its page count known.
+    bool pagesCounted() const;
+    // Whether the content check has given its line above the pages (or found
+    // nothing); it runs while the pages are shown.
+    bool checked() const;
 
     // The dialogs it opens; true when the user confirmed. Qt's print and page
     // setup dialogs unless replaced.
@@ -47,9 +53,11 @@ public:
     std::exception_ptr failure() const { return m_failure; }
 
 private:
-    // Blocks or list rows laid out between two turns of the event loop while
-    // printing waits for the page count.
-    static constexpr int StepsBetweenEvents = 2000;
+    // While printing waits for the page count, the event loop turns about
+    // every MsBetweenEvents, the clock looked at every StepsBetweenEvents
+    // blocks or list rows laid out.
+    static constexpr int StepsBetweenEvents = 16;
+    static constexpr int MsBetweenEvents = 30;
 
     void paginate();
     void print();
@@ -64,6 +72,8 @@ private:
     QCheckBox *m_latin;
     QLabel *m_count;
     std::exception_ptr m_failure;
+    std::thread m_check;
+    bool m_checked = false;
 };
 
 } // namespace anketer

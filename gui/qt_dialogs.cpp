@@ -83,15 +83,16 @@ void configureFileDialog(QFileDialog &qtDialog, const FileDialog &dialog)
                            !dialog.options().testFlag(FileDialog::Option::OverwritePrompt));
     }
     fitColumnsToContents(qtDialog);
-    if (!dialog.fileName().isEmpty()) {
+    const QString start = dialog.startName();
+    if (!start.isEmpty()) {
         // Qt's dialog shows a name relative to the folder it shows, and cannot
         // show a folder that is gone; it then starts from the nearest folder
         // still there, so that the name shown still leads to the current file.
-        QString folder = QFileInfo(dialog.fileName()).absolutePath();
+        QString folder = QFileInfo(start).absolutePath();
         while (!QFileInfo(folder).isDir() && !QDir(folder).isRoot())
             folder = QFileInfo(folder).absolutePath();
         qtDialog.setDirectory(folder);
-        qtDialog.selectFile(dialog.fileName());
+        qtDialog.selectFile(start);
     }
 }
 

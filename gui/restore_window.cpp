@@ -176,11 +176,13 @@ void RestoreWindow::deleteChosen()
         return;
     m_guard.run([&] {
         std::unique_ptr<QLockFile> lock;
+        bool held = false;
         if (copy.kind == StoredCopy::Kind::Draft && !copy.id.isEmpty() &&
             m_documents.drafts().store())
-            lock = m_documents.drafts().store()->claim(copy.id);
-        // A draft another window took meanwhile stays.
-        if (copy.kind == StoredCopy::Kind::Draft && !copy.id.isEmpty() && !lock)
+            lock = m_documents.drafts().store()->claim(copy.id, nullptr, &held);
+        // A draft another window took meanwhile stays; one whose lock the
+        // folder refuses (full) is nobody's.
+        if (held)
             return;
         removeCopy(copy);
     });
@@ -201,10 +203,13 @@ void RestoreWindow::deleteAll()
         for (const StoredCopy &copy : m_copies) {
             if (!deletable(copy))
                 continue;
-            // A draft another window took meanwhile stays.
+            // A draft another window took meanwhile stays; one whose lock the
+            // folder refuses (full) is nobody's.
             std::unique_ptr<QLockFile> lock;
-            if (copy.kind == StoredCopy::Kind::Draft && !copy.id.isEmpty() &&
-                !(drafts && (lock = drafts->claim(copy.id))))
+            bool held = false;
+            if (copy.kind == StoredCopy::Kind::Draft && !copy.id.isEmpty() && drafts)
+                lock = drafts->claim(copy.id, nullptr, &held);
+            if (held)
                 continue;
             removeCopy(copy);
         }

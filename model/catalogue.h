@@ -72,6 +72,11 @@ struct ListColumn {
 // What an entry list's button does to the list view beside it.
 enum class ListCommand { None, Add, Delete, Edit };
 
+// What the questionnaire of the next member of a family takes from the
+// current one: nothing, the value, or the value offered selected, so that
+// typing replaces it.
+enum class FamilyShare { None, Kept, Suggested };
+
 struct CatalogueEntry {
     const char *name = nullptr;
     ComponentKind kind{};
@@ -107,6 +112,8 @@ struct CatalogueEntry {
     // or two-digit year typed or read from a list row is the latest such year
     // not after the current one.
     bool notInFuture = false;
+    // A document field: what a family shares of it (the home, the surname).
+    FamilyShare family = FamilyShare::None;
 };
 
 // The application title: the main window's caption, every error box's caption

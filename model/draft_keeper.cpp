@@ -125,9 +125,11 @@ void DraftKeeper::restoredDraft(const QString &id, std::unique_ptr<QLockFile> lo
 {
     m_timer.stop();
     release();
-    m_id = id;
     m_lock = std::move(lock);
-    m_written = true;
+    // Without its lock the draft stays where it is; a new one follows.
+    if (m_lock)
+        m_id = id;
+    m_written = m_lock != nullptr;
     m_baseline.clear();
     changed();
 }

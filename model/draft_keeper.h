@@ -37,6 +37,9 @@ public:
     void setOnProblem(std::function<void(const QString &)> told) { m_onProblem = std::move(told); }
 
     bool modified() const { return m_modified; }
+    // Whether the questionnaire differs from its baseline and no draft holds
+    // it: drafts are kept, and the last writing failed.
+    bool unkept() const { return m_modified && m_store && m_failing; }
     // The draft being kept, empty before the first one is written.
     const QString &draftId() const { return m_id; }
     // The questionnaire file that a draft belongs to.
@@ -48,7 +51,8 @@ public:
     // earlier version put back) equals no file, so its draft follows soon.
     void replaced(const QByteArray &baseline);
     // A restored draft goes on in its own draft (lock is its lock; flush
-    // ran before); its content differs from every file.
+    // ran before); its content differs from every file. Without a lock (the
+    // folder refused one) it goes on in a new draft.
     void restoredDraft(const QString &id, std::unique_ptr<QLockFile> lock);
     // The questionnaire was saved as bytes: its draft goes.
     void saved(const QByteArray &bytes);

@@ -10,6 +10,8 @@
 
 #include <cerrno>
 
+#include <signal.h>
+
 namespace anketer {
 
 DraftStore::DraftStore(QString folder) : m_folder(std::move(folder))
@@ -21,8 +23,10 @@ QString DraftStore::copyPath(const QString &id) const
     return QDir(m_folder).filePath(id + u".sha"_qs);
 }
 
-std::unique_ptr<QLockFile> DraftStore::claim(const QString &id, QString *why) const
+std::unique_ptr<QLockFile> DraftStore::claim(const QString &id, QString *why, bool *held) const
 {
+    if (held)
+        *held = false;
     try {
         makePrivateFolder(m_folder);
     } catch (const Exception &error) {
@@ -35,6 +39,13 @@ std::unique_ptr<QLockFile> DraftStore::claim(const QString &id, QString *why) co
     // A lock is stale only when its process is gone, however old it is.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
+        // Held only while the process named in the lock runs: a stale lock
+        // that a read-only folder does not let go of is nobody's.
+        if (held && lock->error() == QLockFile::LockFailedError) {
+            qint64 pid = 0;
+            *held = !lock->getLockInfo(&pid, nullptr, nullptr) || pid <= 0 ||
+                    ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+        }
         if (why) {
             const QString reason = lock->error() == QLockFile::LockFailedError
                                        ? QStringLiteral("Another running copy keeps it")
@@ -55,7 +66,7 @@ void DraftStore::write(const QString &id, const QByteArray &bytes, const QString
     makePrivateFolder(m_folder);
     const QString companion = QDir(m_folder).filePath(id + u".file"_qs);
     if (!QFileInfo::exists(companion) || ownerFileOf(companion) != file)
-        writePrivateFile(companion, file.toUtf8());
+        writePrivateFile(companion, ownerFileBytes(file));
     writePrivateFile(copyPath(id), bytes);
 }
 
@@ -75,8 +86,12 @@ std::vector<StoredCopy> DraftStore::list(bool readContent) const
             continue;
         if (readContent)
             readTraveller(copy);
-        // Held when its lock cannot be taken; a lock taken here is let go at once.
-        copy.held = claim(copy.id) == nullptr;
+        // Held when another process holds its lock; a lock taken here is let
+        // go at once. A lock the folder refuses (full, read-only) is no
+        // other window's.
+        bool held = false;
+        claim(copy.id, nullptr, &held);
+        copy.held = held;
     }
     sortNewestFirst(copies);
     return copies;

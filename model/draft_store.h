@@ -25,8 +25,10 @@ public:
 
     // The draft's lock for this process, or nullptr when another running
     // window holds it or the folder refuses a lock (then nobody can take it);
-    // why, when given, is then told the reason.
-    std::unique_ptr<QLockFile> claim(const QString &id, QString *why = nullptr) const;
+    // why, when given, is then told the reason, and held whether it was the
+    // other window.
+    std::unique_ptr<QLockFile> claim(const QString &id, QString *why = nullptr,
+                                     bool *held = nullptr) const;
 
     // Writes the draft atomically, with the questionnaire file it belongs to
     // (empty: never saved). Throws on failure; the previous draft stays.

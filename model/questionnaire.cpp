@@ -123,7 +123,7 @@ void Questionnaire::newQuestionnaire()
     chbxMotherDeadClick();
 }
 
-qint64 Questionnaire::openBytes(QByteArrayView bytes)
+qint64 Questionnaire::openBytes(QByteArrayView bytes, QByteArray *saved)
 {
     // A damaged file is refused by the check before anything is built. The
     // content is then built aside, so that running out of memory half-way
@@ -144,6 +144,8 @@ qint64 Questionnaire::openBytes(QByteArrayView bytes)
         MemoryInStream in(bytes);
         LoadComponents(loaded, DocumentTag, in);
     }
+    if (saved)
+        *saved = loaded.saveBytes();
     takeContentOf(loaded);
     return records;
 }

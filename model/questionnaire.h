@@ -77,8 +77,10 @@ public:
     // it into a questionnaire of its own, which takes the place of this one's
     // content only once it is whole; the observers then hear of what changed.
     // On any error, std::bad_alloc included, the questionnaire is unchanged and
-    // the error is thrown. Returns the records read.
-    qint64 openBytes(QByteArrayView bytes);
+    // the error is thrown. Returns the records read. saved, when given,
+    // receives the bytes Save would write of the content opened, made before
+    // it takes this one's place, so that it cannot fail after.
+    qint64 openBytes(QByteArrayView bytes, QByteArray *saved = nullptr);
 
     // The bytes Save writes.
     QByteArray saveBytes();

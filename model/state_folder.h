@@ -5,6 +5,7 @@
 // the user alone (0700) and every file in them too (0600).
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 namespace anketer {
@@ -22,10 +23,14 @@ void makePrivateFolder(const QString &folder);
 void writePrivateFile(const QString &path, const QByteArray &bytes);
 
 // The names of a stored copy's files: "<id>.sha" and beside it "<id>.file"
-// (the path of the questionnaire file it belongs to, UTF-8), and for a draft
-// "<id>.lock". An id is the time it was made and a random part, so that names
-// sort by age and never collide.
+// (the path of the questionnaire file it belongs to, its bytes exactly as the
+// system holds them), and for a draft
+// "<id>.lock". An id is the time it was made, in microseconds and UTC, never
+// the same twice in one process, and a random part, so that names sort by age
+// and never collide. Ids made before held milliseconds in local time.
 QString newCopyId();
 bool isCopyId(const QString &id);
+// The time an id was made, in local time; invalid for what is no id.
+QDateTime copyIdTime(const QString &id);
 
 } // namespace anketer

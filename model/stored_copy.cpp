@@ -2,6 +2,7 @@
 
 #include "model/component_name.h"
 #include "model/document_file.h"
+#include "model/file_name.h"
 #include "model/state_folder.h"
 #include "store/component_store.h"
 #include "store/errors.h"
@@ -132,13 +133,19 @@ void readTraveller(StoredCopy &copy)
     }
 }
 
-// The questionnaire file a copy belongs to, from its "<id>.file" beside it.
+// The questionnaire file a copy belongs to, from its "<id>.file" beside it:
+// the name's bytes as they are, blanks and bytes that are no UTF-8 included.
 QString ownerFileOf(const QString &companion)
 {
     QFile file(companion);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(file.read(64 * 1024)).trimmed();
+    return fileNameFromNative(file.read(64 * 1024));
+}
+
+QByteArray ownerFileBytes(const QString &file)
+{
+    return nativeFileName(file);
 }
 
 // Lists the folder: the program's copies by their ids, every other file
@@ -160,6 +167,10 @@ std::vector<StoredCopy> listCopies(const QString &folder, StoredCopy::Kind kind)
         copy.size = entry.size();
         if (isCopyId(id) && suffix == u"sha"_qs) {
             copy.id = id;
+            // A version is dated by the time it was set aside, kept in its
+            // name, never by its file's time; a draft by its last writing.
+            if (kind == StoredCopy::Kind::Version)
+                copy.time = copyIdTime(id);
             copy.file = ownerFileOf(QDir(folder).filePath(id + u".file"_qs));
         } else {
             copy.problem = QStringLiteral("Не анкета Анкетера");
@@ -181,6 +192,9 @@ void sortNewestFirst(std::vector<StoredCopy> &copies)
     std::stable_sort(copies.begin(), copies.end(), [](const StoredCopy &a, const StoredCopy &b) {
         if (a.time != b.time)
             return a.time > b.time;
+        // Ids of one time tell their order in finer units.
+        if (a.id != b.id)
+            return a.id > b.id;
         return a.path < b.path;
     });
 }

@@ -2,6 +2,7 @@
 // One questionnaire kept in the state folder: an unsaved draft or an earlier
 // version of a saved file, as the restore window lists it.
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -33,8 +34,10 @@ struct StoredCopy {
 // the content is checked when the copy is opened.
 void readTraveller(StoredCopy &copy);
 
-// The questionnaire file a copy belongs to, read from its "<id>.file".
+// The questionnaire file a copy belongs to, read from its "<id>.file", and
+// what is written there for file: the name's bytes exactly.
 QString ownerFileOf(const QString &companion);
+QByteArray ownerFileBytes(const QString &file);
 
 // The folder's copies by their ids, and every other file in it (foreign or
 // damaged) as one that cannot be read; companions and locks are not listed.
@@ -45,7 +48,9 @@ std::vector<StoredCopy> listCopies(const QString &folder, StoredCopy::Kind kind)
 // companion "<id>.file".
 void removeCopy(const StoredCopy &copy);
 
-// Newest first; copies of the same time in a fixed order.
+// Newest first: a version by the time it was set aside (its id), a draft by
+// its last writing; copies of the same time by their ids, which hold the
+// time in finer units, then in a fixed order.
 void sortNewestFirst(std::vector<StoredCopy> &copies);
 
 // The copies, given newest first, that lie past the limits: more than

@@ -30,12 +30,28 @@ public:
     const QString &folder() const { return m_folder; }
     const Limits &limits() const { return m_limits; }
 
-    // Keeps bytes as a version of file (an absolute path), then drops the
-    // versions past the limits. A version larger than the whole folder's
-    // limit is not kept. Throws on failure to write.
-    void keep(const QString &file, const QByteArray &bytes) const;
-    // Drops the program's versions past the limits, as of now.
-    void prune(const QDateTime &now) const;
+    // Keeps bytes as a version of file (an absolute path) and returns its
+    // id. Keeps nothing and returns an empty id when bytes equal the file's
+    // newest version, or when they are larger than the whole folder's limit
+    // (then why, when given, is told so). Prunes nothing: see save. Throws
+    // on failure to write.
+    QString keep(const QString &file, const QByteArray &bytes, QString *why = nullptr) const;
+    // Drops the program's versions past the limits, as of now, oldest first;
+    // the version spare (just kept) is never dropped. A version dated more
+    // than a minute after spare (without spare: a day after now) was kept
+    // while the clock ran ahead: it is older than all the others.
+    void prune(const QDateTime &now, const QString &spare = QString()) const;
+    // Removes the version id (with its companion).
+    void removeVersion(const QString &id) const;
+
+    // Writes bytes as the questionnaire file at path (writeFileAtomically)
+    // and keeps what they replace as a version of it. The old file is read
+    // as Open reads it, so a save of it cut short is undone first (notice,
+    // when given, is told so). The version is kept before the write and
+    // taken back when the write fails, so failed saves push no version out;
+    // the limits are applied once it succeeded. A version that cannot be
+    // kept stops no save: why is told then. Throws when the write fails.
+    void save(const QString &path, const QByteArray &bytes, QString *notice, QString *why) const;
 
     // Every version and every other file in the folder (listed as
     // unreadable), newest first; the traveller read when readContent.

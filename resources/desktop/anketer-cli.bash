@@ -13,27 +13,33 @@ _anketer_cli()
         return
     fi
 
-    local command=${words[1]} operand=0 ended='' i
+    local command=${words[1]} operand=0 ended='' named='' i
     # The operand being completed: the arguments before it that are no options.
+    # "export --pdf|--html OUT FILE..." names the copy's kind and takes OUT first.
     for ((i = 2; i < cword; i++)); do
         if [[ -z $ended && ${words[i]} == -- ]]; then
             ended=1
         elif [[ -n $ended || ${words[i]} != -?* ]]; then
             ((operand++))
+        elif [[ ${words[i]} == --pdf || ${words[i]} == --html ]]; then
+            named=1
         fi
     done
 
     if [[ -z $ended && $cur == -* ]]; then
         local options='--help --'
-        [[ $command == export ]] && options="--no-latin $options"
+        [[ $command == export ]] && options="--no-latin --pdf --html $options"
         [[ $command == lint ]] && options="--names --json $options"
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         return
     fi
 
     case $command in
-    show | check | records | new | lint)
+    show | check | records | new)
         ((operand == 0)) && _filedir sha
+        ;;
+    lint)
+        _filedir sha
         ;;
     build)
         if ((operand == 0)); then
@@ -43,7 +49,13 @@ _anketer_cli()
         fi
         ;;
     export)
-        if ((operand == 0)); then
+        if [[ -n $named ]]; then
+            if ((operand == 0)); then
+                _filedir '@(html|pdf)'
+            else
+                _filedir sha
+            fi
+        elif ((operand == 0)); then
             _filedir sha
         elif ((operand == 1)); then
             _filedir '@(html|pdf)'

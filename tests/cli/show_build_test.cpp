@@ -7,6 +7,7 @@
 #include "model/date_text.h"
 #include "model/field.h"
 #include "model/questionnaire.h"
+#include "model/version_store.h"
 #include "store/component.h"
 #include "store/component_store.h"
 
@@ -123,6 +124,57 @@ TEST(CliNew, WritesTheFreshQuestionnaireAsSaveDoesRightAfterStart)
     EXPECT_EQ(checked.exitCode, 0) << checked;
     EXPECT_EQ(checked.out, "48 records\n");
     EXPECT_TRUE(checked.err.isEmpty()) << checked;
+}
+
+// new and build over a filled questionnaire keep what they replace as an
+// earlier version in the state folder, as the window's Save does; the same
+// bytes again keep no second copy, and a file that was not there has none.
+TEST(CliNew, NewAndBuildOverAFileKeepWhatTheyReplaceAsAVersion)
+{
+    Scratch scratch;
+    const QString json = scratch.path(QStringLiteral("petrov.json"));
+    {
+        QFile file(json);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"lbedSurname":"Петров"})");
+    }
+    const struct {
+        const char *command;
+        QStringList arguments;
+    } cases[] = {
+        {"new", {}},
+        {"build", {json}},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir state;
+        const QString target = scratch.path(QStringLiteral("ivanov-%1.sha").arg(c.command));
+        const auto run = [&] {
+            QProcess process;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
+            process.setProcessEnvironment(environment);
+            process.start(QStringLiteral(ANKETER_CLI), QStringList{QString::fromLatin1(c.command)} +
+                                                           c.arguments + QStringList{target});
+            EXPECT_TRUE(process.waitForFinished(-1)) << c.command;
+            EXPECT_EQ(process.exitCode(), 0)
+                << c.command << process.readAllStandardError().toStdString();
+            return VersionStore(state.filePath(QStringLiteral("anketer/versions"))).list();
+        };
+        EXPECT_TRUE(run().empty()) << c.command << ": nothing was replaced";
+        Questionnaire filled;
+        filled.field("lbedSurname").setText(QStringLiteral("Иванов"));
+        {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(filled.saveBytes());
+        }
+        const std::vector<StoredCopy> kept = run();
+        ASSERT_EQ(kept.size(), 1u) << c.command;
+        EXPECT_EQ(kept[0].traveller, QStringLiteral("Иванов")) << c.command;
+        EXPECT_EQ(kept[0].file, target) << c.command;
+        EXPECT_EQ(readBytes(kept[0].path), filled.saveBytes()) << c.command;
+        EXPECT_EQ(run().size(), 1u) << c.command << ": the same bytes are kept once";
+    }
 }
 
 TEST(CliBuild, FullSampleComesBackFromShowUnchanged)
@@ -305,6 +357,30 @@ TEST(CliShow, EscapesEveryControlCharacterByteForByte)
     const QString rebuilt = scratch.path(QStringLiteral("again.sha"));
     ASSERT_EQ(runCli({QStringLiteral("build"), again, rebuilt}).exitCode, 0);
     EXPECT_EQ(readBytes(rebuilt), readBytes(built));
+}
+
+// A JSON string holds every character a terminal would act on as its
+// escape, the marks that turn the direction of the text among them (no
+// text of a file reaches them today, a name from elsewhere might), and the
+// other characters as they are.
+TEST(CliShow, JsonStringsEscapeEveryCharacterThatDrivesATerminal)
+{
+    struct Case {
+        char16_t character;
+        const char *printed;
+    };
+    static const Case cases[] = {
+        {u'\x01', "\"\\u0001\""},   {u'\x1f', "\"\\u001f\""},   {u'\x7f', "\"\\u007f\""},
+        {u'\x80', "\"\\u0080\""},   {u'\x9f', "\"\\u009f\""},   {u'\x202a', "\"\\u202a\""},
+        {u'\x202e', "\"\\u202e\""}, {u'\x2066', "\"\\u2066\""}, {u'\x2069', "\"\\u2069\""},
+        {u'"', "\"\\\"\""},         {u'\\', "\"\\\\\""},        {u'\x2029', "\"\u2029\""},
+        {u'\x202f', "\"\u202f\""},  {u'\x00a0', "\"\u00a0\""},  {u'я', "\"я\""},
+    };
+    for (const Case &c : cases) {
+        const QString text(QChar(c.character));
+        EXPECT_EQ(jsonStringText(text).toStdString(), std::string(c.printed))
+            << "U+" << std::hex << int(c.character);
+    }
 }
 
 TEST(CliBuild, TextLongerThan255CharactersIsSavedAsItsFirst255)

@@ -216,6 +216,26 @@ TEST(ExportHtml, EscapesEveryTextAndReplacesControlCharacters)
     EXPECT_EQ(lists[2].rows[1].cells, (QStringList{"<b>bold</b>", "&amp;"}));
 }
 
+// The printed copy's text shows each control character as a visible sign:
+// C0 as its control picture, DEL as its own, C1 (which no Windows-1251 byte
+// decodes to today, a text from elsewhere might) as the replacement sign.
+TEST(ExportText, ControlCharactersPrintAsVisibleSigns)
+{
+    struct Case {
+        char16_t character;
+        char16_t printed;
+    };
+    static const Case cases[] = {
+        {u'\x01', u'\x2401'}, {u'\x1f', u'\x241f'}, {u'\x7f', u'\x2421'},
+        {u'\x80', u'\xfffd'}, {u'\x9f', u'\xfffd'}, {u' ', u' '},
+        {u'\xa0', u'\xa0'},   {u'я', u'я'},         {u'~', u'~'},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(printableText(QStringLiteral("a") + QChar(c.character) + u'b'),
+                  QStringLiteral("a") + QChar(c.printed) + u'b')
+            << "U+" << std::hex << int(c.character);
+}
+
 TEST(ExportHtml, AFreshQuestionnaireShowsItsEmptyListsAsSuch)
 {
     Scratch scratch;
@@ -225,6 +245,31 @@ TEST(ExportHtml, AFreshQuestionnaireShowsItsEmptyListsAsSuch)
     const QByteArray bytes = exported(file, scratch.path(QStringLiteral("blank.html")));
     EXPECT_EQ(htmlProblems(bytes), QStringList());
     expectListTables(QString::fromUtf8(bytes), QJsonObject());
+    // Each empty list's note spans the whole row of its table.
+    QStringList columnCounts;
+    for (const char *list : ListNames)
+        columnCounts.append(QString::number(columnCaptions(list).size()));
+    EXPECT_EQ(matchesOf(QString::fromUtf8(bytes),
+                        QStringLiteral("<td class=\"none\" colspan=\"(\\d+)\">")),
+              columnCounts);
+}
+
+// A word longer than any column may break anywhere; one that a column can
+// hold keeps its letters together.
+TEST(ExportHtml, OnlyWordsLongerThanAColumnMayBreakAnywhere)
+{
+    Scratch scratch;
+    QJsonObject fields = sampleFields();
+    const QString fits(24, u'ж'), tooLong(25, u'ш'), longer(48, u'щ');
+    fields.insert("lbedIfNoJob", fits + u' ' + tooLong + u' ' + longer);
+    const QString html = QString::fromUtf8(
+        exported(questionnaireFile(scratch, fields), scratch.path(QStringLiteral("copy.html"))));
+    const QStringList marked =
+        matchesOf(html, QStringLiteral("<span class=\"long\">([^<]*)</span>"));
+    EXPECT_TRUE(marked.contains(tooLong)) << marked.join(u',').toStdString();
+    EXPECT_TRUE(marked.contains(longer)) << marked.join(u',').toStdString();
+    EXPECT_FALSE(marked.contains(fits)) << marked.join(u',').toStdString();
+    EXPECT_TRUE(html.contains(fits));
 }
 
 // A field that its check box switches off prints empty beside its label, in

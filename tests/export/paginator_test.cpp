@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -226,6 +227,156 @@ TEST(Paginator, ABlockTallerThanAPageGoesOnOverTheNextPages)
     for (const int word : {0, 1, 2500, 5999})
         EXPECT_EQ(whole.count(QStringLiteral("слово%1 ").arg(word)), 1) << word;
     EXPECT_TRUE(textOf(pages.last()).contains(AfterList));
+}
+
+// A paint device that keeps each text drawn on it, with the page position
+// (in the painter's Units) of its baseline and its font.
+class TextRecorder final : public QPaintDevice {
+public:
+    struct Text {
+        QString text;
+        qreal baseline;
+        QFont font;
+    };
+    std::vector<Text> texts;
+
+    TextRecorder() : m_engine(*this) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 20000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 1200;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 1000;
+        }
+    }
+
+private:
+    class Engine final : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder &recorder) : QPaintEngine(AllFeatures), m_recorder(recorder) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath &) override {}
+        // A line may come in several items (a run of each script): those
+        // on one baseline, each where the one before ended, are one text.
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            const QPointF at = painter()->transform().map(p);
+            auto &texts = m_recorder.texts;
+            if (!texts.empty() && texts.back().baseline == at.y() && std::abs(m_end - at.x()) < 1)
+                texts.back().text += item.text();
+            else
+                texts.push_back({item.text(), at.y(), item.font()});
+            m_end = painter()->transform().map(p + QPointF(item.width(), 0)).x();
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder &m_recorder;
+        qreal m_end = 0;
+    };
+    mutable Engine m_engine;
+};
+
+// The texts painted on each page of pages.
+std::vector<std::vector<TextRecorder::Text>> paintedTexts(const Paginator &pages)
+{
+    std::vector<std::vector<TextRecorder::Text>> all;
+    for (int page = 0; pages.hasPage(page); ++page) {
+        TextRecorder recorder;
+        QPainter painter(&recorder);
+        pages.paint(painter, page);
+        painter.end();
+        all.push_back(std::move(recorder.texts));
+    }
+    return all;
+}
+
+// How many times each word of the texts painted on pages was painted.
+std::map<QString, int> wordCounts(const std::vector<std::vector<TextRecorder::Text>> &pages)
+{
+    std::map<QString, int> counts;
+    for (const auto &page : pages)
+        for (const TextRecorder::Text &text : page)
+            for (const QString &word : text.text.split(u' ', Qt::SkipEmptyParts))
+                ++counts[word];
+    return counts;
+}
+
+// A text taller than a page whose part on a page ends exactly where one of
+// its lines begins: that line goes on the next page and on it alone. The
+// page height is narrowed down to where the first line of the second page
+// moves up onto the first, on either side of which every word is printed
+// once.
+TEST(Paginator, ALineBeginningAtAPagesFootIsPrintedOnlyOnTheNextPage)
+{
+    ExportDocument document = documentWithList(0);
+    QString huge;
+    for (int word = 0; word < 1500; ++word)
+        huge += QStringLiteral("w%1 ").arg(word);
+    document.pages.first().blocks.first().fields.first().value = huge;
+    const QSizeF a4 = a4Printable();
+    const auto pagesAt = [&](qreal height) {
+        return paintedTexts(Paginator(document, QSizeF(a4.width(), height)));
+    };
+    const auto whole = pagesAt(a4.height());
+    ASSERT_GT(whole.size(), 1u);
+    // The first word of the second page, and the line height, from page 1.
+    QString moving;
+    for (const TextRecorder::Text &text : whole[1])
+        if (text.text.startsWith(u'w') && moving.isEmpty())
+            moving = text.text.section(u' ', 0, 0);
+    ASSERT_FALSE(moving.isEmpty());
+    std::vector<qreal> baselines;
+    for (const TextRecorder::Text &text : whole[0])
+        if (text.text.startsWith(u'w'))
+            baselines.push_back(text.baseline);
+    ASSERT_GT(baselines.size(), 2u);
+    const qreal lineHeight = baselines[1] - baselines[0];
+    const auto onFirstPage = [&](qreal height) {
+        const Paginator pages(document, QSizeF(a4.width(), height));
+        TextRecorder recorder;
+        QPainter painter(&recorder);
+        pages.paint(painter, 0);
+        painter.end();
+        return wordCounts({recorder.texts}).count(moving) > 0;
+    };
+    qreal below = a4.height(), above = a4.height() + 2 * lineHeight;
+    ASSERT_FALSE(onFirstPage(below));
+    ASSERT_TRUE(onFirstPage(above));
+    while (std::nextafter(below, above) < above) {
+        const qreal middle = below + (above - below) / 2;
+        if (middle <= below || middle >= above)
+            break;
+        (onFirstPage(middle) ? above : below) = middle;
+    }
+    for (const qreal height : {below, above}) {
+        const auto counts = wordCounts(pagesAt(height));
+        for (int word = 0; word < 1500; ++word) {
+            const auto found = counts.find(QStringLiteral("w%1").arg(word));
+            EXPECT_EQ(found == counts.end() ? 0 : found->second, 1)
+                << "w" << word << " at a page height of " << height;
+        }
+    }
 }
 
 // Pages of paginator painted into a PDF of its own, each page as soon as the

@@ -35,7 +35,8 @@ using testing::testToday;
 using testing::typeText;
 
 // No file dialog or question is expected; the preview is built as the
-// program builds it and its notice line read, without being shown.
+// program builds it and its notice line read once the check has given it,
+// without the dialog being shown.
 class CheckDialogs final : public testing::NoFileOrQuestionDialogs {
 public:
     std::optional<QString> notice; // nullopt: the preview showed no such line
@@ -51,6 +52,9 @@ public:
         QPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);
         const PrintPreviewDialog dialog(job, printer, parent);
+        // The check gives its line while the pages are shown.
+        while (!dialog.checked())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         const auto *line = dialog.findChild<QLabel *>(u"lbCheckNotice"_s);
         notice = line ? std::optional(line->text()) : std::nullopt;
         return false;
@@ -128,7 +132,10 @@ TEST_F(CheckTest, TheMenuItemFollowsPrintWithF7AndALetterOfItsOwn)
     ASSERT_GE(print, 0);
     ASSERT_GT(check, print);
     EXPECT_FALSE(actions[check - 1]->isSeparator());
-    EXPECT_TRUE(actions[check + 1]->isSeparator());
+    // Only the next member's questionnaire comes between it and the separator.
+    ASSERT_LT(check + 2, actions.size());
+    EXPECT_EQ(actions[check + 1]->text(), u"Анкета члена &семьи..."_s);
+    EXPECT_TRUE(actions[check + 2]->isSeparator());
     EXPECT_EQ(actions[check]->shortcut(), QKeySequence(Qt::Key_F7));
     EXPECT_EQ(window->components().size(), 157u);
 }

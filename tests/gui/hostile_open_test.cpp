@@ -3,9 +3,10 @@
 // file name as they were; an accepted one is shown as the questionnaire
 // itself loads it.
 
-#include "tests/support/hostile_files.h"
 #include "gui/list_view.h"
+#include "model/draft_keeper.h"
 #include "tests/gui/window_fixture.h"
+#include "tests/support/hostile_files.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -191,6 +192,68 @@ TEST_F(HostileOpenTest, RunningOutOfMemoryHalfWayChangesNothing)
             // The file was read; building the questionnaire from it failed.
             EXPECT_FALSE(dialogs.errors.value(0).contains(u"too large"_qs));
             EXPECT_EQ(onScreen(), before);
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+#endif
+}
+
+// Open of a large file over one's own under memory limits from one that
+// barely holds the file to one that holds everything: whichever step runs
+// out of memory, the questionnaire, its file name and its baseline are
+// replaced together or not at all, so the next Save can never write the
+// large file's content under the name of one's own.
+TEST_F(HostileOpenTest, UnderAnyMemoryLimitOpenReplacesContentNameAndBaselineTogether)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a memory limit does not work under the address sanitizer";
+#else
+    fillIn();
+    const QString own = folder.filePath(QStringLiteral("своя.sha"));
+    {
+        QFile file(own);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(window->questionnaire().saveBytes());
+    }
+    open(own);
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+    const OnScreen before = onScreen();
+    const QByteArray bytes = millionLongFriendRows();
+    const QString large = write(bytes);
+    EXPECT_EXIT(
+        {
+            bool refused = false;
+            bool opened = false;
+            for (int halves = 2; halves <= 12; ++halves) {
+                long pages = 0;
+                if (std::FILE *statm = std::fopen("/proc/self/statm", "r")) {
+                    if (std::fscanf(statm, "%ld", &pages) != 1)
+                        pages = 0;
+                    std::fclose(statm);
+                }
+                rlimit saved{};
+                ::getrlimit(RLIMIT_AS, &saved);
+                rlimit tight = saved;
+                tight.rlim_cur = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) +
+                                 rlim_t(bytes.size()) * rlim_t(halves) / 2;
+                ::setrlimit(RLIMIT_AS, &tight);
+                open(large);
+                ::setrlimit(RLIMIT_AS, &saved);
+                if (!dialogs.errors.isEmpty()) {
+                    refused = true;
+                    EXPECT_EQ(onScreen(), before) << halves << " halves";
+                    EXPECT_FALSE(window->drafts().modified()) << halves << " halves";
+                    continue;
+                }
+                opened = true;
+                EXPECT_EQ(window->currentFileName(), large) << halves << " halves";
+                EXPECT_FALSE(window->drafts().modified()) << halves << " halves";
+                open(own);
+                ASSERT_EQ(onScreen(), before) << halves << " halves";
+            }
+            // The limits reach from refusing the file to opening it.
+            EXPECT_TRUE(refused);
+            EXPECT_TRUE(opened);
             std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");

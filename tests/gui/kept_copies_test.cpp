@@ -5,6 +5,7 @@
 // version that Save keeps of the file it replaces, and a state folder that
 // cannot be written.
 
+#include "gui/document_commands.h"
 #include "gui/file_status.h"
 #include "gui/restore_window.h"
 #include "model/draft_keeper.h"
@@ -12,15 +13,27 @@
 #include "model/state_folder_scan.h"
 #include "model/version_store.h"
 #include "tests/gui/window_fixture.h"
+#include "tests/support/half_written_save.h"
+#include "tests/support/hostile_files.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+
+#include <sys/resource.h>
 
 namespace anketer::testing {
 namespace {
@@ -76,13 +89,16 @@ protected:
         }
     }
     // A copy of the program's own in folder, as the stores write them, of a
-    // questionnaire of surname, kept when.
+    // questionnaire of surname, kept when (its name and its file's time).
     QString putCopy(const QString &folder, const QString &surname, const QDateTime &when,
                     const QString &file = QString())
     {
         Questionnaire questionnaire;
         questionnaire.field("lbedSurname").setText(surname);
-        const QString id = newCopyId();
+        // An id of that time, as a copy kept then has (a version is dated by it).
+        static int made = 0;
+        const QString id = when.toString(u"yyyyMMdd'T'HHmmsszzz"_qs) + u'-' +
+                           QString::number(0x10000000 + ++made, 16);
         EXPECT_TRUE(QDir().mkpath(folder));
         QFile companion(QDir(folder).filePath(id + u".file"_qs));
         EXPECT_TRUE(companion.open(QIODevice::WriteOnly));
@@ -273,6 +289,31 @@ TEST_F(KeptCopiesTest, NewThenSaveOverAnOpenedFileKeepsTheOldBytesAsAVersion)
     EXPECT_EQ(window->versions()->list(false).size(), 1u);
 }
 
+// A save in place of the opened file was cut short after it was opened
+// here, leaving half-written bytes: the next Save puts the old bytes back
+// before it keeps them as the earlier version, and says so.
+TEST_F(KeptCopiesTest, SaveAfterASaveCutShortKeepsTheRealOldContent)
+{
+    type("lbedSurname", u"Иванов"_qs);
+    dialogs.files = {path("client.sha")};
+    press(Qt::Key_S, Qt::ControlModifier);
+    const QByteArray ivanov = readAll(path("client.sha"));
+    leaveOldBytesAside(path("client.sha"), ivanov);
+    {
+        QFile file(path("client.sha"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.write("half-written"));
+    }
+    type("lbedName", u"Иван"_qs);
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+    EXPECT_TRUE(message().startsWith(u"Сохранение файла"_qs)) << str(message());
+    EXPECT_EQ(readAll(path("client.sha")), window->questionnaire().saveBytes());
+    const std::vector<StoredCopy> kept = window->versions()->list();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readAll(kept[0].path), ivanov);
+}
+
 TEST_F(KeptCopiesTest, ADraftOrVersionIsDeletedFromTheListAfterAQuestion)
 {
     type("lbedSurname", u"Иванов"_qs);
@@ -359,6 +400,29 @@ TEST_F(KeptCopiesTest, AForeignFileIsListedAsUnreadableAndLeftAlone)
     EXPECT_EQ(window->versions()->list(false).size(), 21u); // 20 of a.sha and the foreign file
 }
 
+// A questionnaire over the versions' 200 MB gets no version, and the status
+// bar says so; the save itself goes on.
+TEST_F(KeptCopiesTest, AFileOverTheVersionsLimitIsSavedAndTheStatusBarSaysSo)
+{
+    const QByteArray large = millionLongFriendRows();
+    ASSERT_GT(large.size(), 200 * 1024 * 1024);
+    const QString file = path("large.sha");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(large), large.size());
+    }
+    dialogs.files = {file};
+    window->findChild<QAction *>(u"miOpen"_qs)->trigger();
+    ASSERT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+    type("lbedSurname", u"Иванов"_qs);
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+    EXPECT_EQ(str(message()), "Прежняя версия файла не сохранена: файл больше 200 МБ");
+    EXPECT_TRUE(window->versions()->list(false).empty());
+    EXPECT_EQ(QFileInfo(file).size(), window->questionnaire().saveBytes().size());
+}
+
 TEST_F(KeptCopiesTest, AStateFolderThatCannotBeWrittenIsToldOnceAndSavingGoesOn)
 {
     // A file where the folder should be: no user can make the folder there.
@@ -395,6 +459,128 @@ TEST_F(KeptCopiesTest, TwoWindowsNeverTakeEachOthersDrafts)
     second.guarded([&] { second.restoreCopy(held); });
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_EQ(second.questionnaire().field("lbedSurname").text(), QString());
+}
+
+// When no draft can hold what is typed, Exit and the close box ask before it
+// is thrown away, and No keeps the window; a close from a signal or the end
+// of the session asks nothing (the draft was tried).
+TEST_F(KeptCopiesTest, ExitAndTheCloseBoxAskOnlyWhenNoDraftCanHoldTheTyping)
+{
+    const QString question =
+        u"Изменения в анкете не сохранены, и черновик сохранить нельзя. Выйти без них? | "_qs +
+        applicationTitle();
+    const auto exitCommand = [this] {
+        window->findChild<QAction *>(u"miExit"_qs)->trigger();
+        return !window->isVisible();
+    };
+    const auto closeBox = [this] {
+        // As the window system delivers it: sendEvent would make it not spontaneous.
+        QCloseEvent event;
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(window.get(), &event);
+        return event.isAccepted();
+    };
+    const struct {
+        const char *what;
+        std::function<bool()> close;
+    } ways[] = {{"Exit", exitCommand}, {"the close box", closeBox}};
+    for (const auto &way : ways) {
+        restart();
+        type("lbedSurname", u"Иванов"_qs);
+        // Drafts can be kept: nothing is asked.
+        dialogs.questions.clear();
+        EXPECT_TRUE(window->documents().mayClose()) << way.what;
+        EXPECT_TRUE(dialogs.questions.isEmpty()) << way.what;
+
+        // A file where the folder should be: no user can make the folder there.
+        QDir(stateFolder()).removeRecursively();
+        QFile blocker(stateFolder());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        type("lbedName", u"Иван"_qs);
+        dialogs.answers = {false};
+        EXPECT_FALSE(way.close()) << way.what;
+        EXPECT_EQ(dialogs.questions, QStringList{question}) << way.what;
+        EXPECT_TRUE(window->isVisible()) << way.what;
+        EXPECT_EQ(window->questionnaire().field("lbedName").text(), u"Иван"_qs) << way.what;
+        dialogs.answers = {true};
+        EXPECT_TRUE(way.close()) << way.what;
+        EXPECT_EQ(dialogs.questions.size(), 2) << way.what;
+        window->show();
+        // A signal closes the window without a question.
+        window->close();
+        EXPECT_FALSE(window->isVisible()) << way.what;
+        EXPECT_EQ(dialogs.questions.size(), 2) << way.what;
+        QFile::remove(stateFolder());
+        dialogs.questions.clear();
+    }
+}
+
+// A draft whose window is gone, in a folder that takes no new file (full):
+// it is nobody's, so it is listed as a draft to open, not as another
+// window's; it opens, and it can be deleted.
+TEST_F(KeptCopiesTest, ADraftNoLockCanBeMadeForIsNoOtherWindowsAndOpensAndGoes)
+{
+    type("lbedSurname", u"Иванов"_qs);
+    window->drafts().flush();
+    const QByteArray typed = window->questionnaire().saveBytes();
+    restart(); // the first window's draft is let go with its lock
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit full{};
+            ::getrlimit(RLIMIT_FSIZE, &full);
+            full.rlim_cur = 0;
+            ::setrlimit(RLIMIT_FSIZE, &full);
+            RestoreWindow *restoring = openRestoreWindow();
+            EXPECT_EQ(rows(*restoring),
+                      QStringList{u"Иванов | (файла нет) | Несохранённый черновик"_qs});
+            auto *open = restoring->findChild<QPushButton *>(u"btOpen"_qs);
+            EXPECT_TRUE(open->isEnabled());
+            QTest::mouseClick(open, Qt::LeftButton);
+            EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+            EXPECT_EQ(window->questionnaire().saveBytes(), typed);
+            // It stays where it was, and it can be deleted.
+            restoring = openRestoreWindow();
+            EXPECT_EQ(rows(*restoring),
+                      QStringList{u"Иванов | (файла нет) | Несохранённый черновик"_qs});
+            dialogs.answers = {true};
+            QTest::mouseClick(restoring->findChild<QPushButton *>(u"btDelete"_qs), Qt::LeftButton);
+            EXPECT_TRUE(draftFiles().isEmpty());
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A draft that another window holds: its row's buttons are off; and one
+// that another window took after the list was shown stays on Удалить → Да.
+TEST_F(KeptCopiesTest, ADraftAnotherWindowHoldsIsNeitherOpenedNorDeleted)
+{
+    type("lbedSurname", u"Иванов"_qs);
+    window->drafts().flush();
+    {
+        MainWindow second(dialogs);
+        second.keepCopiesIn(stateFolder());
+        second.findChild<QAction *>(u"miRestore"_qs)->trigger();
+        auto *restoring = second.findChild<RestoreWindow *>();
+        ASSERT_NE(restoring, nullptr);
+        EXPECT_EQ(rows(*restoring),
+                  QStringList{u"Иванов | (файла нет) | Несохранённый черновик другого окна"_qs});
+        EXPECT_FALSE(restoring->findChild<QPushButton *>(u"btOpen"_qs)->isEnabled());
+        EXPECT_FALSE(restoring->findChild<QPushButton *>(u"btDelete"_qs)->isEnabled());
+    }
+
+    dialogs.answers = {true};
+    press(Qt::Key_N, Qt::ControlModifier); // Иванов's draft is let go
+    RestoreWindow *restoring = openRestoreWindow();
+    ASSERT_NE(restoring, nullptr);
+    ASSERT_EQ(restoring->copies().size(), 1u);
+    EXPECT_FALSE(restoring->copies()[0].held);
+    const std::unique_ptr<QLockFile> taken = DraftStore(drafts()).claim(restoring->copies()[0].id);
+    ASSERT_NE(taken, nullptr);
+    dialogs.answers = {true};
+    QTest::mouseClick(restoring->findChild<QPushButton *>(u"btDelete"_qs), Qt::LeftButton);
+    EXPECT_EQ(draftFiles().size(), 1);
 }
 
 } // namespace

@@ -302,9 +302,9 @@ TEST_F(LayoutTest, MenusShowTheirShortcutsAndActionsCarryTheirs)
         EXPECT_TRUE(action->icon().isNull()) << item.name;
     }
     EXPECT_TRUE(get<QAction>("N1")->isSeparator());
-    // The six of the window, "&Печать...", "&Восстановить..." and "Прове&рить анкету..." after
-    // them.
-    EXPECT_EQ(get<QAction>("miFile")->menu()->actions().size(), 9);
+    // The six of the window, "&Печать...", "&Восстановить...", "Прове&рить анкету..." and
+    // "Анкета члена &семьи..." after them.
+    EXPECT_EQ(get<QAction>("miFile")->menu()->actions().size(), 10);
     EXPECT_EQ(str(get<QAction>("actNextPage")->toolTip()), "Вперед");
     EXPECT_EQ(str(get<QAction>("actPrevPage")->toolTip()), "Назад");
 }

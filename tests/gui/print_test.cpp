@@ -180,7 +180,8 @@ TEST_F(PrintTest, TheMenuItemComesAfterSaveAsAndTheComponentsStayAsTheyWere)
     for (const QAction *action : file->actions())
         texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(texts, QStringList({"Новая &анкета", "О&ткрыть...", "С&охранить", "Сохранить &как...",
-                                  "&Печать...", "&Восстановить...", "Прове&рить анкету...", "-",
+                                  "&Печать...", "&Восстановить...", "Прове&рить анкету...",
+                                  "Анкета члена &семьи...", "-",
                                   "Вы&ход"}));
     const QAction *print = file->actions().at(4);
     EXPECT_EQ(print->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));

@@ -49,6 +49,25 @@ TEST_F(TextInputTest, ACharacterAFileCannotStoreIsRefusedAndTheFieldSaysWhy)
     EXPECT_FALSE(QToolTip::text().contains(u"€"_qs));
 }
 
+// An edit that reaches the model past the box's own filter (a box whose
+// filter let it through) is refused by the model, said in the error box, and
+// the box shows again what the field holds.
+TEST_F(TextInputTest, AnEditTheModelRefusesLeavesTheBoxShowingTheField)
+{
+    auto *edit = get<QLineEdit>("lbedSurname");
+    typeText(edit, u"Петров"_qs);
+    ASSERT_EQ(str(field("lbedSurname").text()), "Петров");
+    dialogs.errors.clear();
+    const QValidator *filter = edit->validator();
+    edit->setValidator(nullptr);
+    edit->setText(u"Пе中тров"_qs);
+    Q_EMIT edit->textEdited(edit->text());
+    edit->setValidator(filter);
+    EXPECT_EQ(dialogs.errors.size(), 1) << str(dialogs.errors.join(u'\n'));
+    EXPECT_EQ(str(field("lbedSurname").text()), "Петров");
+    EXPECT_EQ(str(edit->text()), "Петров");
+}
+
 TEST_F(TextInputTest, TypedNamesReachTheModelAndTheNameHeader)
 {
     EXPECT_EQ(str(get<CaptionLabel>("lbFullName")->caption()), "Иванов Иван Иванович");

@@ -91,7 +91,7 @@ public:
 
     std::optional<QString> chooseFile(const FileDialog &dialog, QWidget *) override
     {
-        fileRequests.push_back({dialog.objectName(), dialog.fileName()});
+        fileRequests.push_back({dialog.objectName(), dialog.startName()});
         if (files.empty()) {
             ADD_FAILURE() << "unexpected file dialog " << str(dialog.objectName());
             return std::nullopt;

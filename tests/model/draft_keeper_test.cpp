@@ -95,6 +95,32 @@ TEST_F(DraftKeeperTest, ADraftHoldsTheChangedQuestionnaireAndGoesOnSave)
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
+// What the draft holds follows what is on screen between two flushes: the
+// file it belongs to after a Save As to another name, and no draft at all
+// once the content is back to what was saved.
+TEST_F(DraftKeeperTest, TheDraftFollowsItsFileNameAndGoesWhenTheContentIsBack)
+{
+    keeping();
+    const QByteArray saved = questionnaire.saveBytes();
+    keeper.setFileName(u"/home/a/a.sha"_qs);
+    questionnaire.field("lbedSurname").setText(u"Иванов"_qs);
+    keeper.flush();
+    keeper.setFileName(u"/home/a/b.sha"_qs);
+    questionnaire.field("lbedName").setText(u"Иван"_qs);
+    keeper.flush();
+    std::vector<StoredCopy> listed = DraftStore(draftsFolder()).list();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].file, u"/home/a/b.sha"_qs);
+    EXPECT_EQ(listed[0].traveller, u"Иванов Иван"_qs);
+
+    questionnaire.field("lbedSurname").setText(QString());
+    questionnaire.field("lbedName").setText(QString());
+    ASSERT_EQ(questionnaire.saveBytes(), saved);
+    keeper.flush();
+    EXPECT_FALSE(keeper.modified());
+    EXPECT_EQ(draftFiles(), QStringList{keeper.draftId() + u".lock"_qs}) << "only the lock stays";
+}
+
 TEST_F(DraftKeeperTest, AReplacedQuestionnaireLeavesItsDraftForTheNextWindow)
 {
     questionnaire.field("lbedSurname").setText(u"Петров"_qs);
