@@ -12,8 +12,10 @@
 #include "gui/main_window.h"
 #include "gui/program_style.h"
 #include "gui/qt_dialogs.h"
+#include "gui/qt_texts_ru.h"
 #include "gui/start_up.h"
 #include "gui/termination_watcher.h"
+#include "gui/window_slot.h"
 #include "model/draft_keeper.h"
 #include "model/file_name.h"
 #include "model/state_folder.h"
@@ -26,6 +28,10 @@
 #include <QTranslator>
 
 #include <csignal>
+#include <cstdlib>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +49,25 @@ bool print(const QString &text)
         return false;
     }
     return true;
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+// While the application object starts: Qt's fatal message there says that
+// no platform could start, which without a display is all it can say.
+void noDisplay(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        if (previousHandler)
+            previousHandler(type, context, message);
+        return;
+    }
+    static const char text[] =
+        "anketer: there is no display to show the window on (DISPLAY or WAYLAND_DISPLAY\n"
+        "is not set, or the display cannot be reached); run it in a desktop session.\n";
+    // Nothing of Qt's is safe to use here: the message goes out as it is.
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text, sizeof text - 1);
+    std::_Exit(ExitFailure);
 }
 
 QStringList argumentsOf(int argc, char *argv[])
@@ -75,10 +100,22 @@ int main(int argc, char *argv[])
         break;
     }
 
-    // Qt sees the program's name only: every argument has been read above,
-    // and a file named like one of Qt's own options must stay a file.
-    int qtArgc = 1;
-    QApplication application(qtArgc, argv);
+    // Qt sees the program's name and its own options only: every other
+    // argument has been read above, and a file named like one of Qt's
+    // options after "--" stays a file.
+    std::vector<QByteArray> qtArguments{QByteArray(argv[0])};
+    for (const QString &argument : commandLine.qtArguments)
+        qtArguments.push_back(argument.toLocal8Bit());
+    std::vector<char *> qtArgv;
+    for (QByteArray &argument : qtArguments)
+        qtArgv.push_back(argument.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = int(qtArguments.size());
+    // Qt ends the program when no platform starts (no display, or one that
+    // cannot be reached): the user reads why, and the status is a failure.
+    previousHandler = qInstallMessageHandler(noDisplay);
+    QApplication application(qtArgc, qtArgv.data());
+    qInstallMessageHandler(previousHandler);
     QApplication::setApplicationName(QStringLiteral("anketer"));
     QApplication::setApplicationVersion(QStringLiteral(ANKETER_VERSION));
     QApplication::setStyle(new anketer::ProgramStyle);
@@ -90,6 +127,9 @@ int main(int argc, char *argv[])
     if (qtTexts.load(QStringLiteral("qtbase_ru"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
+    // The few of Qt's texts that its translation lacks, asked before it.
+    anketer::QtTextsRu missingQtTexts;
+    QApplication::installTranslator(&missingQtTexts);
 
     // The main window comes first; its creation runs New without a question.
     anketer::QtDialogs dialogs;
@@ -109,7 +149,9 @@ int main(int argc, char *argv[])
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &window,
                      [&] { window.drafts().flush(); });
 
-    window.showCentred();
+    // A second window opens a step aside from the first, not exactly over it.
+    const anketer::WindowSlot slot(anketer::stateFolder() + QStringLiteral("/windows"));
+    window.showCentred(slot.number());
     // A file that fails shows its error box over the fresh questionnaire.
     if (!commandLine.file.isEmpty())
         anketer::openAtStart(window, commandLine.file);

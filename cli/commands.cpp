@@ -176,6 +176,9 @@ QJsonObject findingJson(const Finding &finding)
                        {QStringLiteral("label"), fieldLabelOf(finding)}};
     if (finding.row >= 0)
         object.insert(QStringLiteral("row"), finding.row + 1);
+    // A run of rows with the same finding: its last row too.
+    if (finding.lastRow > finding.row)
+        object.insert(QStringLiteral("lastRow"), finding.lastRow + 1);
     if (!finding.replacement.isEmpty())
         object.insert(QStringLiteral("replacement"), finding.replacement);
     return object;

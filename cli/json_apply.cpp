@@ -2,6 +2,7 @@
 
 #include "cli/json_keys.h"
 #include "model/catalogue.h"
+#include "model/date_text.h"
 #include "model/questionnaire.h"
 #include "store/errors.h"
 #include "store/text_codec.h"
@@ -106,6 +107,9 @@ void applyList(Field &field, const QJsonValue &value)
     if (!value.isArray())
         raiseWrongValue(fieldName(field), "an array of rows", value);
     const QJsonArray rows = value.toArray();
+    const auto listColumns = columns(indexOf(field.name()));
+    const DatePattern pattern = currentDatePattern();
+    const int currentYear = dateFromSerial(nowSerial()).year();
     QList<ListRow> encoded;
     encoded.reserve(rows.size());
     for (qsizetype r = 0; r < rows.size(); ++r) {
@@ -122,6 +126,17 @@ void applyList(Field &field, const QJsonValue &value)
             if (!cell.isString())
                 raiseWrongValue(rowPlace(field, r) + QStringLiteral(", column %1").arg(c + 1),
                                 "a string", cell);
+            // A date column takes any text, as a file from elsewhere may
+            // hold, but not a date that names no day.
+            if (c < qsizetype(listColumns.size()) &&
+                listColumns[size_t(c)].encoding == ColumnEncoding::DateText &&
+                isImpossibleDate(cell.toString(), pattern, currentYear))
+                throw EConvertError(
+                    QStringLiteral("%1, column %2 (\"%3\"): '%4' is not a valid date")
+                        .arg(rowPlace(field, r))
+                        .arg(c + 1)
+                        .arg(QString::fromUtf8(listColumns[size_t(c)].caption),
+                             visibleText(cell.toString())));
             QByteArray bytes = toWindows1251(cell.toString(), fieldName(field));
             if (c == 0)
                 listRow.caption = std::move(bytes);

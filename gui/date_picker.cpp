@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <memory>
@@ -278,6 +279,30 @@ void DatePicker::frameCalendar()
     calendar->installEventFilter(this);
     for (QWidget *part : calendar->findChildren<QWidget *>())
         part->installEventFilter(this);
+    capitaliseMonthNames(*calendar);
+}
+
+// The calendar's heading names the month as a title does, "Март 1980": the
+// Russian stand-alone month names are written in lower case. The calendar
+// writes its heading anew whenever it turns to another month.
+void DatePicker::capitaliseMonthNames(QCalendarWidget &calendar)
+{
+    auto *month = calendar.findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+    if (!month)
+        return;
+    const auto capitalised = [](QString text) {
+        if (!text.isEmpty())
+            text[0] = text[0].toUpper();
+        return text;
+    };
+    const auto update = [month, capitalised] {
+        month->setText(capitalised(month->text()));
+        if (month->menu())
+            for (QAction *action : month->menu()->actions())
+                action->setText(capitalised(action->text()));
+    };
+    update();
+    connect(&calendar, &QCalendarWidget::currentPageChanged, month, update);
 }
 
 bool DatePicker::typedIntoCalendar(QKeyEvent *key)

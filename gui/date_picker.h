@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QDateEdit>
 
+class QCalendarWidget;
+
 namespace anketer {
 
 // A date box in the short date format with a drop-down calendar. It takes a
@@ -49,6 +51,7 @@ private:
     void refuse(const QString &why);
     void openCalendar();
     void frameCalendar();
+    static void capitaliseMonthNames(QCalendarWidget &calendar);
     // A digit or the separator typed into the open calendar: closes it and
     // types the key into the box instead. False for other keys.
     bool typedIntoCalendar(QKeyEvent *key);

@@ -13,6 +13,7 @@
 #include "model/state_folder_scan.h"
 #include "model/version_store.h"
 #include "store/errors.h"
+#include "store/visible_text.h"
 
 #include <QApplication>
 #include <QDir>
@@ -183,8 +184,22 @@ void DocumentCommands::closing()
     m_drafts->flush();
 }
 
-void DocumentCommands::keepCopiesIn(const QString &stateFolder)
+void DocumentCommands::keepCopiesIn(const QString &wanted)
 {
+    // A state folder that others could reach into is not used: the copies
+    // go to the user's private fallback folder, and the window says so once.
+    QString stateFolder = wanted;
+    QString fallbackNote;
+    try {
+        QString why;
+        stateFolder = copiesFolder(wanted, &why);
+        if (stateFolder != wanted)
+            fallbackNote =
+                QStringLiteral("Черновики и прежние версии сохраняются в папке \"%1\": %2")
+                    .arg(visibleText(stateFolder), why);
+    } catch (...) {
+        // Nothing can hold them; each draft and version tells why it failed.
+    }
     m_drafts->setStore(std::make_unique<DraftStore>(QDir(stateFolder).filePath(u"drafts"_qs)));
     m_drafts->setFileName(currentFileName());
     m_drafts->setOnProblem([this](const QString &why) {
@@ -193,11 +208,17 @@ void DocumentCommands::keepCopiesIn(const QString &stateFolder)
                               : QStringLiteral("Черновик анкеты не сохраняется: %1").arg(why));
     });
     m_versions = std::make_unique<VersionStore>(QDir(stateFolder).filePath(u"versions"_qs));
-    // Nothing of the folder is read before the window is on the screen; then
-    // a scan off the window's thread prunes it and finds the drafts waiting.
-    const auto scan = [this, stateFolder] {
+    if (!fallbackNote.isEmpty())
+        m_bar.showMessage(fallbackNote);
+    // Nothing of the folder is read before the window is on the screen (but
+    // whether it is the user's own); then a scan off the window's thread
+    // prunes it and finds the drafts waiting.
+    const auto scan = [this, stateFolder, fallbackNote] {
         new StateFolderScan(
-            stateFolder, [this](const std::vector<StoredCopy> &waiting) { showWaiting(waiting); },
+            stateFolder,
+            [this, fallbackNote](const std::vector<StoredCopy> &waiting) {
+                showWaiting(waiting, fallbackNote);
+            },
             &m_window);
     };
     if (m_window.isVisible())
@@ -206,7 +227,7 @@ void DocumentCommands::keepCopiesIn(const QString &stateFolder)
         whenFirstPainted(m_window, scan);
 }
 
-void DocumentCommands::showWaiting(const std::vector<StoredCopy> &waiting)
+void DocumentCommands::showWaiting(const std::vector<StoredCopy> &waiting, const QString &note)
 {
     if (waiting.empty())
         return;
@@ -217,7 +238,8 @@ void DocumentCommands::showWaiting(const std::vector<StoredCopy> &waiting)
                  newest.time.toString(u"dd.MM.yyyy HH:mm"_qs));
     if (waiting.size() > 1)
         line += QStringLiteral(" (и ещё %1)").arg(waiting.size() - 1);
-    m_bar.showMessage(line + u" — Файл → Восстановить"_qs);
+    line += u" — Файл → Восстановить"_qs;
+    m_bar.showMessage(note.isEmpty() ? line : note + u". "_qs + line);
 }
 
 void DocumentCommands::showCopiesProblem(const QString &message)
@@ -249,7 +271,7 @@ void DocumentCommands::restoreCopy(const StoredCopy &copy)
                     .arg(QDir::toNativeSeparators(copy.path)));
     }
     // All or nothing, through the loader of Open.
-    const QByteArray bytes = readQuestionnaireFile(copy.path);
+    const QByteArray bytes = readKeptQuestionnaireFile(copy.path);
     m_drafts->flush();
     m_questionnaire.openBytes(bytes);
     if (copy.kind == StoredCopy::Kind::Draft) {

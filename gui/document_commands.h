@@ -81,8 +81,9 @@ public:
     // things, tools).
     void keepCopiesIn(const QString &stateFolder);
     // Says in the status bar that the newest of waiting is there to restore,
-    // and how many more; nothing when waiting is empty.
-    void showWaiting(const std::vector<StoredCopy> &waiting);
+    // and how many more, after note (where the copies go) when there is one;
+    // nothing when waiting is empty.
+    void showWaiting(const std::vector<StoredCopy> &waiting, const QString &note = QString());
     DraftKeeper &drafts() const { return *m_drafts; }
     // nullptr while no copies are kept.
     const VersionStore *versions() const { return m_versions.get(); }

@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTime>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -41,8 +43,9 @@ enum Role {
     FileRole, // a family's finding in another file: that file's name
 };
 
-constexpr int Gap = 8;            // between the two windows
-constexpr int MinimumWidth = 360; // narrower, the messages would not be read
+constexpr int Gap = 8;                // between the two windows
+constexpr int MinimumWidth = 360;     // narrower, the messages would not be read
+constexpr int MinimumLabelWidth = 72; // the page's and the field's columns at their narrowest
 
 void selectAllOf(QWidget *widget)
 {
@@ -74,6 +77,38 @@ public:
     }
 };
 
+// Lets a finding's row grow to the lines its field and message take at the
+// width of their columns, so that no message is cut short; the row of a
+// check itself, which spans the columns, keeps its one line.
+class WrappingDelegate final : public QStyledItemDelegate {
+public:
+    explicit WrappingDelegate(QTreeWidget *list) : QStyledItemDelegate(list), m_list(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (!index.parent().isValid())
+            return size;
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QStyle *style = m_list->style();
+        // The text's own margins, on both sides, as the style paints them.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &item, m_list) + 2;
+        int width = m_list->columnWidth(index.column()) - 2 * margin;
+        if (index.column() == 0)
+            width -= m_list->indentation();
+        if (width <= 0)
+            return size;
+        const QRect text =
+            item.fontMetrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, item.text);
+        size.setHeight(std::max(size.height(), text.height() + 2 * margin));
+        return size;
+    }
+
+private:
+    QTreeWidget *m_list;
+};
+
 } // namespace
 
 FindingsWindow::FindingsWindow(QWidget &window, Questionnaire &questionnaire, FieldWidgets &widgets,
@@ -81,7 +116,7 @@ FindingsWindow::FindingsWindow(QWidget &window, Questionnaire &questionnaire, Fi
     : QWidget(&window, Qt::Window), m_window(window), m_questionnaire(questionnaire),
       m_widgets(widgets), m_showPage(std::move(showPage)), m_list(new QTreeWidget(this)),
       m_summary(new QLabel(this)), m_detail(new QLabel(this)),
-      m_replace(new QPushButton(QStringLiteral("&Заменить"), this)),
+      m_replace(new QPushButton(QStringLiteral("За&менить"), this)),
       m_withFamily(new QPushButton(QStringLiteral("Проверить вместе с &семьёй"), this))
 {
     setObjectName(QStringLiteral("fmFindings"));
@@ -95,6 +130,13 @@ FindingsWindow::FindingsWindow(QWidget &window, Questionnaire &questionnaire, Fi
     m_list->setWordWrap(true);
     m_list->setUniformRowHeights(false);
     m_list->header()->setStretchLastSection(true);
+    m_list->setItemDelegate(new WrappingDelegate(m_list));
+    m_list->setTextElideMode(Qt::ElideNone);
+    // The rows wrap to the list's width: nothing lies to its right.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows take their heights again when a column's width changes.
+    connect(m_list->header(), &QHeaderView::sectionResized, m_list,
+            [this] { m_list->doItemsLayout(); });
     m_summary->setObjectName(QStringLiteral("lbFindingsSummary"));
     m_summary->setWordWrap(true);
     // The current finding's whole message, which its row may cut short.
@@ -112,6 +154,12 @@ FindingsWindow::FindingsWindow(QWidget &window, Questionnaire &questionnaire, Fi
     m_replace->setEnabled(false);
     auto *close = new QPushButton(QStringLiteral("&Закрыть"), this);
     close->setObjectName(QStringLiteral("btnCloseFindings"));
+
+    // Tab goes as the eye does: the list, then the buttons from left to right.
+    setTabOrder(m_list, again);
+    setTabOrder(again, m_replace);
+    setTabOrder(m_replace, m_withFamily);
+    setTabOrder(m_withFamily, close);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(again);
@@ -158,7 +206,7 @@ void FindingsWindow::runCheck()
 
     const qsizetype count = qsizetype(findings.size());
     auto *check = new QTreeWidgetItem;
-    check->setText(0, QStringLiteral("Проверка %1, %2: %3")
+    check->setText(0, QStringLiteral("Проверка %1, %2 — %3")
                           .arg(m_checks)
                           .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
                                count ? findingCount(count) : QStringLiteral("замечаний нет")));
@@ -182,13 +230,15 @@ void FindingsWindow::runCheck()
     m_list->insertTopLevelItem(0, check);
     check->setFirstColumnSpanned(true);
     check->setExpanded(true);
-    // The page and the field as wide as they need, up to a quarter of the
-    // window each (120 pixels at least); the message takes the rest.
-    for (const int column : {0, 1}) {
-        m_list->resizeColumnToContents(column);
-        m_list->setColumnWidth(column,
-                               std::min(m_list->columnWidth(column), std::max(width() / 4, 120)));
-    }
+    // The page's caption whole, up to a third of the window; the field as
+    // wide as it needs up to a fifth, where its words wrap; the message takes
+    // the rest, so that it is read in lines of some length however narrow
+    // the window.
+    m_list->resizeColumnToContents(0);
+    m_list->setColumnWidth(0, std::min(m_list->columnWidth(0), width() / 3));
+    m_list->resizeColumnToContents(1);
+    m_list->setColumnWidth(
+        1, std::min(m_list->columnWidth(1), std::max(width() / 5, MinimumLabelWidth)));
     m_list->setCurrentItem(check->childCount() > 0 ? check->child(0) : check);
     m_list->scrollToTop();
     m_summary->setText(count ? QStringLiteral("Проверка нашла %1. Enter или двойной щелчок по "

@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace anketer {
 
 namespace {
@@ -334,13 +336,25 @@ namespace {
 
 // Moves a window so that its frame is centred on its screen. Until the window
 // manager has framed it, the frame is taken to be as wide as known.
-void centreFrame(QWidget &window, QMargins frame)
+// How far each later window opens from the one before: about a title bar's height.
+constexpr int CascadeStep = 32;
+constexpr int CascadeSteps = 8; // then it starts again from the middle
+
+void centreFrame(QWidget &window, QMargins frame, int slot)
 {
     const QScreen *where = window.screen();
     if (!where)
         return;
+    const QRect area = where->availableGeometry();
     QRect framed(QPoint(), window.size().grownBy(frame));
-    framed.moveCenter(where->availableGeometry().center());
+    framed.moveCenter(area.center());
+    const int step = CascadeStep * (slot % CascadeSteps);
+    framed.translate(step, step);
+    // Within the screen, as far as the window fits it.
+    if (framed.right() > area.right())
+        framed.moveRight(std::max(area.right(), area.left() + framed.width() - 1));
+    if (framed.bottom() > area.bottom())
+        framed.moveBottom(std::max(area.bottom(), area.top() + framed.height() - 1));
     // The window is placed by its inside, as far in from the frame's corner
     // as the frame given. Moving it by its frame would take the frame from
     // the widget's own record of it, which can still be empty when the
@@ -355,9 +369,9 @@ void centreFrame(QWidget &window, QMargins frame)
 // where the window manager framed it in place, as far in as the frame.
 class FrameCentring final : public QObject {
 public:
-    FrameCentring(QWidget &window, QWindow &handle)
+    FrameCentring(QWidget &window, QWindow &handle, int slot)
         : QObject(&window), m_window(window), m_handle(handle),
-          m_placed(window.geometry().topLeft())
+          m_placed(window.geometry().topLeft()), m_slot(slot)
     {
         handle.installEventFilter(this);
     }
@@ -372,7 +386,7 @@ protected:
             if (!frame.isNull()) {
                 const QPoint inside = m_window.geometry().topLeft();
                 if (inside == m_placed || inside == m_placed + QPoint(frame.left(), frame.top()))
-                    centreFrame(m_window, frame);
+                    centreFrame(m_window, frame, m_slot);
                 deleteLater();
                 m_handle.removeEventFilter(this);
             }
@@ -384,19 +398,20 @@ private:
     QWidget &m_window;
     QWindow &m_handle;
     QPoint m_placed;
+    int m_slot;
 };
 
 } // namespace
 
-void MainWindow::showCentred()
+void MainWindow::showCentred(int slot)
 {
     ensurePolished();
     adjustSize();
     create();
     QWindow *handle = windowHandle();
-    centreFrame(*this, handle ? handle->frameMargins() : QMargins());
+    centreFrame(*this, handle ? handle->frameMargins() : QMargins(), slot);
     if (handle)
-        new FrameCentring(*this, *handle);
+        new FrameCentring(*this, *handle, slot);
     show();
 }
 

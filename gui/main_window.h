@@ -98,8 +98,10 @@ public:
     void saveQuestionnaireAs(QObject *sender);
     bool commitPendingTyping();
 
-    // Shows the window in the middle of the screen.
-    void showCentred();
+    // Shows the window in the middle of the screen; the window of a later
+    // slot (the program's second window open at once, its third...) a step
+    // further right and down for each, within the screen.
+    void showCentred(int slot = 0);
 
     // The Tab page advance's timer (Timer1); its tag is the advance's mark.
     QTimer &tabAdvanceTimer() const;

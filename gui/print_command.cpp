@@ -11,8 +11,11 @@
 #include "store/errors.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPrinter>
+#include <QStatusBar>
 
 #include <memory>
 
@@ -55,10 +58,13 @@ bool PrintJob::print(QPrinter &printer, const Paginator *laidOut,
     // A print queue and a printer's "save as PDF" name the job for the traveller.
     printer.setDocName(copyTitle(laidOut->document()));
     printer.setCreator(QStringLiteral("Anketer " ANKETER_VERSION));
+    m_printedFile.clear();
     const bool whole = paintExport(*laidOut, printer, goOn);
     // A printer that failed while it was given the pages says so only here.
     if (printer.printerState() == QPrinter::Error)
         throw EWriteError(QStringLiteral("Printing failed"));
+    if (whole && printer.outputFormat() == QPrinter::PdfFormat)
+        m_printedFile = printer.outputFileName();
     return whole;
 }
 
@@ -78,7 +84,14 @@ QAction *addPrintCommand(QWidget &window, QMenu &fileMenu, QAction *before, Erro
                              if (!commitTyping())
                                  return;
                              QuestionnairePrintJob job(questionnaire);
-                             dialogs.printPreview(job, &window);
+                             // The preview closes once the pages are printed;
+                             // a file's name is worth keeping in view.
+                             if (dialogs.printPreview(job, &window) && !job.printedFile().isEmpty())
+                                 if (auto *bar = window.findChild<QStatusBar *>())
+                                     bar->showMessage(
+                                         QStringLiteral("Анкета напечатана в файл %1")
+                                             .arg(QDir::toNativeSeparators(
+                                                 QFileInfo(job.printedFile()).absoluteFilePath())));
                          });
                      });
     return print;

@@ -7,6 +7,7 @@
 #include "export/export_document.h"
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
@@ -44,14 +45,20 @@ public:
     bool print(QPrinter &printer, const Paginator *laidOut = nullptr,
                const std::function<bool(int done, int count)> &goOn = {}) const;
 
+    // The file the last whole print went to when the printer wrote a PDF
+    // file; empty when it went to a printer or was stopped.
+    QString printedFile() const { return m_printedFile; }
+
 private:
     bool m_latin = true;
+    mutable QString m_printedFile;
 };
 
 // Adds the menu item to fileMenu before the action before, and its shortcut
 // to window; its command, inside guard, takes what is typed in the focused
 // box (commitTyping; nothing when that is refused) and previews
-// questionnaire as it stands then. Returns the action.
+// questionnaire as it stands then; a copy printed to a PDF file is told in
+// window's status bar with the file's name. Returns the action.
 QAction *addPrintCommand(QWidget &window, QMenu &fileMenu, QAction *before, ErrorGuard &guard,
                          const Questionnaire &questionnaire, Dialogs &dialogs,
                          std::function<bool()> commitTyping);

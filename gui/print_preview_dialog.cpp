@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -223,6 +225,24 @@ private:
     std::map<int, QImage> m_images;
 };
 
+namespace {
+
+// The preview's size: a page's width and most of its height, within the
+// screen it opens on, the window frame's room left.
+QSize fittedSize(const QWidget *parent)
+{
+    constexpr QSize Wanted(760, 900);
+    // The frame is not known before the window shows: a title bar's and
+    // borders' room, as most window managers draw them.
+    constexpr QSize FrameRoom(16, 48);
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return Wanted;
+    return Wanted.boundedTo(screen->availableGeometry().size() - FrameRoom);
+}
+
+} // namespace
+
 PrintPreviewDialog::PrintPreviewDialog(PrintJob &job, QPrinter &printer, QWidget *parent)
     : QDialog(parent), m_job(job), m_printer(printer), m_pages(new PreviewPages(this)),
       m_latin(new QCheckBox(QStringLiteral("Строки &латиницей"), this)), m_count(new QLabel(this))
@@ -298,7 +318,7 @@ PrintPreviewDialog::PrintPreviewDialog(PrintJob &job, QPrinter &printer, QWidget
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     paginate();
-    resize(760, 900);
+    resize(fittedSize(parent));
     printButton->setFocus();
 }
 

@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -21,6 +23,9 @@ namespace anketer {
 namespace {
 
 const QString Caption = QStringLiteral("Восстановление анкеты");
+constexpr int FileColumnRoom = 240; // the file column's width where the screen has room
+constexpr int NameColumnRoom = 240; // the most the traveller's name takes
+constexpr int ScreenEdgeRoom = 32;  // the window's frame, within the screen
 
 } // namespace
 
@@ -47,7 +52,15 @@ RestoreWindow::RestoreWindow(QWidget &parent, DocumentCommands &documents, Error
     m_list->setUniformRowHeights(true);
     m_list->setHeaderLabels({QStringLiteral("Время"), QStringLiteral("Анкета"),
                              QStringLiteral("Файл"), QStringLiteral("Что это")});
-    m_list->header()->setStretchLastSection(true);
+    // What a copy is, the only words that say why Открыть and Удалить are
+    // off, and when it was kept are read whole; a long file name gives way,
+    // cut in its middle (its tip holds it whole).
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::Interactive);
+    m_list->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    m_list->setTextElideMode(Qt::ElideMiddle);
     m_list->setMinimumSize(640, 240);
     layout->addWidget(m_list);
 
@@ -73,14 +86,33 @@ RestoreWindow::RestoreWindow(QWidget &parent, DocumentCommands &documents, Error
     connect(m_list, &QTreeWidget::itemActivated, this, &RestoreWindow::openChosen);
     connect(m_list, &QTreeWidget::currentItemChanged, this, &RestoreWindow::updateButtons);
     refresh();
+    // Wide enough for every column and some of the file's, as far as the
+    // screen it opens on allows.
+    const QMargins margins = layout->contentsMargins();
+    const int wanted = contentWidth(0) + m_list->columnWidth(1) + FileColumnRoom + contentWidth(3) +
+                       2 * m_list->frameWidth() +
+                       style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list) +
+                       margins.left() + margins.right();
+    if (const QScreen *screen = parent.screen(); screen && wanted > m_list->minimumWidth())
+        resize(std::min(wanted, screen->availableGeometry().width() - ScreenEdgeRoom),
+               sizeHint().height());
+}
+
+int RestoreWindow::contentWidth(int column) const
+{
+    m_list->resizeColumnToContents(column);
+    return m_list->columnWidth(column);
 }
 
 QString RestoreWindow::kindText(const StoredCopy &copy) const
 {
     if (!copy.readable())
         return QStringLiteral("Не читается: %1").arg(copy.problem);
+    // The time shown is when the version was set aside by a later save: its
+    // content was saved before then.
     if (copy.kind == StoredCopy::Kind::Version)
-        return QStringLiteral("Прежняя версия");
+        return QStringLiteral("Прежняя версия: сохранено раньше, до %1")
+            .arg(copy.time.toString(u"HH:mm"_qs));
     if (copy.id == m_documents.drafts().draftId())
         return QStringLiteral("Несохранённый черновик (на экране)");
     if (copy.held)
@@ -110,10 +142,10 @@ void RestoreWindow::refresh()
         item->setText(2, copy.file.isEmpty() ? QStringLiteral("(файла нет)")
                                              : QDir::toNativeSeparators(copy.file));
         item->setText(3, kindText(copy));
-        item->setToolTip(2, QDir::toNativeSeparators(copy.path));
+        item->setToolTip(2, QDir::toNativeSeparators(copy.file.isEmpty() ? copy.path : copy.file));
     }
-    for (int column = 0; column < 3; ++column)
-        m_list->resizeColumnToContents(column);
+    // The traveller's name as wide as it needs, up to a limit.
+    m_list->setColumnWidth(1, std::min(contentWidth(1), NameColumnRoom));
     if (!m_copies.empty())
         m_list->setCurrentItem(m_list->topLevelItem(0));
     updateButtons();

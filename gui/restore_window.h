@@ -46,6 +46,8 @@ private:
     void updateButtons();
     // Neither a draft another window keeps nor the one on screen.
     bool deletable(const StoredCopy &copy) const;
+    // The width of a column's widest text, its header's included.
+    int contentWidth(int column) const;
     QString kindText(const StoredCopy &copy) const;
 
     DocumentCommands &m_documents;

@@ -12,7 +12,10 @@
 #include <QHashFunctions>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
+#include <tuple>
 #include <unordered_set>
 
 namespace anketer {
@@ -35,19 +38,47 @@ struct CheckRun {
     QDate day(const char *name) const { return field(name).day(); }
     bool named(const char *name) const { return !text(name).trimmed().isEmpty(); }
 
+    // A finding in a list row gives its message without the row: a run of
+    // rows with the same finding of one rule becomes one finding of them all
+    // (a million copied rows are one line to read), and the message names its
+    // rows once the rule is done.
     void report(std::initializer_list<const char *> names, const QString &message,
                 qsizetype row = -1, int column = -1, const QString &replacement = {})
     {
+        if (row >= 0 && findings.size() > ruleStart) {
+            Finding &last = findings.back();
+            if (last.lastRow + 1 == row && last.column == column && last.message == message &&
+                last.replacement == replacement && sameFields(last, names)) {
+                last.lastRow = row;
+                return;
+            }
+        }
         Finding finding;
         finding.rule = rule;
         for (const char *name : names)
             finding.fields.push_back(indexOf(name));
         finding.row = row;
+        finding.lastRow = row;
         finding.column = column;
         finding.message = message;
         finding.replacement = replacement;
         findings.push_back(std::move(finding));
     }
+    static bool sameFields(const Finding &finding, std::initializer_list<const char *> names)
+    {
+        if (finding.fields.size() != names.size())
+            return false;
+        auto field = finding.fields.begin();
+        for (const char *name : names)
+            if (*field++ != indexOf(name))
+                return false;
+        return true;
+    }
+    // Where the findings of the rule that runs begin.
+    std::size_t ruleStart = 0;
+    // How the rule's messages name their rows.
+    QString (*rowsText)(qsizetype first, qsizetype last, const QString &message,
+                        const char *ruleMessage) = nullptr;
     QString message() const { return QString::fromUtf8(rule->message); }
 };
 
@@ -58,9 +89,13 @@ QString shown(QDate day)
     return dateText(day, currentDatePattern());
 }
 
-QString inRow(qsizetype row, const QString &message)
+// How a finding's message names the rows it was found in: one, or a run of
+// them with the same finding.
+QString inRows(qsizetype first, qsizetype last, const QString &message, const char *)
 {
-    return QStringLiteral("Строка %1: %2").arg(row + 1).arg(message);
+    if (first == last)
+        return QStringLiteral("Строка %1: %2").arg(first + 1).arg(message);
+    return QStringLiteral("Строки %1–%2: %3").arg(first + 1).arg(last + 1).arg(message);
 }
 
 QString cellText(const Field &list, qsizetype row, int column)
@@ -103,6 +138,12 @@ std::optional<QString> leftAtStart(const CheckRun &run, QDate day)
     return std::nullopt;
 }
 
+// How a message says that someone reaches an age on birthday: done, or still ahead.
+QString turns(const CheckRun &run, QDate birthday)
+{
+    return birthday > run.today ? QStringLiteral("исполнится") : QStringLiteral("исполнилось");
+}
+
 // A birth date to compare others with: one left at its start is reported
 // by birthday-unset alone, not again by every rule that leans on it.
 bool known(const CheckRun &run, QDate day)
@@ -133,6 +174,9 @@ constexpr Parent Parents[] = {{Father, "chbxFatherDead"_component, "dtpFatherDea
 constexpr const char *PeopleLists[] = {"lvChildren"_component, "lvBrothers"_component,
                                        "lvFriends"_component};
 constexpr int BirthdayColumn = 1;
+// The four entry lists.
+constexpr const char *Lists[] = {"lvChildren"_component, "lvBrothers"_component,
+                                 "lvFriends"_component, "lvCountries"_component};
 constexpr int TripStart = 0, TripEnd = 1, TripVisa = 3;
 
 void surnameEmpty(CheckRun &run)
@@ -175,8 +219,7 @@ void bornAfterFilling(CheckRun &run)
             const auto day = cellDay(run, list, row, BirthdayColumn);
             if (day && *day > run.filling)
                 run.report({name, "dtpDate"_component},
-                           inRow(row, run.message().arg(shown(*day), shown(run.filling))), row,
-                           BirthdayColumn);
+                           run.message().arg(shown(*day), shown(run.filling)), row, BirthdayColumn);
         }
     }
 }
@@ -221,7 +264,7 @@ void armyBefore16(CheckRun &run)
     for (const int year : yearsIn(run.text("lbedArmy"_component)))
         if (year < sixteen.year()) {
             run.report({"lbedArmy"_component, "dtpBirthday"_component},
-                       run.message().arg(year).arg(shown(sixteen)));
+                       run.message().arg(year).arg(turns(run, sixteen), shown(sixteen)));
             return;
         }
 }
@@ -268,9 +311,9 @@ void bornBeforeParent12(CheckRun &run)
         const auto day = cellDay(run, children, row, BirthdayColumn);
         if (day && *day < yourTwelfth)
             run.report({"lvChildren"_component, "dtpBirthday"_component},
-                       inRow(row, run.message().arg(
-                                      QStringLiteral("Дата рождения ребёнка %1").arg(shown(*day)),
-                                      QStringLiteral("вам"), shown(yourTwelfth))),
+                       run.message().arg(
+                           QStringLiteral("Дата рождения ребёнка %1").arg(shown(*day)),
+                           QStringLiteral("вам"), turns(run, yourTwelfth), shown(yourTwelfth)),
                        row, BirthdayColumn);
     }
     const Field &brothers = run.field("lvBrothers"_component);
@@ -284,17 +327,34 @@ void bornBeforeParent12(CheckRun &run)
             run.report(
                 {person.birthday, "dtpBirthday"_component},
                 run.message().arg(QStringLiteral("Ваша дата рождения %1").arg(shown(run.birth)),
-                                  parentOf, shown(twelfth)));
+                                  parentOf, turns(run, twelfth), shown(twelfth)));
         for (qsizetype row = 0; row < brothers.rowCount(); ++row) {
             const auto day = cellDay(run, brothers, row, BirthdayColumn);
             if (day && *day < twelfth)
-                run.report(
-                    {"lvBrothers"_component, person.birthday},
-                    inRow(row,
-                          run.message().arg(
-                              QStringLiteral("Дата рождения брата или сестры %1").arg(shown(*day)),
-                              parentOf, shown(twelfth))),
-                    row, BirthdayColumn);
+                run.report({"lvBrothers"_component, person.birthday},
+                           run.message().arg(
+                               QStringLiteral("Дата рождения брата или сестры %1").arg(shown(*day)),
+                               parentOf, turns(run, twelfth), shown(twelfth)),
+                           row, BirthdayColumn);
+        }
+    }
+}
+
+// The lists with a date column, each date cell as the list shows it.
+void impossibleDates(CheckRun &run)
+{
+    for (const char *name : Lists) {
+        const Field &list = run.field(name);
+        const auto listColumns = columns(indexOf(name));
+        for (int column = 0; column < int(listColumns.size()); ++column) {
+            if (listColumns[size_t(column)].encoding != ColumnEncoding::DateText)
+                continue;
+            const QString caption = QString::fromUtf8(listColumns[size_t(column)].caption);
+            for (qsizetype row = 0; row < list.rowCount(); ++row) {
+                const QString text = cellText(list, row, column);
+                if (isImpossibleDate(text, run.pattern, run.currentYear))
+                    run.report({name}, run.message().arg(text.trimmed(), caption), row, column);
+            }
         }
     }
 }
@@ -318,8 +378,8 @@ void tripEndBeforeStart(CheckRun &run)
     forEachTrip(run, [&run](const Field &trips, qsizetype row, QDate start) {
         const auto end = cellDay(run, trips, row, TripEnd);
         if (end && *end < start)
-            run.report({"lvCountries"_component},
-                       inRow(row, run.message().arg(shown(*end), shown(start))), row, TripEnd);
+            run.report({"lvCountries"_component}, run.message().arg(shown(*end), shown(start)), row,
+                       TripEnd);
     });
 }
 
@@ -328,8 +388,8 @@ void tripVisaAfterStart(CheckRun &run)
     forEachTrip(run, [&run](const Field &trips, qsizetype row, QDate start) {
         const auto visa = cellDay(run, trips, row, TripVisa);
         if (visa && *visa > start)
-            run.report({"lvCountries"_component},
-                       inRow(row, run.message().arg(shown(*visa), shown(start))), row, TripVisa);
+            run.report({"lvCountries"_component}, run.message().arg(shown(*visa), shown(start)),
+                       row, TripVisa);
     });
 }
 
@@ -338,8 +398,7 @@ void tripAfterFilling(CheckRun &run)
     forEachTrip(run, [&run](const Field &, qsizetype row, QDate start) {
         if (start > run.filling)
             run.report({"lvCountries"_component, "dtpDate"_component},
-                       inRow(row, run.message().arg(shown(start), shown(run.filling))), row,
-                       TripStart);
+                       run.message().arg(shown(start), shown(run.filling)), row, TripStart);
     });
 }
 
@@ -368,14 +427,18 @@ void spouseWithoutMarriage(CheckRun &run)
             run.message().arg(status.selectedItemText(), run.text("lbedPartnerName"_component)));
 }
 
+// The Latin letters that look like Cyrillic ones, each above its Cyrillic twin.
+constexpr QStringView LatinLookalikes = u"aceopxyABCEHKMOPTX";
+constexpr QStringView CyrillicLookalikes = u"асеорхуАВСЕНКМОРТХ";
+
 // Latin letters that look like Cyrillic ones, and the Cyrillic ones that look like them.
 bool isLatinLookalike(QChar c)
 {
-    return QStringView(u"aceopxyABCEHKMOPTX").contains(c);
+    return LatinLookalikes.contains(c);
 }
 bool isCyrillicLookalike(QChar c)
 {
-    return QStringView(u"асеорхуАВСЕНКМОРТХ").contains(c);
+    return CyrillicLookalikes.contains(c);
 }
 bool isLatin(QChar c)
 {
@@ -386,11 +449,20 @@ bool isCyrillic(QChar c)
     return c.script() == QChar::Script_Cyrillic && c.isLetter();
 }
 
+// A word that mixes the two alphabets, where it begins in its text, the
+// message part that names the strangers, and the text with the word in one
+// alphabet; that text is empty where the two are equally many ("Mо"), so
+// that which one was meant is not certain.
+struct MixedWord {
+    QString word;
+    QString strangers;
+    QString mended;
+};
+
 // The first word of text that mixes the two alphabets with letters that look
 // alike: a few Latin letters that look like Cyrillic ones among Cyrillic
-// letters, or the reverse. "Иваnов" is not one: its "n" shows. The message
-// part names the strangers.
-std::optional<std::pair<QString, QString>> mixedWord(const QString &text)
+// letters, or the reverse. "Иваnов" is not one: its "n" shows.
+std::optional<MixedWord> mixedWord(const QString &text)
 {
     qsizetype i = 0;
     while (i < text.size()) {
@@ -420,13 +492,22 @@ std::optional<std::pair<QString, QString>> mixedWord(const QString &text)
         }
         if (!lookalikes)
             continue;
+        QString mended;
+        if (latin != cyrillic) {
+            const QStringView from = latinStrangers ? LatinLookalikes : CyrillicLookalikes;
+            const QStringView to = latinStrangers ? CyrillicLookalikes : LatinLookalikes;
+            mended = text;
+            for (qsizetype at = begin; at < i; ++at)
+                if (const qsizetype twin = from.indexOf(mended[at]); twin >= 0)
+                    mended[at] = to[twin];
+        }
         for (QString &c : strangers)
             c = u'«' + c + u'»';
         const QString kind = latinStrangers ? (strangers.size() == 1 ? QStringLiteral("латинская")
                                                                      : QStringLiteral("латинские"))
                                             : (strangers.size() == 1 ? QStringLiteral("русская")
                                                                      : QStringLiteral("русские"));
-        return std::pair(word, kind + u' ' + strangers.join(QStringLiteral(", ")));
+        return MixedWord{word, kind + u' ' + strangers.join(QStringLiteral(", ")), mended};
     }
     return std::nullopt;
 }
@@ -461,9 +542,10 @@ void mixedLetters(CheckRun &run)
         const auto mixed = mixedWord(text);
         if (!mixed)
             return;
-        const QString message = run.message().arg(mixed->first, mixed->second);
+        const QString message = run.message().arg(mixed->word, mixed->strangers);
         const QByteArray name = field.name();
-        run.report({name.constData()}, row < 0 ? message : inRow(row, message), row, column);
+        // The window replaces a field's own text; a list row is mended in its editors.
+        run.report({name.constData()}, message, row, column, row < 0 ? mixed->mended : QString());
     });
 }
 
@@ -496,8 +578,7 @@ void keyboardLayout(CheckRun &run)
         const Field &list = run.field(names.list);
         for (qsizetype row = 0; row < list.rowCount(); ++row)
             if (const auto russian = mistypedRussian(cellText(list, row, names.column)))
-                run.report({names.list}, inRow(row, run.message().arg(*russian)), row,
-                           names.column);
+                run.report({names.list}, run.message().arg(*russian), row, names.column);
     }
 }
 
@@ -513,9 +594,6 @@ void phoneWithoutDigit(CheckRun &run)
             run.report({name}, run.message());
     }
 }
-
-constexpr const char *Lists[] = {"lvChildren"_component, "lvBrothers"_component,
-                                 "lvFriends"_component, "lvCountries"_component};
 
 // The rows of one list compared by their cells, without copying them.
 struct SameRow {
@@ -538,8 +616,22 @@ struct SameRow {
     }
 };
 
+// A run of rows that repeat one earlier row is one finding: "Строки 2–1000000
+// повторяют строку 1".
+QString repeatedRows(qsizetype first, qsizetype last, const QString &earlier,
+                     const char *ruleMessage)
+{
+    if (first == last)
+        return QString::fromUtf8(ruleMessage).arg(first + 1).arg(earlier);
+    return QStringLiteral("Строки %1–%2 повторяют строку %3")
+        .arg(first + 1)
+        .arg(last + 1)
+        .arg(earlier);
+}
+
 void duplicateRows(CheckRun &run)
 {
+    run.rowsText = repeatedRows;
     for (const char *name : Lists) {
         const Field &list = run.field(name);
         const SameRow same{list};
@@ -549,7 +641,7 @@ void duplicateRows(CheckRun &run)
         for (qsizetype row = 0; row < list.rowCount(); ++row) {
             const auto [earlier, added] = first.insert(row);
             if (!added)
-                run.report({name}, run.message().arg(row + 1).arg(*earlier + 1), row);
+                run.report({name}, QString::number(*earlier + 1), row);
         }
     }
 }
@@ -599,6 +691,8 @@ constexpr CheckRule Rules[] = {
      "Не указано имя", NameFields, nameEmpty},
     {"birthday-unset", "a birth date (yours, or of a named spouse or parent) equal to the date of filling or to today: never set",
      "Дата рождения не указана: в поле осталась %1", BirthdayFields, birthdayUnset},
+    {"impossible-date", "a list's date that names no day (31.02.2015), as a file from elsewhere may hold",
+     "Даты «%1» не бывает (столбец «%2»)", Lists, impossibleDates},
     {"born-after-filling", "a birth date after the date of filling",
      "Дата рождения %1 позже даты заполнения %2", BornFields, bornAfterFilling},
     {"death-before-birth", "a parent's date of death before the birth",
@@ -608,7 +702,7 @@ constexpr CheckRule Rules[] = {
     {"death-date-unset", "a death box ticked with its date left at the date of filling or today",
      "Отмечено «%1», но дата смерти не указана: в поле осталась %2", DeathUnsetFields, deathDateUnset},
     {"army-before-16", "a year of army service before the 16th birthday",
-     "Год службы в армии %1 — раньше, чем вам исполнилось 16 лет (%2)", ArmyBirthFields, armyBefore16},
+     "Год службы в армии %1 — раньше, чем вам %2 16 лет (%3)", ArmyBirthFields, armyBefore16},
     {"army-after-filling", "a year of army service after the year of filling",
      "Год службы в армии %1 позже года заполнения %2", ArmyFillingFields, armyAfterFilling},
     {"job-year-before-birth", "the year work or study began before the year of birth",
@@ -616,7 +710,7 @@ constexpr CheckRule Rules[] = {
     {"job-year-after-filling", "the year work or study began after the year of filling",
      "Год %1 позже года заполнения %2", JobFillingFields, jobYearAfterFilling},
     {"born-before-parent-12", "a child born before its parent's 12th birthday: your children, you, your brothers and sisters",
-     "%1 — раньше, чем %2 исполнилось 12 лет (%3)", ParentFields, bornBeforeParent12},
+     "%1 — раньше, чем %2 %3 12 лет (%4)", ParentFields, bornBeforeParent12},
     {"trip-end-before-start", "a trip that ends before it starts",
      "поездка окончена %1, раньше, чем начата (%2)", TripFields, tripEndBeforeStart},
     {"trip-visa-after-start", "a trip's visa asked for after the trip began",
@@ -630,13 +724,48 @@ constexpr CheckRule Rules[] = {
     {"mixed-letters", "a word that mixes Cyrillic letters with Latin ones that look alike",
      "В слове «%1» смешаны русские и латинские буквы: %2", TypedFields, mixedLetters},
     {"keyboard-layout", "a Russian name or place typed on the Latin keyboard layout",
-     "Возможно, набрано в английской раскладке: \"%1\"", LayoutFields, keyboardLayout},
+     "Возможно, набрано в английской раскладке: «%1»", LayoutFields, keyboardLayout},
     {"phone-no-digit", "a phone or fax number without a digit",
      "В номере нет ни одной цифры", PhoneEdits, phoneWithoutDigit},
     {"duplicate-rows", "two identical rows in one list",
      "Строка %1 повторяет строку %2", Lists, duplicateRows},
 };
 // clang-format on
+
+// The findings as the user meets their fields: page after page, on a page in
+// its Tab order, a list's rows from the top; the findings off the pages last.
+// Findings of one field and row keep the order of the rules.
+void inPageOrder(std::vector<Finding> &findings)
+{
+    const auto entries = catalogue();
+    struct Place {
+        int page = std::numeric_limits<int>::max();
+        int tabStop = 0;
+    };
+    std::vector<Place> places(entries.size());
+    int page = 0;
+    for (int index = 0; index < int(entries.size()); ++index) {
+        if (entries[size_t(index)].kind != ComponentKind::TabSheet)
+            continue;
+        places[size_t(index)] = {++page, std::numeric_limits<int>::max()};
+        int stop = 0;
+        for (const int field : tabFieldsOf(index))
+            places[size_t(field)] = {page, stop++};
+    }
+    // A field that Tab does not reach on its page still goes with its page.
+    for (int index = 0; index < int(entries.size()); ++index)
+        if (places[size_t(index)].page == std::numeric_limits<int>::max() && pageOf(index) >= 0)
+            places[size_t(index)] = {places[size_t(pageOf(index))].page,
+                                     std::numeric_limits<int>::max()};
+    const auto placeOf = [&places](const Finding &finding) {
+        const Place place =
+            finding.fields.empty() ? Place{} : places[size_t(finding.fields.front())];
+        return std::tuple(place.page, place.tabStop, finding.row);
+    };
+    std::stable_sort(
+        findings.begin(), findings.end(),
+        [&placeOf](const Finding &a, const Finding &b) { return placeOf(a) < placeOf(b); });
+}
 
 } // namespace
 
@@ -663,8 +792,15 @@ std::vector<Finding> checkQuestionnaire(const Questionnaire &questionnaire, QDat
                  .findings = {}};
     for (const CheckRule &rule : rules) {
         run.rule = &rule;
+        run.ruleStart = run.findings.size();
+        run.rowsText = inRows;
         rule.run(run);
+        for (auto it = run.findings.begin() + qsizetype(run.ruleStart); it != run.findings.end();
+             ++it)
+            if (it->row >= 0)
+                it->message = run.rowsText(it->row, it->lastRow, it->message, rule.message);
     }
+    inPageOrder(run.findings);
     return std::move(run.findings);
 }
 

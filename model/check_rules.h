@@ -33,6 +33,8 @@ struct Finding {
     // the one to show the user.
     std::vector<int> fields;
     qsizetype row = -1; // the list row, counted from 0; -1 for a field's own value
+    // The last of a run of rows from row on that have this same finding; row for one row.
+    qsizetype lastRow = -1;
     int column = -1;    // the list column; -1 for the whole row or a field
     QString message;
     // The text that would mend the field (the keyboard layout's conversion); empty for none.
@@ -41,7 +43,8 @@ struct Finding {
 
 std::span<const CheckRule> checkRules();
 
-// Runs every rule, in table order, over questionnaire. today is the day
+// Runs every rule over questionnaire and gives the findings in the order of
+// the pages and of their fields' Tab order. today is the day
 // against which a date box left at its start value is recognised; dates in
 // list rows are read in the current short date pattern, and a text that is
 // not a date is not judged.

@@ -3,6 +3,7 @@
 #include "store/errors.h"
 #include "store/visible_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -202,6 +203,20 @@ double parseDateText(const QString &text, const DatePattern &pattern, int curren
     if (year < 1 || !QDate::isValid(year, month, day))
         throw invalid();
     return serialFromDate(QDate(year, month, day));
+}
+
+bool isImpossibleDate(const QString &text, const DatePattern &pattern, int currentYear)
+{
+    const QStringList parts = text.trimmed().split(pattern.separator);
+    if (parts.size() != 3 || !std::all_of(parts.begin(), parts.end(),
+                                          [](const QString &part) { return numberOf(part); }))
+        return false;
+    try {
+        parseDateText(text, pattern, currentYear);
+    } catch (const EConvertError &) {
+        return true;
+    }
+    return false;
 }
 
 } // namespace anketer

@@ -48,4 +48,10 @@ double parseDateText(const QString &text, ShortYear rule = ShortYear::AroundNow)
 double parseDateText(const QString &text, const DatePattern &pattern, int currentYear,
                      ShortYear rule = ShortYear::AroundNow);
 
+// A text written as a date in the pattern, three numbers of one to four
+// digits between its separators, that names no day: "31.02.2015",
+// "99.99.2015", "1.1.0". A text of any other shape ("весной") is not one. A
+// short year is read near currentYear, which decides a 29 February.
+bool isImpossibleDate(const QString &text, const DatePattern &pattern, int currentYear);
+
 } // namespace anketer

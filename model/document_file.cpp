@@ -49,6 +49,7 @@ const QString ChangedReason =
 const QString ForeignLinkReason =
     QStringLiteral("It is a symbolic link of another user, which is not followed");
 const QString DanglingLinkReason = QStringLiteral("It is a symbolic link that leads to no file");
+const QString ForeignFileReason = QStringLiteral("It belongs to another user");
 
 // The full path as a message shows it.
 QString fullPath(const QString &path)
@@ -427,7 +428,7 @@ void writeInPlace(const QString &path, const Target &target, int locked, const s
     // Held from before the copy is recorded: once a copy is there, a held
     // signal ends the program only with the file whole again.
     const HeldSignals held;
-    InPlaceCopy copy(path, locked, info, old);
+    InPlaceCopy copy(path, locked, info, old, bytes);
     if (bytes.size() > oldSize) {
         int error;
         do {
@@ -482,15 +483,23 @@ QString systemErrorText(int errorNumber)
 
 namespace {
 
+// What is read: a questionnaire file of the user's choice, any other input,
+// or a questionnaire the program keeps in its own folders.
+enum class ReadKind { Questionnaire, Input, Kept };
+
 // A questionnaire is held exclusively while it is read, as while it is
 // saved; any other input only needs no writer to hold it, so readers of the
-// same file do not turn each other away.
-QByteArray readFile(const QString &path, bool questionnaire, QString *notice)
+// same file do not turn each other away. A kept questionnaire is read only
+// when it is a regular file of the user's own, never through a link, and is
+// never written in place, so no save of it is undone.
+QByteArray readFile(const QString &path, ReadKind kind, QString *notice)
 {
     const QByteArray nativePath = nativeFileName(path);
+    const bool questionnaire = kind != ReadKind::Input;
     // Non-blocking, so that a pipe chosen by mistake cannot hold the window
     // before it is refused below.
-    Descriptor file(openRetrying(nativePath, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    Descriptor file(openRetrying(nativePath, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                                                 (kind == ReadKind::Kept ? O_NOFOLLOW : 0)));
     if (!file.valid())
         raiseOpenError(path, systemErrorText(errno));
 
@@ -502,14 +511,16 @@ QByteArray readFile(const QString &path, bool questionnaire, QString *notice)
         raiseOpenError(path, systemErrorText(EISDIR));
     if (!S_ISREG(info.st_mode))
         raiseOpenError(path, NotRegularReason);
+    if (kind == ReadKind::Kept && info.st_uid != ::geteuid())
+        raiseOpenError(path, ForeignFileReason);
 
     int error = 0;
-    if (!lockWithoutWaiting(file.get(), questionnaire ? LOCK_EX : LOCK_SH, error))
+    if (!lockWithoutWaiting(file.get(), kind == ReadKind::Questionnaire ? LOCK_EX : LOCK_SH, error))
         raiseOpenError(path, error == EWOULDBLOCK ? LockedReason : systemErrorText(error));
 
     // A save of the questionnaire cut short while it wrote the file in place
     // left its old content aside: that is put back before anything is read.
-    if (questionnaire) {
+    if (kind == ReadKind::Questionnaire) {
         const QString restored = InPlaceCopy::restoreInterrupted(path, file.get());
         if (!restored.isEmpty()) {
             if (notice)
@@ -525,12 +536,17 @@ QByteArray readFile(const QString &path, bool questionnaire, QString *notice)
 
 QByteArray readQuestionnaireFile(const QString &path, QString *notice)
 {
-    return readFile(path, true, notice);
+    return readFile(path, ReadKind::Questionnaire, notice);
+}
+
+QByteArray readKeptQuestionnaireFile(const QString &path)
+{
+    return readFile(path, ReadKind::Kept, nullptr);
 }
 
 QByteArray readFileBytes(const QString &path)
 {
-    return readFile(path, false, nullptr);
+    return readFile(path, ReadKind::Input, nullptr);
 }
 
 void checkChosenName(const QString &path, bool saving)

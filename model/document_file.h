@@ -25,6 +25,11 @@ namespace anketer {
 // file was cut short while writing it in place, its old content is put back
 // first and notice (when given) receives the text that tells the user so.
 QByteArray readQuestionnaireFile(const QString &path, QString *notice = nullptr);
+// The same for a questionnaire the program keeps in its own folders (a draft,
+// an earlier version): read only when it is a regular file of the user's own,
+// never through a symbolic link ("It belongs to another user" otherwise), and
+// under a shared lock; no save of it is undone, as none is ever written in place.
+QByteArray readKeptQuestionnaireFile(const QString &path);
 // The same for any other file read whole (the JSON of build), whatever it begins with.
 QByteArray readFileBytes(const QString &path);
 

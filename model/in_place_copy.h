@@ -6,14 +6,21 @@
 // from it, so a file holding part old and part new content is never read as
 // good.
 //
-// The copies live in $XDG_STATE_HOME/anketer/inplace (~/.local/state when the
-// variable is unset): for each file "<device>-<inode>.old", its old bytes,
-// and "<device>-<inode>.record", which tells the file (device, inode, birth
-// time) and the size of the copy and is written only once the copy is
-// complete and synced.
+// The copies live in the state folder's "inplace" (see model/state_folder.h),
+// or in the fallback folder's when the state folder cannot be used: for each
+// file "<device>-<inode>.old", its old bytes, and "<device>-<inode>.record",
+// written only once the copy is complete and synced. The record tells the
+// file (device, inode, birth time), the size and a hash of the old bytes, and
+// for each save that wrote the file the size and a hash of every 4 KiB block
+// of the bytes it was writing. A record is acted on only when it proves that
+// it belongs to the file it names: its own and its copy's files are the
+// user's, and every block of the file holds either the old bytes (zeros past
+// their end, where room was taken) or the bytes a save was writing. A file
+// that merely took over the inode of one that is gone proves nothing.
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <sys/stat.h>
 
@@ -22,9 +29,10 @@ namespace anketer {
 class InPlaceCopy {
 public:
     // Keeps old, the bytes of the file at path held by fd (described by
-    // info), on disk. Throws EFCreateError naming path when the copy cannot
-    // be made.
-    InPlaceCopy(const QString &path, int fd, const struct stat &info, const QByteArray &old);
+    // info), on disk, before writing replaces them. Throws EFCreateError
+    // naming path when no folder can hold the copy.
+    InPlaceCopy(const QString &path, int fd, const struct stat &info, const QByteArray &old,
+                const QByteArray &writing);
     // Removes the copy, once the file holds complete content again.
     ~InPlaceCopy();
     InPlaceCopy(const InPlaceCopy &) = delete;
@@ -37,12 +45,15 @@ public:
     // For the file at path held by fd (open for reading, under an exclusive
     // lock): when a save of it was cut short, writes its old bytes back and
     // removes the copy. Returns the text that tells the user so, or an empty
-    // text when there was nothing to do. Throws EFOpenError naming path when
-    // the old bytes are there but cannot be put back.
+    // text when there was nothing to do. Throws EFOpenError naming path and
+    // the record when the old bytes are there but cannot be put back.
     static QString restoreInterrupted(const QString &path, int fd);
 
-    // The folder of the copies.
+    // The state folder's folder of the copies, where they go first.
     static QString folder();
+    // The folders a copy may lie in: the state folder's and the fallback's,
+    // those that exist and can be trusted.
+    static QStringList folders();
 
 private:
     QByteArray m_record;

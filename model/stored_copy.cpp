@@ -15,10 +15,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <fcntl.h>
 #include <map>
-#include <sys/stat.h>
+
 #include <unistd.h>
 
 namespace anketer {
@@ -37,44 +35,6 @@ constexpr qint64 LongestRecord = 1024;
                           .arg(QDir::toNativeSeparators(path), reason));
 }
 
-// The first bytes of the file at path, at most TravellerBytes; size is told
-// the file's whole size.
-QByteArray beginningOf(const QString &path, qint64 &size)
-{
-    // Neither a link nor a pipe: a copy is a file the program wrote.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        cannotOpen(path, systemErrorText(errno));
-    struct stat info {};
-    QByteArray bytes;
-    int failure = 0;
-    if (::fstat(fd, &info) != 0) {
-        failure = errno;
-    } else if (S_ISREG(info.st_mode)) {
-        size = info.st_size;
-        bytes.resize(qsizetype(std::min<qint64>(size, TravellerBytes)));
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0) {
-                failure = got < 0 ? errno : 0;
-                break;
-            }
-            done += got;
-        }
-        bytes.resize(done);
-    }
-    ::close(fd);
-    if (failure != 0)
-        cannotOpen(path, systemErrorText(failure));
-    if (!S_ISREG(info.st_mode))
-        cannotOpen(path, QStringLiteral("It is not a regular file"));
-    return bytes;
-}
-
 // A file larger than the computer's memory could never be opened as a questionnaire.
 bool largerThanMemory(qint64 size)
 {
@@ -87,10 +47,8 @@ QString travellerOf(const StoredCopy &copy)
 {
     if (largerThanMemory(copy.size))
         cannotOpen(copy.path, QStringLiteral("It is larger than a questionnaire can be"));
-    qint64 size = 0;
-    const QByteArray bytes = beginningOf(copy.path, size);
-    if (largerThanMemory(size))
-        cannotOpen(copy.path, QStringLiteral("It is larger than a questionnaire can be"));
+    // Only a regular file of the user's own, never through a link.
+    const QByteArray bytes = readPrivateFile(copy.path, TravellerBytes);
     static const std::array<QByteArrayView, 3> names = {
         "lbedSurname"_component, "lbedName"_component, "lbedPatronymic"_component};
     std::array<QString, 3> parts;
@@ -98,7 +56,7 @@ QString travellerOf(const StoredCopy &copy)
     std::size_t found = 0;
     MemoryInStream stream(bytes);
     ReadFileHeader(stream);
-    const bool whole = bytes.size() == size;
+    const bool whole = bytes.size() < TravellerBytes;
     // A record that the bytes read may cut short is not read: a damaged
     // record is told as the loader tells it, the end of what was read is not.
     while (found < names.size() && stream.position() < bytes.size() &&
@@ -137,10 +95,13 @@ void readTraveller(StoredCopy &copy)
 // the name's bytes as they are, blanks and bytes that are no UTF-8 included.
 QString ownerFileOf(const QString &companion)
 {
-    QFile file(companion);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = readPrivateFile(companion, 64 * 1024);
+    } catch (const Exception &) {
         return {};
-    return fileNameFromNative(file.read(64 * 1024));
+    }
+    return fileNameFromNative(bytes);
 }
 
 QByteArray ownerFileBytes(const QString &file)
@@ -160,12 +121,18 @@ std::vector<StoredCopy> listCopies(const QString &folder, StoredCopy::Kind kind)
         const QString id = entry.completeBaseName();
         if (isCopyId(id) && (suffix == u"file"_qs || suffix == u"lock"_qs))
             continue;
+        // A file being written, or left by a writer stopped meanwhile.
+        if (isTemporaryName(entry.fileName()))
+            continue;
         StoredCopy copy;
         copy.kind = kind;
         copy.path = entry.filePath();
         copy.time = entry.lastModified();
         copy.size = entry.size();
-        if (isCopyId(id) && suffix == u"sha"_qs) {
+        if (!isOwnFile(copy.path)) {
+            // Another user's file, or a link: never read, never removed.
+            copy.problem = QStringLiteral("Не анкета Анкетера");
+        } else if (isCopyId(id) && suffix == u"sha"_qs) {
             copy.id = id;
             // A version is dated by the time it was set aside, kept in its
             // name, never by its file's time; a draft by its last writing.
@@ -182,9 +149,14 @@ std::vector<StoredCopy> listCopies(const QString &folder, StoredCopy::Kind kind)
 
 void removeCopy(const StoredCopy &copy)
 {
-    QFile::remove(copy.path);
+    // Only the user's own files go; another user's, or a link, stays.
+    const auto remove = [](const QString &path) {
+        if (isOwnFile(path))
+            ::unlink(nativeFileName(path).constData());
+    };
+    remove(copy.path);
     if (!copy.id.isEmpty())
-        QFile::remove(QFileInfo(copy.path).dir().filePath(copy.id + u".file"_qs));
+        remove(QFileInfo(copy.path).dir().filePath(copy.id + u".file"_qs));
 }
 
 void sortNewestFirst(std::vector<StoredCopy> &copies)

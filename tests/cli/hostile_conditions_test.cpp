@@ -4,6 +4,7 @@
 // UTF-8, and names in a file that would drive the terminal. Each case runs the
 // real tool in a child process that meets the fault itself.
 
+#include "model/in_place_copy.h"
 #include "tests/cli/cli_process.h"
 #include "tests/support/hostile_files.h"
 #include "tests/support/record_bytes.h"
@@ -218,23 +219,83 @@ TEST(CliFileSizeLimit, FailsTheWriteNotTheToolAndKeepsTheOldFile)
     const QString target = scratch.write(QStringLiteral("q.sha"), Old);
     const QString twin = scratch.path(QStringLiteral("twin.sha"));
     const QString fresh = scratch.path(QStringLiteral("fresh.sha"));
-    const auto build = [&](const QString &out) {
+    const auto build = [&](const QString &out, const QByteArray &error) {
         const RawRun run =
             runRaw({"build", native(SamplePath), native(out)}, [] { limit(RLIMIT_FSIZE, 100); });
         EXPECT_TRUE(run.exited(1)) << run;
-        EXPECT_EQ(run.err, "Stream write error. File too large.\n") << run;
+        EXPECT_EQ(run.err, error) << run;
         EXPECT_TRUE(run.out.isEmpty());
     };
+    const QByteArray tooLarge = "Stream write error. File too large.\n";
 
-    build(target); // replaced through a temporary file
+    build(target, tooLarge); // replaced through a temporary file
     EXPECT_EQ(readBytes(target), Old);
     ASSERT_EQ(::link(native(target).constData(), native(twin).constData()), 0);
-    build(target); // written in place, for the second name
-    build(fresh);  // made new
+    // Written in place, for the second name: the record of the old bytes,
+    // which tells what is written, is already past the limit.
+    build(target, "Cannot create file \"" + native(target) +
+                      "\". Its old content cannot be kept while it is written in place: File "
+                      "too large.\n");
+    build(fresh, tooLarge); // made new
     EXPECT_EQ(readBytes(target), Old);
     EXPECT_EQ(readBytes(twin), Old);
     EXPECT_EQ(statOf(target).st_ino, statOf(twin).st_ino);
     EXPECT_EQ(entriesOf(scratch.path(QString())), (QStringList{"q.sha", "twin.sha"}));
+}
+
+// Preloads the library into the tool, with the environment given; a
+// sanitizer's build lets it come before its own runtime.
+std::function<void()> preloading(const QByteArray &library,
+                                 const std::vector<std::pair<QByteArray, QByteArray>> &environment)
+{
+    return [=] {
+        ::setenv("LD_PRELOAD", library.constData(), 1);
+        QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+        sanitizer += QByteArray(sanitizer.isEmpty() ? "" : ":") + "verify_asan_link_order=0";
+        ::setenv("ASAN_OPTIONS", sanitizer.constData(), 1);
+        for (const auto &[name, value] : environment)
+            ::setenv(name.constData(), value.constData(), 1);
+    };
+}
+
+// A save replaces the file only once the new bytes are synced, and only while
+// the name still leads to the file it locked: a sync that fails (a failing
+// disk) and a file another program renames over the name meanwhile both fail
+// the save and leave what is under the name as it is, with no temporary file.
+TEST(CliSaveFaults, AFailedSyncOrANameTakenMeanwhileLeavesWhatIsThere)
+{
+    Scratch scratch;
+    const QString target = scratch.write(QStringLiteral("q.sha"), Old);
+    const QByteArray foreign = "FOREIGN FILE";
+    const QString other = scratch.path(QStringLiteral("other.sha"));
+    const struct {
+        const char *label;
+        QByteArray library;
+        QByteArray error;
+        QByteArray after;
+    } cases[] = {
+        {"a sync that fails", ANKETER_SHIM_FSYNC_FAILS, "Stream write error. Input/output error.\n",
+         Old},
+        {"a file renamed over the name", ANKETER_SHIM_NAME_TAKEN_BEFORE_RENAME,
+         "Cannot create file \"" + native(target) +
+             "\". Another program put a different file under its name meanwhile.\n",
+         foreign},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(target);
+        scratch.write(QStringLiteral("q.sha"), Old);
+        scratch.write(QStringLiteral("other.sha"), foreign);
+        const RawRun run = runRaw({"build", native(SamplePath), native(target)},
+                                  preloading(c.library, {{"ANKETER_TAKE_FROM", native(other)},
+                                                         {"ANKETER_TAKE_TO", native(target)}}));
+        EXPECT_TRUE(run.exited(1)) << run;
+        EXPECT_EQ(run.err, c.error) << run;
+        EXPECT_EQ(readBytes(target), c.after);
+        QStringList left = entriesOf(scratch.path(QString()));
+        left.removeAll(QStringLiteral("other.sha"));
+        EXPECT_EQ(left, QStringList{QStringLiteral("q.sha")});
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -711,6 +772,214 @@ TEST(CliInterruptedSave, LeavesTheWholeOldOrTheWholeNewFile)
 }
 
 // ---------------------------------------------------------------------------
+// Another user in the folders where a save in place keeps the old bytes.
+
+// Makes each folder on the way to path below base that is missing, owned by
+// uid with mode.
+void makeFolders(const QString &base, const QString &path, uid_t uid, mode_t mode)
+{
+    QString current = base;
+    for (const QString &part : path.mid(base.size() + 1).split(u'/')) {
+        current += u'/' + part;
+        if (::mkdir(native(current).constData(), mode) != 0)
+            continue;
+        EXPECT_EQ(::chown(native(current).constData(), uid, uid), 0) << current.toStdString();
+        EXPECT_EQ(::chmod(native(current).constData(), mode), 0);
+    }
+}
+
+// The record and copy that the user nobody makes for the victim's file as
+// this program would, saying its old bytes were "ATTACKER BYTES" while the
+// bytes now in it were being written: a record that would be acted on for
+// the victim's file were it the victim's own.
+std::vector<std::pair<QString, QByteArray>> plantedRecord(const Scratch &scratch,
+                                                          const QString &victim)
+{
+    const QByteArray state = native(scratch.path(QStringLiteral("attacker-state")));
+    EXPECT_EQ(::mkdir(state.constData(), 0700), 0);
+    EXPECT_EQ(::chown(state.constData(), 65534, 65534), 0);
+    const QByteArray bytes = readBytes(victim);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("XDG_STATE_HOME", state.constData(), 1);
+        becomeNobody();
+        const int fd = ::open(native(victim).constData(), O_RDONLY);
+        struct stat info;
+        if (fd < 0 || ::fstat(fd, &info) != 0)
+            ::_exit(2);
+        try {
+            InPlaceCopy copy(victim, fd, info, "ATTACKER BYTES", bytes);
+            copy.keep();
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    int status = -1;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::vector<std::pair<QString, QByteArray>> files;
+    const QDir inPlace(QString::fromLocal8Bit(state) + QStringLiteral("/anketer/inplace"));
+    for (const QString &name : inPlace.entryList(QDir::Files))
+        files.emplace_back(name, readBytes(inPlace.filePath(name)));
+    EXPECT_EQ(files.size(), 2u);
+    return files;
+}
+
+// The user nobody plants a record of the superuser's file, made to be acted
+// on, where the superuser's tool would look for it: in a state folder that
+// others may write to, in the state folder of that user's home (the
+// superuser runs with that user's HOME, as after su without -), and among
+// the files of a private state folder of the superuser's own (planted while
+// it was loose). The tool's next check of the file reads it as it is.
+TEST(CliStateFolderUsers, ARecordOfAnotherUserIsNeverActedOn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the case needs another user (the user nobody) beside the victim";
+    Scratch scratch;
+    const QString base = QDir::cleanPath(scratch.path(QString()));
+    ASSERT_EQ(::chmod(native(base).constData(), 0755), 0);
+    if (!enterableByAll(base))
+        GTEST_SKIP() << "the user nobody cannot enter " << QDir::tempPath().toStdString()
+                     << " (TMPDIR)";
+    const QString victim = scratch.write(QStringLiteral("ivanov.sha"), sampleBytes());
+    ASSERT_EQ(::chmod(native(victim).constData(), 0644), 0);
+    const QByteArray before = readBytes(victim);
+    const auto planted = plantedRecord(scratch, victim);
+
+    const struct {
+        const char *label;
+        const char *state; // XDG_STATE_HOME below scratch; empty: unset
+        const char *home;  // HOME below scratch
+        const char *inPlace;
+        uid_t folderOwner;
+        mode_t folderMode;
+    } cases[] = {
+        {"a state folder others may write to", "shared", "root-home", "shared/anketer/inplace",
+         65534, 0777},
+        {"the state folder of another user's home", "", "nobody-home",
+         "nobody-home/.local/state/anketer/inplace", 65534, 0755},
+        {"another user's files in a private state folder", "private", "root-home",
+         "private/anketer/inplace", 0, 0700},
+    };
+    makeFolders(base, scratch.path(QStringLiteral("shared")), 0, 01777);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString inPlace = scratch.path(QString::fromLatin1(c.inPlace));
+        makeFolders(base, inPlace, c.folderOwner, c.folderMode);
+        for (const auto &[name, bytes] : planted) {
+            const QString file = QDir(inPlace).filePath(name);
+            scratch.write(QDir(base).relativeFilePath(file), bytes);
+            ASSERT_EQ(::chown(native(file).constData(), 65534, 65534), 0);
+            ASSERT_EQ(::chmod(native(file).constData(), 0666), 0);
+        }
+        const QByteArray state =
+            *c.state ? native(scratch.path(QString::fromLatin1(c.state))) : QByteArray();
+        const QByteArray home = native(scratch.path(QString::fromLatin1(c.home)));
+        const RawRun run = runRaw({"check", native(victim)}, [&] {
+            if (state.isEmpty())
+                ::unsetenv("XDG_STATE_HOME");
+            else
+                ::setenv("XDG_STATE_HOME", state.constData(), 1);
+            ::setenv("HOME", home.constData(), 1);
+        });
+        EXPECT_TRUE(run.exited(0)) << run;
+        EXPECT_TRUE(run.err.isEmpty()) << run;
+        EXPECT_EQ(readBytes(victim), before);
+        // Left where it lies: never removed either.
+        EXPECT_EQ(QDir(inPlace).entryList(QDir::Files).size(), planted.size());
+    }
+}
+
+// A file the user nobody pre-made under the name of the copy, in state
+// folders of the superuser's own that were open to all, gets none of the
+// superuser's old bytes: the save in place goes on through the private
+// fallback folder, which holds nothing afterwards, and the state folders are
+// the superuser's alone again.
+TEST(CliStateFolderUsers, ACopyMadeByAnotherUserGetsNoBytes)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the case needs another user (the user nobody) beside the victim";
+    Scratch scratch;
+    const QString base = QDir::cleanPath(scratch.path(QString()));
+    const QString target = scratch.write(QStringLiteral("q.sha"), Old);
+    ASSERT_EQ(::link(native(target).constData(), native(scratch.path(u"twin.sha"_qs)).constData()),
+              0);
+    // The superuser's own folders, left open to all below a sound one.
+    const QString inPlace = scratch.path(QStringLiteral("state/anketer/inplace"));
+    makeFolders(base, scratch.path(QStringLiteral("state")), 0, 0755);
+    makeFolders(base, inPlace, 0, 0777);
+    const struct stat info = statOf(target);
+    const QString key =
+        QStringLiteral("%1-%2").arg(quint64(info.st_dev), 0, 16).arg(quint64(info.st_ino), 0, 16);
+    const QString trap = QDir(inPlace).filePath(key + QStringLiteral(".old"));
+    scratch.write(QDir(base).relativeFilePath(trap), QByteArray());
+    ASSERT_EQ(::chown(native(trap).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(native(trap).constData(), 0666), 0);
+    const QString temporary = scratch.path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkdir(temporary));
+
+    const QByteArray state = native(scratch.path(QStringLiteral("state")));
+    const RawRun run = runRaw({"build", native(SamplePath), native(target)}, [&] {
+        ::setenv("XDG_STATE_HOME", state.constData(), 1);
+        ::setenv("TMPDIR", native(temporary).constData(), 1);
+    });
+    EXPECT_TRUE(run.exited(0)) << run;
+    EXPECT_EQ(readBytes(target), sampleBytes());
+    EXPECT_EQ(readBytes(trap), QByteArray());
+    EXPECT_EQ(statOf(trap).st_uid, 65534u);
+    for (const QString &folder : {inPlace, QFileInfo(inPlace).path()})
+        EXPECT_EQ(statOf(folder).st_mode & 07777, 0700u) << folder.toStdString();
+    const QString fallback = temporary + QStringLiteral("/anketer-0");
+    EXPECT_EQ(statOf(fallback).st_mode & 07777, 0700u);
+    EXPECT_TRUE(QDir(fallback + QStringLiteral("/inplace")).entryList(QDir::Files).isEmpty());
+}
+
+// A user whose home does not exist (the user nobody's is /nonexistent) still
+// saves a file it may write in a folder it may not: the old bytes are kept
+// in a private folder of its own under TMPDIR while the file is written in
+// place, and nothing is left there afterwards.
+TEST(CliStateFolderUsers, NoStateFolderFallsBackToAPrivateFolder)
+{
+    Scratch scratch;
+    const bool root = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(native(scratch.path(QString())).constData(), 0755), 0);
+    if (root && !enterableByAll(scratch.path(QString())))
+        GTEST_SKIP() << "the user nobody cannot enter " << QDir::tempPath().toStdString()
+                     << " (TMPDIR)";
+    const ReachableTool copy = reachableCopy(scratch);
+    const QString folder = scratch.path(QStringLiteral("closed"));
+    const QString temporary = scratch.path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(QDir().mkdir(temporary));
+    const QString target = folder + QStringLiteral("/q.sha");
+    scratch.write(QStringLiteral("closed/q.sha"), Old);
+    const uid_t user = root ? 65534 : ::geteuid();
+    for (const QString &owned : {temporary, target})
+        ASSERT_EQ(::chown(native(owned).constData(), user, user), 0);
+    ASSERT_EQ(::chmod(native(folder).constData(), 0555), 0);
+
+    const RawRun run = runRaw(
+        {"build", native(copy.sample), native(target)},
+        [&] {
+            ::unsetenv("XDG_STATE_HOME");
+            ::setenv("HOME", "/nonexistent", 1);
+            ::setenv("TMPDIR", native(temporary).constData(), 1);
+            if (root)
+                becomeNobody();
+        },
+        native(copy.tool));
+    ::chmod(native(folder).constData(), 0755);
+    EXPECT_TRUE(run.exited(0)) << run;
+    EXPECT_EQ(readBytes(target), sampleBytes());
+    const QString fallback = temporary + QStringLiteral("/anketer-") + QString::number(user);
+    const struct stat info = statOf(fallback);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_EQ(info.st_uid, user);
+    EXPECT_TRUE(QDir(fallback + QStringLiteral("/inplace")).entryList(QDir::Files).isEmpty());
+}
+
+// ---------------------------------------------------------------------------
 // Memory.
 
 // A file several gigabytes long (sparse, so it costs no disk) is refused by
@@ -946,19 +1215,30 @@ TEST(CliNames, ControlCharactersOfAFileAreEscapedInMessages)
 // ---------------------------------------------------------------------------
 // Command lines and JSON.
 
+// A key named twice is found past a list and past a string that holds an
+// escaped quote, which does not end the string.
 TEST(CliBuildInput, DuplicateKeysAreRefusedByName)
 {
-    Scratch scratch;
-    const QString json =
-        scratch.write(QStringLiteral("in.json"),
-                      R"({"lbedName": "a", "lvFriends": [["x", "y"]], "lbedName": "b"})");
-    const QString out = scratch.write(QStringLiteral("out.sha"), Old);
-    const RawRun run = runRaw({"build", native(json), native(out)});
-    EXPECT_TRUE(run.exited(1)) << run;
-    EXPECT_EQ(
-        run.err,
-        QStringLiteral("File \"%1\" names \"lbedName\" twice in one object.\n").arg(json).toUtf8());
-    EXPECT_EQ(readBytes(out), Old);
+    const struct {
+        const char *json;
+        const char *key;
+    } cases[] = {
+        {R"({"lbedName": "a", "lvFriends": [["x", "y"]], "lbedName": "b"})", "lbedName"},
+        {R"({"lbedName":"a\"b","lbedSurname":"x","lbedSurname":"y"})", "lbedSurname"},
+        {R"({"lbedName":"a\\","lbedSurname":"x\"","lbedSurname":"y"})", "lbedSurname"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.json);
+        Scratch scratch;
+        const QString json = scratch.write(QStringLiteral("in.json"), c.json);
+        const QString out = scratch.write(QStringLiteral("out.sha"), Old);
+        const RawRun run = runRaw({"build", native(json), native(out)});
+        EXPECT_TRUE(run.exited(1)) << run;
+        EXPECT_EQ(run.err, QStringLiteral("File \"%1\" names \"%2\" twice in one object.\n")
+                               .arg(json, QLatin1StringView(c.key))
+                               .toUtf8());
+        EXPECT_EQ(readBytes(out), Old);
+    }
 }
 
 TEST(CliUsageNames, AnEmptyFileNameIsAWrongCommandLine)

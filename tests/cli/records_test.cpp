@@ -6,6 +6,8 @@
 
 #include <QProcess>
 
+#include <limits>
+
 namespace anketer {
 namespace {
 
@@ -132,8 +134,10 @@ TEST(CliRecords, ListedLinesComeBeforeTheErrorInOnePipe)
 }
 
 // A date before the first day of the serials (negative, its fraction the
-// time of day counted forward) shows the day and time it stands for.
-TEST(CliRecords, DatesBeforeTheFirstSerialDayShowTheirDayAndTime)
+// time of day counted forward) shows the day and time it stands for; eight
+// bytes that hold no number at all show as JSON's null, which every reader
+// of the line parses, not as "nan" or "inf".
+TEST(CliRecords, DatesShowTheirDayAndTimeAndANonNumberShowsNull)
 {
     const struct {
         double serial;
@@ -142,6 +146,9 @@ TEST(CliRecords, DatesBeforeTheFirstSerialDayShowTheirDayAndTime)
         {-1.25, "-1.25 (1899-12-29 06:00:00.000)"},
         {-0.5, "-0.5 (1899-12-30 12:00:00.000)"},
         {0, "0 (1899-12-30 00:00:00.000)"},
+        {std::numeric_limits<double>::quiet_NaN(), "null"},
+        {std::numeric_limits<double>::infinity(), "null"},
+        {-std::numeric_limits<double>::infinity(), "null"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.shown);

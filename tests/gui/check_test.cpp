@@ -20,11 +20,15 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace anketer {
 namespace {
@@ -159,9 +163,9 @@ TEST_F(CheckTest, F7ListsTheFindingsAndEnterTakesTheFocusToEachField)
         {u"Информация"_s, u"Имя"_s, u"Не указано имя"_s},
         {u"Информация"_s, u"Дата"_s,
          u"Дата рождения не указана: в поле осталась дата заполнения"_s},
-        {u"Родители"_s, u"Фамилия, Имя матери"_s,
-         u"Возможно, набрано в английской раскладке: \"Анна\""_s},
         {u"Учеба/Работа"_s, u"Факс"_s, u"В номере нет ни одной цифры"_s},
+        {u"Родители"_s, u"Фамилия, Имя матери"_s,
+         u"Возможно, набрано в английской раскладке: «Анна»"_s},
         {u"Коллеги/Друзья"_s, u"Коллеги/Друзья"_s, u"Строка 2 повторяет строку 1"_s},
     };
     EXPECT_EQ(newest(*findings), expected);
@@ -177,8 +181,8 @@ TEST_F(CheckTest, F7ListsTheFindingsAndEnterTakesTheFocusToEachField)
     const Target targets[] = {{"lbedSurname", 0, {}},
                               {"lbedName", 0, {}},
                               {"dtpBirthday", 0, u"15.03.2024"_s},
-                              {"lbedMotherName", 5, u"Fyyf"_s},
                               {"lbedFirmFax", 2, u"нет"_s},
+                              {"lbedMotherName", 5, u"Fyyf"_s},
                               {"lvFriends", 6, {}}};
     for (qsizetype i = 0; i < qsizetype(std::size(targets)); ++i) {
         const Target &target = targets[i];
@@ -212,6 +216,7 @@ TEST_F(CheckTest, F7ListsTheFindingsAndEnterTakesTheFocusToEachField)
     // click first, then the second press as the double click.
     activate(findings);
     QTreeWidget *list = findings->list();
+    list->scrollToItem(list->topLevelItem(0)->child(0)); // the rows of long messages take more room
     const QRect first = list->visualItemRect(list->topLevelItem(0)->child(0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first.center());
@@ -252,6 +257,95 @@ TEST_F(CheckTest, TheLayoutFindingsReplacementIsAnEditThatCtrlZTakesBack)
     EXPECT_EQ(newest(*findings).size(), 1u);
     QTest::mouseClick(findings->findChild<QPushButton *>(u"btnCheckAgain"_s), Qt::LeftButton);
     EXPECT_EQ(findings->list()->topLevelItemCount(), 3);
+}
+
+// The fix of a word of mixed letters is certain where one alphabet has
+// more of them: Заменить puts the word in that alphabet.
+TEST_F(CheckTest, AMixedWordIsReplacedByItsWordInOneAlphabet)
+{
+    typeText(widget("lbedSurname"), u"Иванов"_s);
+    typeText(widget("lbedName"), u"Иван"_s);
+    field("dtpBirthday").setDay(QDate(1980, 6, 1));
+    typeText(widget("lbedBurnPlace"), u"г. Mосква"_s); // a Latin M
+    FindingsWindow *findings = pressF7();
+    ASSERT_NE(findings, nullptr);
+    ASSERT_EQ(newest(*findings).size(), 1u);
+    auto *replace = findings->findChild<QPushButton *>(u"btnReplace"_s);
+    ASSERT_TRUE(replace->isEnabled());
+    QTest::mouseClick(replace, Qt::LeftButton);
+    EXPECT_EQ(field("lbedBurnPlace").text(), u"г. Москва"_s);
+    EXPECT_FALSE(replace->isEnabled());
+}
+
+// Each button has a letter of its own; Tab goes from the list through the
+// buttons as they stand, left to right; a check's line has one colon, in its time.
+TEST_F(CheckTest, TheFindingsWindowsButtonsHaveLettersAndATabOrderOfTheirOwn)
+{
+    typeText(widget("lbedSurname"), u"Bdfyjd"_s);
+    FindingsWindow *findings = pressF7();
+    ASSERT_NE(findings, nullptr);
+    const QString check = findings->list()->topLevelItem(0)->text(0);
+    EXPECT_TRUE(QRegularExpression(u"^Проверка 1, \\d\\d:\\d\\d:\\d\\d — 3 замечания$"_s)
+                    .match(check)
+                    .hasMatch())
+        << str(check);
+
+    QList<QPushButton *> buttons = findings->findChildren<QPushButton *>();
+    std::sort(buttons.begin(), buttons.end(), [](const QPushButton *a, const QPushButton *b) {
+        return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+    });
+    QStringList names, letters;
+    for (const QPushButton *button : buttons) {
+        names.append(button->objectName());
+        const qsizetype amp = button->text().indexOf(u'&');
+        ASSERT_GE(amp, 0) << str(button->text());
+        letters.append(button->text().mid(amp + 1, 1).toLower());
+    }
+    EXPECT_EQ(names, (QStringList{u"btnCheckAgain"_s, u"btnReplace"_s, u"btnCloseFindings"_s}));
+    EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size())
+        << str(letters.join(u' '));
+
+    // The surname's finding is current, so Заменить is on and takes its turn.
+    ASSERT_TRUE(findings->findChild<QPushButton *>(u"btnReplace"_s)->isEnabled());
+    activate(findings);
+    findings->list()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == findings->list(); }));
+    QStringList order;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order.append(QApplication::focusWidget()->objectName());
+    }
+    EXPECT_EQ(order, names);
+}
+
+// A message of any length is read whole in its row, the window at its
+// narrowest: the row grows to the lines it takes.
+TEST_F(CheckTest, NoFindingIsCutShortInANarrowWindow)
+{
+    Field &children = field("lvChildren");
+    children.appendRow(testing::cp1251(u"Смирнов Артём"_s));
+    for (const QString &cell : {u"20.05.2020"_s, QString(), u"0"_s, u"Да"_s})
+        children.appendSubItem(testing::cp1251(cell));
+    field("dtpBirthday").setDay(QDate(2015, 1, 1));
+    typeText(widget("lbedMotherName"), u"Fyyf"_s);
+    FindingsWindow *findings = pressF7();
+    ASSERT_NE(findings, nullptr);
+    findings->resize(360, findings->height());
+    QCoreApplication::processEvents();
+    QTreeWidget *list = findings->list();
+    const QTreeWidgetItem *check = list->topLevelItem(0);
+    ASSERT_GT(check->childCount(), 0);
+    bool wrapped = false;
+    for (int i = 0; i < check->childCount(); ++i) {
+        const QTreeWidgetItem *item = check->child(i);
+        SCOPED_TRACE(str(item->text(2)));
+        const QRect cell = list->visualRect(list->model()->index(i, 2, list->model()->index(0, 0)));
+        const QRect needed = list->fontMetrics().boundingRect(
+            QRect(0, 0, cell.width() - 8, 1 << 20), Qt::TextWordWrap, item->text(2));
+        EXPECT_GE(cell.height(), needed.height());
+        wrapped = wrapped || needed.height() > list->fontMetrics().height();
+    }
+    EXPECT_TRUE(wrapped) << "no message was long enough to need a second line";
 }
 
 TEST_F(CheckTest, EscapeClosesTheFindingsWindowAndF7BringsItBack)

@@ -253,10 +253,10 @@ TEST_F(CommandsTest, OpenPutsBackAFileASaveLeftHalfWrittenAndSaysSoOnce)
 {
     const QString file = savedWithSurname("cut.sha", u"Петров"_qs);
     const QByteArray old = readAll(file);
-    ASSERT_NO_FATAL_FAILURE(leaveOldBytesAside(file, old));
     QByteArray mixed = old;
     mixed.replace(mixed.indexOf("\xcf\xe5\xf2\xf0\xee\xe2"), 6, "\xc8\xe2\xe0\xed\xee\xe2");
     ASSERT_NE(mixed, old);
+    ASSERT_NO_FATAL_FAILURE(leaveOldBytesAside(file, old, mixed));
     writeAll(file, mixed); // the same file, half of it rewritten
 
     dialogs.files = {file, file};

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QSpinBox>
 #include <QTimer>
@@ -403,6 +404,30 @@ TEST_F(DateTypingTest, TypingWhileTheCalendarIsOpenTypesIntoTheBox)
         EXPECT_EQ(field(c.box).day(), expected);
         QToolTip::hideText();
     }
+}
+
+// The calendar's heading names its month with a capital, as a title:
+// "Март", then "Апрель" a month on, and so do the months of its menu.
+TEST_F(DateTypingTest, TheCalendarsHeadingNamesTheMonthWithACapital)
+{
+    auto *box = get<DatePicker>("dtpBirthday");
+    field("dtpBirthday").setDay(QDate(1980, 3, 12));
+    showPage(pageOf("dtpBirthday"));
+    // The month names of a Russian desktop, whatever the test's own.
+    QCalendarWidget *calendar = box->calendarWidget();
+    calendar->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(calendar->window()->isVisible());
+    auto *month = calendar->findChild<QToolButton *>(u"qt_calendar_monthbutton"_qs);
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(str(month->text()), "Март");
+    calendar->showNextMonth();
+    EXPECT_EQ(str(month->text()), "Апрель");
+    ASSERT_NE(month->menu(), nullptr);
+    for (const QAction *action : month->menu()->actions())
+        EXPECT_TRUE(action->text().isEmpty() || action->text()[0].isUpper()) << str(action->text());
+    QTest::keyClick(calendar, Qt::Key_Escape);
 }
 
 TEST_F(DateTypingTest, NumbersTypedIntoASpinEdit)

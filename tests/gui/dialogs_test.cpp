@@ -3,8 +3,10 @@
 
 #include "gui/dialogs.h"
 #include "gui/qt_dialogs.h"
+#include "gui/qt_texts_ru.h"
 #include "tests/gui/window_fixture.h"
 
+#include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -118,6 +120,19 @@ TEST(FileDialogTest, TheDetailedListShowsItsColumnsWhole)
             << "column " << column << " " << str(text);
     }
     qtDialog.close();
+}
+
+// The file dialog's list names a folder's kind in Russian, as the rest of
+// Qt's texts; the other texts are left to Qt's own translation.
+TEST(FileDialogTest, AFoldersKindIsNamedInRussian)
+{
+    QtTextsRu texts;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&texts));
+    QTemporaryDir folder;
+    EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(folder.path())), u"Папка"_qs);
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Folder"), u"Folder"_qs);
+    QCoreApplication::removeTranslator(&texts);
+    EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(folder.path())), u"Folder"_qs);
 }
 
 TEST(FileDialogTest, QtsDialogOpensOnTheFileName)

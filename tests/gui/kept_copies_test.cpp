@@ -22,8 +22,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -34,6 +37,9 @@
 #include <functional>
 
 #include <sys/resource.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace anketer::testing {
 namespace {
@@ -274,9 +280,11 @@ TEST_F(KeptCopiesTest, NewThenSaveOverAnOpenedFileKeepsTheOldBytesAsAVersion)
 
     RestoreWindow *restoring = openRestoreWindow();
     ASSERT_NE(restoring, nullptr);
+    // The time shown is when the version was set aside; its content was saved before.
+    const QString setAside = window->versions()->list(false).at(0).time.toString(u"HH:mm"_qs);
     EXPECT_EQ(rows(*restoring),
               QStringList{u"Иванов | "_qs + QDir::toNativeSeparators(path("client.sha")) +
-                          u" | Прежняя версия"_qs});
+                          u" | Прежняя версия: сохранено раньше, до "_qs + setAside});
     QTest::mouseClick(restoring->findChild<QPushButton *>(u"btOpen"_qs), Qt::LeftButton);
     EXPECT_EQ(window->questionnaire().saveBytes(), ivanov);
     // An earlier version has no file name: Save asks, and writes it back whole.
@@ -298,7 +306,9 @@ TEST_F(KeptCopiesTest, SaveAfterASaveCutShortKeepsTheRealOldContent)
     dialogs.files = {path("client.sha")};
     press(Qt::Key_S, Qt::ControlModifier);
     const QByteArray ivanov = readAll(path("client.sha"));
-    leaveOldBytesAside(path("client.sha"), ivanov);
+    QByteArray writing = ivanov;
+    writing.replace(0, 12, "half-written");
+    ASSERT_NO_FATAL_FAILURE(leaveOldBytesAside(path("client.sha"), ivanov, writing));
     {
         QFile file(path("client.sha"));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -312,6 +322,39 @@ TEST_F(KeptCopiesTest, SaveAfterASaveCutShortKeepsTheRealOldContent)
     const std::vector<StoredCopy> kept = window->versions()->list();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(readAll(kept[0].path), ivanov);
+}
+
+// What each copy is, which says why Открыть and Удалить are off, is read
+// whole however long the file's name; the name gives way.
+TEST_F(KeptCopiesTest, TheRestoreListShowsWhatEachCopyIsInFull)
+{
+    const QString deep = folder.filePath(u"Клиенты агентства/2027/январь/Шенген/Италия"_qs);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    type("lbedSurname", u"Константинопольская-Преображенская"_qs);
+    dialogs.files = {deep + u"/Константинопольская-Преображенская Анастасия.sha"_qs};
+    press(Qt::Key_S, Qt::ControlModifier);
+    type("lbedName", u"Анастасия"_qs);
+    press(Qt::Key_S, Qt::ControlModifier); // the first bytes become a version
+    type("lbedPatronymic", u"Александровна"_qs);
+    window->drafts().flush(); // the draft of the window on screen
+
+    RestoreWindow *restoring = openRestoreWindow();
+    ASSERT_NE(restoring, nullptr);
+    restoring->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(restoring));
+    const auto *list = restoring->findChild<QTreeWidget *>(u"tvCopies"_qs);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    const QFontMetrics metrics(list->font());
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem *item = list->topLevelItem(row);
+        SCOPED_TRACE(str(item->text(3)));
+        for (const int column : {0, 3})
+            EXPECT_GE(list->columnWidth(column), metrics.horizontalAdvance(item->text(column)));
+        // The whole of the list is in view: nothing runs past its right edge.
+        EXPECT_LE(list->header()->length(), list->viewport()->width());
+    }
+    EXPECT_TRUE(list->topLevelItem(0)->text(3).endsWith(u"(на экране)"_qs));
+    EXPECT_TRUE(restoring->screen()->availableGeometry().contains(restoring->geometry()));
 }
 
 TEST_F(KeptCopiesTest, ADraftOrVersionIsDeletedFromTheListAfterAQuestion)
@@ -445,6 +488,33 @@ TEST_F(KeptCopiesTest, AStateFolderThatCannotBeWrittenIsToldOnceAndSavingGoesOn)
     EXPECT_TRUE(message().startsWith(u"Прежняя версия файла не сохранена: "_qs)) << str(message());
     EXPECT_EQ(readAll(path("ivanov.sha")), window->questionnaire().saveBytes());
     EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+}
+
+// A state folder that other users could reach into is not used: the window
+// keeps its copies in a private folder of the user's own under TMPDIR and
+// says so once, at the start, with the reason.
+TEST_F(KeptCopiesTest, ALooseStateFolderIsNotUsedAndTheWindowSaysWhereCopiesGo)
+{
+    const QString temporary = folder.filePath(u"tmp"_qs);
+    ASSERT_TRUE(QDir().mkdir(temporary));
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    ASSERT_EQ(::chmod(QFile::encodeName(state.path()).constData(), 0777), 0);
+    restart();
+    const QString fallback = temporary + u"/anketer-"_qs + QString::number(::geteuid());
+    EXPECT_EQ(str(message()),
+              str(QStringLiteral("Черновики и прежние версии сохраняются в папке \"%1\": Cannot "
+                                 "create file \"%2\". Other users may write to the folder \"%3\"")
+                      .arg(fallback, stateFolder(), state.path())));
+    type("lbedSurname", u"Иванов"_qs);
+    window->drafts().flush();
+    EXPECT_EQ(QDir(fallback + u"/drafts"_qs).entryList({u"*.sha"_qs}, QDir::Files).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(drafts()));
+    window.reset();
+    ::chmod(QFile::encodeName(state.path()).constData(), 0700);
+    qputenv("TMPDIR", previous);
+    if (previous.isNull())
+        qunsetenv("TMPDIR");
 }
 
 TEST_F(KeptCopiesTest, TwoWindowsNeverTakeEachOthersDrafts)

@@ -27,8 +27,10 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -305,6 +307,54 @@ TEST_F(PrintTest, ThePreviewsPageCountReadsAsCountingUntilItIsKnown)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !count->text().endsWith(u"считается…"); }));
         EXPECT_EQ(count->text(), QStringLiteral("Страниц: %1").arg(dialog.pageCount()));
     });
+}
+
+// The preview opens within the screen, as wide as a page where the screen
+// has room, as high as the screen allows.
+TEST_F(PrintTest, ThePreviewFitsTheScreenItOpensOn)
+{
+    previewWith([&](PrintPreviewDialog &dialog) {
+        const QRect area = window->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(dialog.frameGeometry()))
+            << dialog.frameGeometry().width() << " x " << dialog.frameGeometry().height()
+            << " on a screen of " << area.width() << " x " << area.height();
+        EXPECT_EQ(dialog.width(), std::min(760, area.width() - 16));
+        EXPECT_LE(dialog.height(), 900);
+    });
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+}
+
+// A copy printed to a PDF file says where it went once the preview has
+// closed; a preview closed without printing says nothing.
+TEST_F(PrintTest, APrintToAPdfFileNamesTheFileInTheStatusBar)
+{
+    const QString out = scratch.filePath(QStringLiteral("копия.pdf"));
+    const struct {
+        const char *what;
+        bool print;
+        QString message;
+    } cases[] = {
+        {"closed without printing", false, QString()},
+        {"printed to a file", true,
+         QStringLiteral("Анкета напечатана в файл ") + QDir::toNativeSeparators(out)},
+    };
+    auto *bar = window->component<QStatusBar>("sbInfo");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        bar->clearMessage();
+        dialogs.preview = [&](PrintJob &job) {
+            if (!c.print)
+                return false;
+            QPrinter printer;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(out);
+            return job.print(printer);
+        };
+        pressCtrlP();
+        EXPECT_EQ(str(bar->currentMessage()), str(c.message));
+    }
+    EXPECT_TRUE(QFileInfo::exists(out));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
 }
 
 TEST_F(PrintTest, PrintingFromThePreviewPrintsEveryPageAsSetUp)

@@ -6,6 +6,7 @@
 #include "gui/caption_label.h"
 #include "gui/list_view.h"
 #include "gui/start_up.h"
+#include "gui/window_slot.h"
 #include "model/draft_store.h"
 #include "model/file_name.h"
 #include "model/state_folder.h"
@@ -25,6 +26,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -92,6 +94,36 @@ TEST_F(StartUpTest, BuildingTheWindowLeavesTheDesktopFontToTheOtherWindows)
     EXPECT_EQ(str(built.component<QAction>("miFile")->menu()->font().toString()), str(desktop.toString()));
     QMessageBox box;
     EXPECT_EQ(box.font(), desktop);
+}
+
+// Each window open at once takes the lowest slot free, and a slot whose
+// window has gone is free again; the window of a later slot opens a step
+// aside from the first, not exactly over it, and stays within the screen.
+TEST(StartUpWindows, ASecondWindowOpensAStepAsideFromTheFirst)
+{
+    QTemporaryDir state;
+    const QString folder = state.filePath(u"windows"_qs);
+    auto first = std::make_unique<WindowSlot>(folder);
+    const WindowSlot second(folder);
+    EXPECT_EQ(first->number(), 0);
+    EXPECT_EQ(second.number(), 1);
+    first.reset();
+    EXPECT_EQ(WindowSlot(folder).number(), 0);
+
+    ScriptedDialogs dialogs;
+    std::vector<QRect> placed;
+    for (const int slot : {0, 1, 2, 100}) {
+        MainWindow window(dialogs);
+        window.showCentred(slot);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        placed.push_back(window.geometry());
+        EXPECT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()))
+            << "slot " << slot;
+    }
+    EXPECT_NE(placed[1].topLeft(), placed[0].topLeft());
+    EXPECT_NE(placed[2].topLeft(), placed[1].topLeft());
+    EXPECT_GE(placed[1].left(), placed[0].left());
+    EXPECT_GE(placed[1].top(), placed[0].top());
 }
 
 TEST_F(StartUpTest, TheFileGivenIsShownAndBecomesTheCurrentFileName)
@@ -212,9 +244,11 @@ struct Console {
     QString err;
 };
 
-Console runWithoutDisplay(const QStringList &arguments)
+Console runWithoutDisplay(const QStringList &arguments,
+                          const QProcessEnvironment &more = QProcessEnvironment())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(more);
     environment.remove(u"DISPLAY"_qs);
     environment.remove(u"WAYLAND_DISPLAY"_qs);
     environment.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
@@ -247,7 +281,9 @@ TEST(StartUpCommandLine, HelpAndVersionAnswerOnStandardOutput)
         {{u"-h"_qs}, true},
         {{u"--version"_qs}, false},
         {{u"-v"_qs}, false},
-        {{u"--version"_qs, u"questionnaire.sha"_qs}, false},
+        // Qt's own options are taken, with one dash or two, before or after the program's.
+        {{u"-platform"_qs, u"offscreen"_qs, u"--help"_qs}, true},
+        {{u"--version"_qs, u"--style"_qs, u"fusion"_qs, u"-reverse"_qs}, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(str(c.arguments.join(u' ')));
@@ -275,9 +311,16 @@ TEST(StartUpCommandLine, AWrongCommandLineIsReportedOnStandardErrorWithStatusTwo
     } cases[] = {
         {{u"--frobnicate"_qs}, u"Unknown option 'frobnicate'."_qs},
         {{u"-x"_qs, u"a.sha"_qs}, u"Unknown option 'x'."_qs},
-        // Qt's own options are not taken: every argument is the program's.
-        {{u"-platform"_qs, u"offscreen"_qs}, u"Unknown options: p, l, a, t, f, o, r, m."_qs},
+        // A word that is none of Qt's options is named whole.
+        {{u"-platfrom"_qs, u"offscreen"_qs}, u"Unknown option 'platfrom'."_qs},
+        {{u"-platform"_qs}, u"Missing value after '-platform'."_qs},
         {{u"--help"_qs, u"--frobnicate"_qs}, u"Unknown option 'frobnicate'."_qs},
+        // The help and the version take nothing more, as anketer-cli's.
+        {{u"--help"_qs, u"extra"_qs}, u"--help takes no arguments"_qs},
+        {{u"--version"_qs, u"questionnaire.sha"_qs}, u"--version takes no arguments"_qs},
+        // After "--" Qt's option is a file's name.
+        {{u"--"_qs, u"-platform"_qs, u"offscreen"_qs},
+         u"only one questionnaire can be opened at a time"_qs},
         {{u"a.sha"_qs, u"b.sha"_qs}, u"only one questionnaire can be opened at a time"_qs},
         {{QString()}, u"the file name is empty"_qs},
     };
@@ -289,6 +332,34 @@ TEST(StartUpCommandLine, AWrongCommandLineIsReportedOnStandardErrorWithStatusTwo
         EXPECT_EQ(console.out, QString());
         EXPECT_EQ(console.err, u"anketer: "_qs + c.problem + hint);
     }
+}
+
+// Without a display the program says so and fails; with Qt's option for a
+// platform that needs none it starts (and quits once its window is painted).
+TEST(StartUpCommandLine, NoDisplayIsToldAndAPlatformOptionIsTaken)
+{
+    if (QStringLiteral(ANKETER_GUI).isEmpty())
+        GTEST_SKIP() << "the program was not built";
+    QTemporaryDir home;
+    QProcessEnvironment quiet;
+    quiet.insert(u"HOME"_qs, home.path());
+    quiet.insert(u"XDG_STATE_HOME"_qs, home.filePath(u"state"_qs));
+    quiet.insert(u"XDG_CONFIG_HOME"_qs, home.filePath(u"config"_qs));
+    quiet.insert(u"ANKETER_QUIT_WHEN_SHOWN"_qs, u"1"_qs);
+
+    const Console none = runWithoutDisplay({}, quiet);
+    EXPECT_EQ(none.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.out, QString());
+    EXPECT_TRUE(none.err.endsWith(
+        u"anketer: there is no display to show the window on (DISPLAY or WAYLAND_DISPLAY\n"
+        u"is not set, or the display cannot be reached); run it in a desktop session.\n"_qs))
+        << str(none.err);
+
+    const Console offscreen = runWithoutDisplay({u"-platform"_qs, u"offscreen"_qs}, quiet);
+    EXPECT_EQ(offscreen.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(offscreen.exitCode, 0) << str(offscreen.err);
+    EXPECT_FALSE(offscreen.err.contains(u"Unknown option"_qs)) << str(offscreen.err);
 }
 
 // A file size limit, with the signal's default action, fails the write that
@@ -315,7 +386,7 @@ TEST(StartUpCommandLine, TheProgramOpensTheFileGiven)
     }
     const QByteArray previousState = qgetenv("XDG_STATE_HOME");
     qputenv("XDG_STATE_HOME", QFile::encodeName(state));
-    ASSERT_NO_FATAL_FAILURE(leaveOldBytesAside(file, old));
+    ASSERT_NO_FATAL_FAILURE(leaveOldBytesAside(file, old, old.left(old.size() / 2)));
     qputenv("XDG_STATE_HOME", previousState);
     {
         QFile out(file);

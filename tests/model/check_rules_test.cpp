@@ -16,6 +16,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -150,10 +151,25 @@ const std::vector<Case> &cases()
         {"child born on the date of filling", "born-after-filling", false, child(u"15.03.2024"_s)},
         {"child's birthday no date", "born-after-filling", false, child(u"весной"_s)},
 
+        {"a friend born on 31 February", "impossible-date", true,
+         rows("lvFriends", {{u"Орлова Марина"_s, u"31.02.1987"_s}}), "lvFriends"},
+        {"a trip that ends in month 99", "impossible-date", true,
+         trip(Trip[0], u"99.99.2019"_s, Trip[3]), "lvCountries"},
+        {"a child born on 29 February of a leap year", "impossible-date", false,
+         child(u"29.02.2012"_s)},
+        {"a friend's birthday that is no date", "impossible-date", false,
+         rows("lvFriends", {{u"Орлова Марина"_s, u"весной"_s}})},
+        {"an impossible date in a column that holds no date", "impossible-date", false,
+         rows("lvFriends", {{u"31.02.1987"_s, u"05.12.1987"_s}})},
+
         {"father dead the day before his birth", "death-before-birth", true,
          day("dtpFatherDeathday", 1960, 2, 10), "dtpFatherDeathday"},
         {"father dead on the day of his birth", "death-before-birth", false,
          day("dtpFatherDeathday", 1960, 2, 11)},
+        {"father's birth never set, his death before the date of filling", "death-before-birth",
+         false, day("dtpFatherBirthday", 2024, 3, 15)},
+        {"father's birth left at today, his death before it", "death-before-birth", false,
+         day("dtpFatherBirthday", 2024, 3, 20)},
         {"a death date before birth, box not ticked", "death-before-birth", false,
          both(tick("chbxFatherDead", false), day("dtpFatherDeathday", 1950, 1, 1))},
         {"father dead the day after filling", "death-after-filling", true,
@@ -329,10 +345,159 @@ TEST_F(CheckRulesTest, TheLayoutFindingOffersTheConvertedText)
     q.field("lbedSurname").setText(u"Bdfyjd"_s);
     const std::vector<Finding> findings = check();
     ASSERT_EQ(findings.size(), 1u) << describe(findings).toStdString();
-    EXPECT_EQ(findings[0].message, u"Возможно, набрано в английской раскладке: \"Иванов\""_s);
+    EXPECT_EQ(findings[0].message, u"Возможно, набрано в английской раскладке: «Иванов»"_s);
     EXPECT_EQ(findings[0].replacement, u"Иванов"_s);
     EXPECT_EQ(pageNumberOf(findings[0]), 1);
     EXPECT_EQ(fieldLabelOf(findings[0]), u"Фамилия"_s);
+}
+
+// A word of mixed letters is mended where the letters of one alphabet are
+// more: the others become their twins; with as many of each, which word was
+// meant is not certain, and nothing is offered.
+TEST_F(CheckRulesTest, AMixedWordOffersItsMendWhereTheAlphabetIsCertain)
+{
+    const struct {
+        const char *what;
+        Change change;
+        QString message;
+        QString replacement;
+    } cases[] = {
+        {"a Latin M in a Russian town", text("lbedBurnPlace", u"г. Mосква"_s),
+         u"В слове «Mосква» смешаны русские и латинские буквы: латинская «M»"_s, u"г. Москва"_s},
+        {"Russian letters in a Latin word", text("lbedFirmEMail", u"mail@уаndex.ru"_s),
+         u"В слове «уаndex» смешаны русские и латинские буквы: русские «у», «а»"_s,
+         u"mail@yandex.ru"_s},
+        {"as many letters of each", text("lbedRealAddress", u"ул. Mо, 5"_s),
+         u"В слове «Mо» смешаны русские и латинские буквы: латинская «M»"_s, QString()},
+        {"a list row, mended in its editors",
+         rows("lvFriends", {{u"Орлова Mарина"_s, u"05.12.1987"_s}}),
+         u"Строка 1: В слове «Mарина» смешаны русские и латинские буквы: латинская «M»"_s,
+         QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Questionnaire changed;
+        fillFromJsonFile(changed, CarefulPath);
+        c.change(changed);
+        const std::vector<Finding> findings = checkQuestionnaire(changed, Today);
+        const auto mixed = std::find_if(findings.begin(), findings.end(), [](const Finding &f) {
+            return qstrcmp(f.rule->id, "mixed-letters") == 0;
+        });
+        ASSERT_NE(mixed, findings.end()) << describe(findings).toStdString();
+        EXPECT_EQ(mixed->message, c.message);
+        EXPECT_EQ(mixed->replacement, c.replacement);
+    }
+}
+
+// An age a message names is reached or still ahead of today.
+TEST_F(CheckRulesTest, AnAgeAheadIsSaidInTheFutureTense)
+{
+    const struct {
+        const char *what;
+        Change change;
+        const char *rule;
+        QString message;
+    } cases[] = {
+        {"army before a 16th birthday that is past",
+         both(tick("chbxArmy", true), text("lbedArmy", u"2003"_s)), "army-before-16",
+         u"Год службы в армии 2003 — раньше, чем вам исполнилось 16 лет (21.05.2004)"_s},
+        {"army before a 16th birthday still ahead",
+         both(day("dtpBirthday", 2010, 1, 1),
+              both(tick("chbxArmy", true), text("lbedArmy", u"2020"_s))),
+         "army-before-16",
+         u"Год службы в армии 2020 — раньше, чем вам исполнится 16 лет (01.01.2026)"_s},
+        {"a child born before your 12th birthday, still ahead",
+         both(day("dtpBirthday", 2013, 1, 1), child(u"01.01.2020"_s)), "born-before-parent-12",
+         u"Строка 1: Дата рождения ребёнка 01.01.2020 — раньше, чем вам исполнится 12 лет "
+         u"(01.01.2025)"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Questionnaire changed;
+        fillFromJsonFile(changed, CarefulPath);
+        c.change(changed);
+        const std::vector<Finding> findings = checkQuestionnaire(changed, Today);
+        const auto found = std::find_if(findings.begin(), findings.end(), [&c](const Finding &f) {
+            return qstrcmp(f.rule->id, c.rule) == 0;
+        });
+        ASSERT_NE(found, findings.end()) << describe(findings).toStdString();
+        EXPECT_EQ(found->message, c.message);
+    }
+}
+
+// Rows in a run with the same finding are one finding of them all, however
+// many: a list copied a thousand times reads as two lines.
+TEST_F(CheckRulesTest, ARunOfRowsWithOneFindingIsOneFinding)
+{
+    const QStringList a{u"Орлова Марина"_s, u"05.12.2027"_s};
+    const QStringList b{u"Орлов Пётр"_s, u"01.02.1985"_s};
+    const QStringList c2{u"Орлов Иван"_s, u"01.02.1985"_s};
+    const struct {
+        const char *what;
+        std::vector<QStringList> rows;
+        QStringList messages;
+        std::vector<std::pair<qsizetype, qsizetype>> runs; // first and last row of each
+    } cases[] = {
+        {"one row",
+         {a},
+         {u"Строка 1: Дата рождения 05.12.2027 позже даты заполнения 15.03.2024"_s},
+         {{0, 0}}},
+        {"a row and a thousand copies",
+         std::vector<QStringList>(1001, a),
+         {u"Строки 1–1001: Дата рождения 05.12.2027 позже даты заполнения 15.03.2024"_s,
+          u"Строки 2–1001 повторяют строку 1"_s},
+         {{0, 1000}, {1, 1000}}},
+        {"copies with another row between",
+         {a, b, a, a},
+         {u"Строка 1: Дата рождения 05.12.2027 позже даты заполнения 15.03.2024"_s,
+          u"Строки 3–4: Дата рождения 05.12.2027 позже даты заполнения 15.03.2024"_s,
+          u"Строки 3–4 повторяют строку 1"_s},
+         {{0, 0}, {2, 3}, {2, 3}}},
+        {"two rows repeated in turn",
+         {b, c2, b, c2},
+         {u"Строка 3 повторяет строку 1"_s, u"Строка 4 повторяет строку 2"_s},
+         {{2, 2}, {3, 3}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Questionnaire changed;
+        fillFromJsonFile(changed, CarefulPath);
+        rows("lvFriends", c.rows)(changed);
+        const std::vector<Finding> findings = checkQuestionnaire(changed, Today);
+        QStringList messages;
+        std::vector<std::pair<qsizetype, qsizetype>> runs;
+        for (const Finding &f : findings) {
+            messages.append(f.message);
+            runs.emplace_back(f.row, f.lastRow);
+        }
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(runs, c.runs);
+    }
+}
+
+// The findings come page after page, on a page in its Tab order, whatever
+// the order of the rules that made them.
+TEST_F(CheckRulesTest, FindingsComeInTheOrderOfThePagesAndTheirFields)
+{
+    trip(u"10.07.2025"_s, u"24.07.2025"_s, Trip[3])(q); // page 8, its rule before the others
+    rows("lvFriends", {{u"Орлова Марина"_s, u"05.12.1987"_s},
+                       {u"Орлова Марина"_s, u"05.12.1987"_s}})(q); // page 7
+    text("lbedFirmFax", u"нет"_s)(q);                              // page 3
+    text("lbedRealPhone", u"нет"_s)(q);                            // page 2
+    child(u"20.05.2000"_s)(q);                                     // page 4
+    text("lbedSurname", u"Bdfyjd"_s)(q);                           // page 1, the last rules
+    text("lbedName", {})(q);                                       // page 1, the second rule
+    QStringList order;
+    for (const Finding &f : check())
+        order.append(QString::number(pageNumberOf(f)) + u' ' + QString::fromLatin1(f.rule->id) +
+                     u' ' + QString::fromLatin1(catalogue()[size_t(f.fields.front())].name));
+    EXPECT_EQ(order.join(u'\n').toStdString(),
+              (QStringList{u"1 keyboard-layout lbedSurname"_s, u"1 name-empty lbedName"_s,
+                           u"2 phone-no-digit lbedRealPhone"_s, u"3 phone-no-digit lbedFirmFax"_s,
+                           u"4 born-before-parent-12 lvChildren"_s, u"7 duplicate-rows lvFriends"_s,
+                           u"8 trip-after-filling lvCountries"_s})
+                  .join(u'\n')
+                  .toStdString());
 }
 
 TEST_F(CheckRulesTest, AListFindingNamesItsRowPageAndColumn)

@@ -224,6 +224,11 @@ TEST_F(DraftKeeperTest, AReadOnlyStateFolderIsToldOnce)
     } else {
         EXPECT_EXIT(
             {
+                // The folders are that user's own: another's are not used at all.
+                for (const QString &folder :
+                     {state.path(), state.filePath(u"anketer"_qs), draftsFolder()})
+                    if (::chown(QFile::encodeName(folder).constData(), 65534, 65534) != 0)
+                        std::_Exit(3);
                 if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                     std::_Exit(2);
                 check();

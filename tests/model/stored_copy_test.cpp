@@ -88,24 +88,26 @@ TEST(StoredCopyTest, TheTravellerIsReadFromTheBeginningOnly)
          [&](const QString &path) { return writeFile(path, ivanov.left(ivanov.indexOf("lbedName"))); },
          nullptr, "error"},
         {"a pipe", [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
-         nullptr, "not a regular file"},
+         nullptr, "Не анкета Анкетера"},
         {"a link to a questionnaire",
          [&](const QString &path) {
              return writeFile(path + u".target"_qs, ivanov) &&
                     QFile::link(path + u".target"_qs, path);
          },
-         nullptr, "Cannot open file"},
+         nullptr, "Не анкета Анкетера"},
     };
     for (const auto &c : cases) {
         QTemporaryDir folder;
         const QString path = folder.filePath(u"20240101T000000000-1234abcd.sha"_qs);
         ASSERT_TRUE(c.make(path)) << c.what;
+        // Listed, and read when the listing found it one of the program's own.
         StoredCopy copy;
         for (StoredCopy &listed : listCopies(folder.path(), StoredCopy::Kind::Draft))
-            if (!listed.id.isEmpty())
+            if (listed.path == path)
                 copy = listed;
         ASSERT_EQ(copy.path, path) << c.what;
-        readTraveller(copy);
+        if (copy.readable())
+            readTraveller(copy);
         if (c.traveller) {
             EXPECT_TRUE(copy.readable()) << c.what << ": " << copy.problem.toStdString();
             EXPECT_EQ(copy.traveller.toStdString(), c.traveller) << c.what;

@@ -287,10 +287,10 @@ TEST_F(VersionStoreTest, AnInterruptedSaveIsUndoneBeforeTheVersionIsKept)
 {
     const QByteArray old = withSurname(u"Иванов"_qs);
     writeFile(file(), old);
-    anketer::testing::leaveOldBytesAside(file(), old);
-    QByteArray half = withSurname(u"Петров"_qs);
-    half.truncate(half.size() / 2);
-    writeFileInPlace(file(), half);
+    // The save wrote its bytes and was cut short before it was complete.
+    const QByteArray writing = withSurname(u"Петров"_qs);
+    ASSERT_NO_FATAL_FAILURE(anketer::testing::leaveOldBytesAside(file(), old, writing));
+    writeFileInPlace(file(), writing);
 
     const VersionStore versions(folder());
     QString notice;

@@ -16,14 +16,16 @@
 
 namespace anketer::testing {
 
-// Sets old, the bytes file had before the save, aside as the save does.
-inline void leaveOldBytesAside(const QString &file, const QByteArray &old)
+// Sets old, the bytes file had before the save, aside as the save of
+// writing does.
+inline void leaveOldBytesAside(const QString &file, const QByteArray &old,
+                               const QByteArray &writing)
 {
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
     ASSERT_GE(fd, 0);
     struct stat info;
     ASSERT_EQ(::fstat(fd, &info), 0);
-    InPlaceCopy copy(file, fd, info, old);
+    InPlaceCopy copy(file, fd, info, old, writing);
     copy.keep(); // as a save killed meanwhile leaves it
     ::close(fd);
 }
