@@ -142,8 +142,9 @@ void fillStateFolder(const QString &stateFolder, int drafts, int versions)
     const DraftStore draftStore(QDir(stateFolder).filePath(QStringLiteral("drafts")));
     for (int draft = 0; draft < drafts; ++draft)
         draftStore.write(newCopyId(), traveller(draft),
-                         draft % 2 ? QString()
-                                   : QDir(stateFolder).filePath(QStringLiteral("d%1.sha").arg(draft)));
+                         draft % 2
+                             ? QString()
+                             : QDir(stateFolder).filePath(QStringLiteral("d%1.sha").arg(draft)));
     const VersionStore versionStore(QDir(stateFolder).filePath(QStringLiteral("versions")));
     // A few files saved again and again, each save a version of its own.
     for (int version = 0; version < versions; ++version)

@@ -2,12 +2,11 @@
 // against, so that both see the same moment of a noisy machine:
 // `anketer-cli check` against a Qt Core program that only reads the file, and
 // the program's start-up to a painted main window against a Qt Widgets program
-// with one window, with an empty state folder and with a working day's. Reports wall time, the median ratio to the yardstick and
-// peak memory; the headless Open's peak memory is set against the file's size
-// and the Qt Core program's own baseline; `anketer-cli show` and `export`
-// (HTML and PDF) of 10^3 to 10^6 rows, in one list or four, have their peak
-// memory set against the file's size over what `anketer-cli check` of the
-// same file takes, run in turn with them.
+// with one window, with an empty state folder and with a working day's. Reports wall time, the
+// median ratio to the yardstick and peak memory; the headless Open's peak memory is set against the
+// file's size and the Qt Core program's own baseline; `anketer-cli show` and `export` (HTML and
+// PDF) of 10^3 to 10^6 rows, in one list or four, have their peak memory set against the file's
+// size over what `anketer-cli check` of the same file takes, run in turn with them.
 
 #include <benchmark/benchmark.h>
 

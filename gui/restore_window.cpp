@@ -168,8 +168,9 @@ void RestoreWindow::updateButtons()
     const StoredCopy *copy = row < 0 ? nullptr : &m_copies[std::size_t(row)];
     m_open->setEnabled(copy && copy->readable() && !copy->held);
     m_delete->setEnabled(copy && !copy->held);
-    m_deleteAll->setEnabled(std::any_of(m_copies.begin(), m_copies.end(),
-                                        [this](const StoredCopy &each) { return deletable(each); }));
+    m_deleteAll->setEnabled(
+        std::any_of(m_copies.begin(), m_copies.end(),
+                    [this](const StoredCopy &each) { return deletable(each); }));
 }
 
 bool RestoreWindow::deletable(const StoredCopy &copy) const

@@ -57,9 +57,9 @@ QString textOf(const CatalogueEntry &entry)
 // of the key names that Qt's texts are shown in.
 QKeySequence shortcutOf(const CatalogueEntry &entry)
 {
-    return entry.shortcut ? QKeySequence(QString::fromLatin1(entry.shortcut),
-                                         QKeySequence::PortableText)
-                          : QKeySequence();
+    return entry.shortcut
+               ? QKeySequence(QString::fromLatin1(entry.shortcut), QKeySequence::PortableText)
+               : QKeySequence();
 }
 
 bool hasGeometry(const CatalogueEntry &entry)

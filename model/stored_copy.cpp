@@ -31,8 +31,8 @@ constexpr qint64 LongestRecord = 1024;
 
 [[noreturn]] void cannotOpen(const QString &path, const QString &reason)
 {
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
-                          .arg(QDir::toNativeSeparators(path), reason));
+    throw EFOpenError(
+        QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 // A file larger than the computer's memory could never be opened as a questionnaire.

@@ -8,8 +8,8 @@
 namespace anketer {
 
 struct PrerenderedPicture {
-    const char *name; // the SVG's name without ".svg"
-    int side;         // a square of side x side pixels
+    const char *name;      // the SVG's name without ".svg"
+    int side;              // a square of side x side pixels
     const quint32 *pixels; // premultiplied ARGB, row by row
 };
 

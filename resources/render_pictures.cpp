@@ -25,7 +25,8 @@ int main(int argc, char **argv)
     for (int i = 3; i < argc; ++i) {
         const QStringList parts = QString::fromLocal8Bit(argv[i]).split(u':');
         const QString name = parts.value(0);
-        QSvgRenderer renderer(QStringLiteral("%1/%2.svg").arg(QString::fromLocal8Bit(argv[2]), name));
+        QSvgRenderer renderer(
+            QStringLiteral("%1/%2.svg").arg(QString::fromLocal8Bit(argv[2]), name));
         if (parts.size() != 2 || !renderer.isValid()) {
             std::fprintf(stderr, "render_pictures: cannot read %s\n", argv[i]);
             return 1;

@@ -165,10 +165,9 @@ TEST_F(KeptCopiesTest, TheStateFolderIsReadAndPrunedOnlyOnceTheWindowIsPainted)
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     waitForTheScan();
-    EXPECT_EQ(str(message()),
-              "Есть несохранённая анкета: Черновик24, " +
-                  str(now.addSecs(-3600 + 24).toString(u"dd.MM.yyyy HH:mm"_qs)) +
-                  " (и ещё 19) — Файл → Восстановить");
+    EXPECT_EQ(str(message()), "Есть несохранённая анкета: Черновик24, " +
+                                  str(now.addSecs(-3600 + 24).toString(u"dd.MM.yyyy HH:mm"_qs)) +
+                                  " (и ещё 19) — Файл → Восстановить");
     // The 20 newest drafts are left, and the version of today.
     EXPECT_EQ(draftFiles().size(), 20);
     const std::vector<StoredCopy> left = window->versions()->list();

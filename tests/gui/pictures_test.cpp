@@ -125,7 +125,8 @@ TEST(ButtonPictures, ASizeNotDrawnAtBuildTimeIsDrawnFromTheSvg)
         int differing = 0;
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)
-                differing += (qAlpha(scaled.pixel(x, y)) > 127) != (qAlpha(built.pixel(x, y)) > 127);
+                differing +=
+                    (qAlpha(scaled.pixel(x, y)) > 127) != (qAlpha(built.pixel(x, y)) > 127);
         EXPECT_LT(differing, 40) << name;
     }
 }

@@ -91,7 +91,8 @@ TEST_F(StartUpTest, BuildingTheWindowLeavesTheDesktopFontToTheOtherWindows)
     EXPECT_EQ(str(built.component<QLineEdit>("lbedSurname")->font().family()),
               str(built.font().family()));
     EXPECT_NE(str(built.font().family()), str(desktop.family())) << "the test needs two faces";
-    EXPECT_EQ(str(built.component<QAction>("miFile")->menu()->font().toString()), str(desktop.toString()));
+    EXPECT_EQ(str(built.component<QAction>("miFile")->menu()->font().toString()),
+              str(desktop.toString()));
     QMessageBox box;
     EXPECT_EQ(box.font(), desktop);
 }

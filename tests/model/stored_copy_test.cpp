@@ -67,9 +67,7 @@ TEST(StoredCopyTest, TheTravellerIsReadFromTheBeginningOnly)
         {"a questionnaire", [&](const QString &path) { return writeFile(path, ivanov); },
          "Иванов Иван Иванович", ""},
         {"damaged far past the names",
-         [&](const QString &path) {
-             return writeFile(path, ivanov + QByteArray(1 << 20, '\xff'));
-         },
+         [&](const QString &path) { return writeFile(path, ivanov + QByteArray(1 << 20, '\xff')); },
          "Иванов Иван Иванович", ""},
         {"a gigabyte of nothing after the names",
          [&](const QString &path) {
@@ -85,9 +83,14 @@ TEST(StoredCopyTest, TheTravellerIsReadFromTheBeginningOnly)
          [&](const QString &path) { return writeFile(path, {}) && extendTo(path, 4LL << 30); },
          nullptr, "#001"},
         {"cut inside the names",
-         [&](const QString &path) { return writeFile(path, ivanov.left(ivanov.indexOf("lbedName"))); },
+         [&](const QString &path) {
+             return writeFile(path, ivanov.left(ivanov.indexOf("lbedName")));
+         },
          nullptr, "error"},
-        {"a pipe", [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+        {"a pipe",
+         [](const QString &path) {
+             return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+         },
          nullptr, "Не анкета Анкетера"},
         {"a link to a questionnaire",
          [&](const QString &path) {
