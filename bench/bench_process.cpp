@@ -197,6 +197,21 @@ void BM_AppStartUp(benchmark::State &state)
     unsetenv("XDG_STATE_HOME");
 }
 
+// The program's start-up to its first painted window with a file given
+// (the typical questionnaire, or one of 10^6 friends): the file opens once
+// the window is on the screen, so the first frame comes as soon as with no
+// file; compare x_yardstick with BM_AppStartUp's.
+void BM_AppStartUpWithFile(benchmark::State &state)
+{
+    if (std::string(ANKETER_APP).empty()) {
+        state.SkipWithError("the program was not built");
+        return;
+    }
+    setenv("XDG_STATE_HOME", startUpStateFolder(false).c_str(), 1);
+    measureAgainst(state, {ANKETER_APP, benchFile(state.range(0))}, {YARDSTICK_WINDOW});
+    unsetenv("XDG_STATE_HOME");
+}
+
 // Peak memory of a process that reads the file and opens it headless, set
 // against twice the file's size plus the peak of the Qt Core yardstick on the
 // typical questionnaire (what a Qt Core process takes before any data).
@@ -284,6 +299,11 @@ BENCHMARK(BM_AppStartUp)
     ->ArgName("working_day")
     ->Arg(0)
     ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppStartUpWithFile)
+    ->Arg(-1)
+    ->Arg(1'000'000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessOpenMemory)

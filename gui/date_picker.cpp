@@ -492,6 +492,14 @@ void DatePicker::focusInEvent(QFocusEvent *event)
 {
     forgetTyping();
     m_advanced = false;
+    // Reached by a key, the box selects its first section, so that a whole
+    // date typed fills it from the start; the date editor would select the
+    // last one on Shift+Tab.
+    if (event->reason() == Qt::BacktabFocusReason) {
+        QFocusEvent forward(event->type(), Qt::TabFocusReason);
+        QDateEdit::focusInEvent(&forward);
+        return;
+    }
     QDateEdit::focusInEvent(event);
 }
 

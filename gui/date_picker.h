@@ -16,7 +16,9 @@ namespace anketer {
 // is typed becomes the date when the box is left (Tab, Enter, a click
 // elsewhere) or stepped; a date that does not exist or lies before 1900-01-01
 // is refused, the box says why and keeps its previous date. Tab leaves the
-// box at once instead of stepping through its day, month and year.
+// box at once instead of stepping through its day, month and year. Reached by
+// any key (Tab, Shift+Tab, its accelerator, a page change) the box selects its
+// first section, so that a whole date typed fills it from the start.
 class DatePicker final : public QDateEdit {
     Q_OBJECT
 public:

@@ -117,6 +117,7 @@ void DocumentCommands::openFile(const QString &path)
     dropPendingTyping();
     m_showFirstPage();
     updateFileStatus();
+    showWaitingDrafts();
 }
 
 void DocumentCommands::saveQuestionnaire(QObject *)
@@ -145,18 +146,29 @@ void DocumentCommands::saveQuestionnaire(QObject *)
     }
     m_drafts->saved(bytes);
     updateFileStatus();
+    showWaitingDrafts();
 }
 
 void DocumentCommands::saveQuestionnaireAs(QObject *)
 {
     if (!commitPendingTyping())
         return;
-    // A confirmed name is the current file name at once, also when writing then fails.
+    const QString previous = currentFileName();
     if (!execute(saveDialog(), m_dialogs, &m_window))
         return;
-    m_drafts->setFileName(currentFileName());
+    // The name chosen becomes the current file name only once the file is
+    // written: a Save As that fails leaves the current file as it was, so the
+    // next Save goes where the last one went.
+    try {
+        m_drafts->setFileName(currentFileName());
+        saveQuestionnaire(nullptr);
+    } catch (...) {
+        saveDialog().setFileName(previous);
+        m_drafts->setFileName(previous);
+        updateFileStatus();
+        throw;
+    }
     updateFileStatus();
-    saveQuestionnaire(nullptr);
 }
 
 void DocumentCommands::exitProgram(QObject *)
@@ -229,17 +241,46 @@ void DocumentCommands::keepCopiesIn(const QString &wanted)
 
 void DocumentCommands::showWaiting(const std::vector<StoredCopy> &waiting, const QString &note)
 {
-    if (waiting.empty())
+    showWaitingLine(waiting);
+    if (!note.isEmpty())
+        m_bar.showMessage(m_waitingLine.isEmpty() ? note : note + u". "_qs + m_waitingLine);
+}
+
+void DocumentCommands::showWaitingDrafts()
+{
+    if (!m_drafts->store())
         return;
-    const StoredCopy &newest = waiting.front();
-    QString line =
-        QStringLiteral("Есть несохранённая анкета: %1, %2")
-            .arg(newest.traveller.isEmpty() ? QStringLiteral("без имени") : newest.traveller,
-                 newest.time.toString(u"dd.MM.yyyy HH:mm"_qs));
-    if (waiting.size() > 1)
-        line += QStringLiteral(" (и ещё %1)").arg(waiting.size() - 1);
-    line += u" — Файл → Восстановить"_qs;
-    m_bar.showMessage(note.isEmpty() ? line : note + u". "_qs + line);
+    std::vector<StoredCopy> waiting;
+    try {
+        waiting = m_drafts->store()->unclaimed();
+    } catch (...) {
+        return; // the folder cannot be read now: the command itself went well
+    }
+    showWaitingLine(waiting);
+}
+
+void DocumentCommands::showWaitingLine(const std::vector<StoredCopy> &waiting)
+{
+    QString line;
+    if (!waiting.empty()) {
+        const StoredCopy &newest = waiting.front();
+        line = QStringLiteral("Есть несохранённая анкета: %1, %2")
+                   .arg(newest.traveller.isEmpty() ? QStringLiteral("без имени")
+                                                   : newest.traveller,
+                        newest.time.toString(u"dd.MM.yyyy HH:mm"_qs));
+        if (waiting.size() > 1)
+            line += QStringLiteral(" (и ещё %1)").arg(waiting.size() - 1);
+        line += u" — Файл → Восстановить"_qs;
+    }
+    // Another message shown since (drafts or versions not kept) stays.
+    const QString shown = m_bar.currentMessage();
+    if (shown.isEmpty() || shown == m_waitingLine) {
+        if (line.isEmpty())
+            m_bar.clearMessage();
+        else
+            m_bar.showMessage(line);
+    }
+    m_waitingLine = line;
 }
 
 void DocumentCommands::showCopiesProblem(const QString &message)
@@ -287,6 +328,7 @@ void DocumentCommands::restoreCopy(const StoredCopy &copy)
     dropPendingTyping();
     m_showFirstPage();
     updateFileStatus();
+    showWaitingDrafts();
 }
 
 void DocumentCommands::updateFileStatus()

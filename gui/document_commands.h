@@ -93,6 +93,12 @@ public:
     void restoreCopy(const StoredCopy &copy);
     // Shows the current file name and whether there are unsaved changes.
     void updateFileStatus();
+    // Says in the status bar whether drafts that no window holds are waiting,
+    // and takes the line back once none is: after a restore, a deletion in
+    // the restore window, Open and Save.
+    void showWaitingDrafts();
+    // The same line for the drafts found waiting.
+    void showWaitingLine(const std::vector<StoredCopy> &waiting);
 
 private:
     // Tells in the status bar why drafts or versions are not kept; empty: they are again.
@@ -110,6 +116,7 @@ private:
     std::unique_ptr<VersionStore> m_versions;
     FileStatus *m_fileStatus = nullptr; // a part of the status bar
     QString m_copiesProblem; // the status bar's message about drafts or versions, if shown
+    QString m_waitingLine;   // the status bar's line about waiting drafts, if shown
 };
 
 } // namespace anketer

@@ -167,7 +167,13 @@ std::function<void()> KeyDispatcher::acceleratorCommand(QChar letter) const
     if (page >= 0 && std::size_t(page) < m_pageItems.size())
         if (auto command = offer(m_pageItems[std::size_t(page)]))
             return command;
-    return offer(m_menuBar);
+    if (auto command = offer(m_menuBar))
+        return command;
+    // A letter that nothing marks is refused, as the menu bar does: typed
+    // into the field it would be a stray letter in the text.
+    if (letter.isLetterOrNumber())
+        return [] { QApplication::beep(); };
+    return {};
 }
 
 // The command of an accelerator that takes the key; an empty function when it

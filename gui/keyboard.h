@@ -4,7 +4,8 @@
 // shortcuts, then as the page control's Ctrl+Tab; an Alt+letter press is
 // offered to the bottom bar's label, the page tabs, the labels, group
 // captions and check boxes of the page shown, and last the menu bar. A key
-// that one of them takes runs its command and goes no further.
+// that one of them takes runs its command and goes no further; an Alt+letter
+// that none of them marks goes no further either, and sounds the bell.
 
 #include <QChar>
 #include <QObject>

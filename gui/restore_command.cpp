@@ -1,5 +1,6 @@
 #include "gui/restore_command.h"
 
+#include "gui/document_commands.h"
 #include "gui/error_guard.h"
 #include "gui/restore_window.h"
 
@@ -19,6 +20,13 @@ QAction *addRestoreCommand(QMenu &menu, QAction *separator, QWidget &window,
                          guard.run([&window, &documents, &guard, &dialogs] {
                              auto *restoring = new RestoreWindow(window, documents, guard, dialogs);
                              restoring->setAttribute(Qt::WA_DeleteOnClose);
+                             // What it deleted or put back no longer waits.
+                             QObject::connect(restoring, &QDialog::finished, &window,
+                                              [&documents, &guard] {
+                                                  guard.run([&documents] {
+                                                      documents.showWaitingDrafts();
+                                                  });
+                                              });
                              restoring->open();
                          });
                      });

@@ -3,8 +3,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 
 namespace anketer {
 
@@ -15,6 +17,20 @@ bool typable(QChar character)
 {
     return (character >= u'0' && character <= u'9') || character == u'+' || character == u'-' ||
            character == u'.' || character == u',' || QLocale().decimalPoint().contains(character);
+}
+
+// The whole part of the number a text shows, with its sign and either
+// decimal separator; 0 for a text that shows no number.
+double wholePartShown(const QString &text)
+{
+    QString number = text.trimmed();
+    number.replace(u',', u'.');
+    const QString point = QLocale().decimalPoint();
+    if (point != QStringLiteral("."))
+        number.replace(point, QStringLiteral("."));
+    bool read = false;
+    const double value = QLocale::c().toDouble(number, &read);
+    return read && std::isfinite(value) ? std::trunc(value) : 0;
 }
 
 } // namespace
@@ -33,6 +49,32 @@ void SpinEdit::dropTyping()
 {
     const QSignalBlocker blocker(lineEdit());
     lineEdit()->setText(textFromValue(value()));
+}
+
+void SpinEdit::stepBy(int steps)
+{
+    const double from = wholePartShown(lineEdit()->displayText());
+    const double to = std::clamp(from + double(steps) * singleStep(), double(minimum()),
+                                 double(maximum()));
+    // Shown again even when the value stays: the text may differ from it.
+    setValue(int(to));
+    if (style()->styleHint(QStyle::SH_SpinBox_SelectOnStep, nullptr, this, nullptr))
+        selectAll();
+}
+
+QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const
+{
+    if (isReadOnly())
+        return StepNone;
+    const double shown = wholePartShown(lineEdit()->displayText());
+    // A text other than the number's own is corrected by any step.
+    const bool corrects = lineEdit()->displayText() != textFromValue(value());
+    StepEnabled steps = StepNone;
+    if (corrects || shown < maximum())
+        steps |= StepUpEnabled;
+    if (corrects || shown > minimum())
+        steps |= StepDownEnabled;
+    return steps;
 }
 
 QValidator::State SpinEdit::validate(QString &input, int &) const

@@ -227,7 +227,7 @@ QObject *Factory::create(const CatalogueEntry &entry, int index)
         break;
     case ComponentKind::DateTimePicker: {
         auto *picker = new DatePicker(parentWidget(entry));
-        picker->setShortYear(entry.notInFuture ? ShortYear::NotAfterNow : ShortYear::AroundNow);
+        picker->setShortYear(shortYearOf(entry));
         widget = picker;
         break;
     }

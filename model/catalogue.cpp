@@ -1,5 +1,6 @@
 #include "model/catalogue.h"
 
+#include "model/date_text.h"
 #include "model/name_index.h"
 
 #include <algorithm>
@@ -742,6 +743,17 @@ std::span<const ListColumn> columns(int index)
 std::span<const char *const> comboItems(int index)
 {
     return valid(index) ? Entries[index].items : std::span<const char *const>();
+}
+
+ShortYear shortYearOf(const CatalogueEntry &dateBox)
+{
+    return dateBox.notInFuture ? ShortYear::NotAfterNow : ShortYear::AroundNow;
+}
+
+ShortYear shortYearOf(const ListColumn &column)
+{
+    const int editor = column.editor ? indexOf(column.editor) : -1;
+    return editor < 0 ? ShortYear::AroundNow : shortYearOf(Entries[editor]);
 }
 
 QString withoutAccelerator(const QString &caption)

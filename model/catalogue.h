@@ -11,6 +11,8 @@
 
 namespace anketer {
 
+enum class ShortYear; // model/date_text.h
+
 enum class LabelPosition { None, Left, Above };
 enum class ColumnAlignment { Left, Centre };
 
@@ -152,6 +154,12 @@ QString captionOf(int index);
 std::span<const ListColumn> columns(int index);
 // The choices of a drop-down list, UTF-8.
 std::span<const char *const> comboItems(int index);
+
+// How a one- or two-digit year is read: in a date box by its notInFuture,
+// in a list column holding dates by the date box that fills the column, so
+// that a row's date means the same wherever the row is read.
+ShortYear shortYearOf(const CatalogueEntry &dateBox);
+ShortYear shortYearOf(const ListColumn &column);
 
 // A caption without its accelerator marks: "&&" stays "&", a lone "&" goes.
 QString withoutAccelerator(const QString &caption);

@@ -106,13 +106,16 @@ QString cellText(const Field &list, qsizetype row, int column)
 }
 
 // The day a list cell holds; none for an empty cell or a text that is no date.
+// A short year is read by the column's rule, as the window reads the row.
 std::optional<QDate> cellDay(const CheckRun &run, const Field &list, qsizetype row, int column)
 {
     const QString text = cellText(list, row, column).trimmed();
-    if (text.isEmpty())
+    const std::span<const ListColumn> columns = list.entry().columns;
+    if (text.isEmpty() || column >= int(columns.size()))
         return std::nullopt;
     try {
-        return dateFromSerial(parseDateText(text, run.pattern, run.currentYear));
+        return dateFromSerial(parseDateText(text, run.pattern, run.currentYear,
+                                            shortYearOf(columns[size_t(column)])));
     } catch (const Exception &) {
         return std::nullopt;
     }

@@ -436,7 +436,10 @@ void writeInPlace(const QString &path, const Target &target, int locked, const s
         } while (error == EINTR);
         // A file system without the call still gets the plain write below.
         if (error != 0 && error != EOPNOTSUPP && error != EINVAL) {
-            (void)::ftruncate(out.get(), oldSize);
+            // The room taken is given back where it can be; what the user is
+            // told is why it could not be taken.
+            if (::ftruncate(out.get(), oldSize) != 0) {
+            }
             raiseWriteError(error);
         }
     }
@@ -593,6 +596,10 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
         int error = 0;
         if (!lockWithoutWaiting(existing.get(), LOCK_EX, error))
             raiseCreateError(path, error == EWOULDBLOCK ? LockedReason : systemErrorText(error));
+        // A file the saver may not write is not replaced either, though its
+        // folder would take a new file under its name; root keeps its rights.
+        if (::faccessat(target.folder, target.name.constData(), W_OK, AT_EACCESS) != 0)
+            raiseCreateError(path, errno == ENOENT ? ChangedReason : systemErrorText(errno));
         // A replacement would leave the other names of the file with the old
         // content: the file is written where it is.
         if (info.st_nlink > 1) {

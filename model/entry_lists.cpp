@@ -135,10 +135,9 @@ void EntryLists::applyColumn(const BoundList &bound, int column, const QByteArra
         editor.setTextBytes(text);
         return;
     case ColumnEncoding::DateText:
-        // A row's birth date reads a short year as the date box it comes from does.
-        editor.setDate(parseDateText(fromWindows1251(text), editor.entry().notInFuture
-                                                                ? ShortYear::NotAfterNow
-                                                                : ShortYear::AroundNow));
+        // A row's date reads a short year as its column does everywhere.
+        editor.setDate(
+            parseDateText(fromWindows1251(text), shortYearOf(bound.columns[column])));
         return;
     case ColumnEncoding::Count:
         editor.setSpinValue(parseInteger(text)); // the spin edit clamps into its range

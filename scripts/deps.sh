@@ -17,6 +17,9 @@ packages=(
     debhelper lintian appstream bash-completion
     cups printer-driver-cups-pdf
     xvfb openbox
+    # A program on an X display starts its session bus through dbus-launch;
+    # without it libdbus leaks what it set up, which the leak checker reports.
+    dbus-x11
 )
 [ "${1:-}" = program ] && packages=("${program[@]}")
 missing=()

@@ -40,6 +40,12 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0
 export QT_QPA_PLATFORM=offscreen
+# What the fuzzed code keeps in a home (fontconfig's cache among it) stays in
+# the build folder.
+home=$PWD/build-fuzz/home
+mkdir -p "$home"
+export HOME=$home XDG_CACHE_HOME=$home/.cache XDG_CONFIG_HOME=$home/.config \
+    XDG_DATA_HOME=$home/.local/share XDG_STATE_HOME=$home/.local/state
 workers=${ANKETER_FUZZ_WORKERS:-1}
 for t in "${chosen[@]}"; do
     out="fuzz-out/$t"

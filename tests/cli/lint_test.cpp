@@ -6,6 +6,7 @@
 #include "tests/support/cp1251.h"
 #include "tests/support/json_fields.h"
 
+#include <QDate>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
@@ -98,6 +99,21 @@ TEST(CliLint, PrintsOneLineAFindingWithItsPageAndField)
         EXPECT_EQ(run.out, c.out) << run;
         EXPECT_TRUE(run.err.isEmpty()) << run;
     }
+}
+
+// A friend's birth date with a two-digit year, the one after this year's:
+// lint reads it as the window does, a hundred years back, and so finds
+// nothing to say about it.
+TEST(CliLint, AShortYearInARowIsReadAsTheWindowReadsIt)
+{
+    const int nextYear = QDate::currentDate().year() + 1;
+    const QString shortDate = u"1.1.%1"_s.arg(nextYear % 100, 2, 10, QChar(u'0'));
+    Scratch scratch;
+    const QString file = carefulFile(
+        scratch, {{u"lvFriends"_s, QJsonArray{QJsonArray{u"Петров Пётр"_s, shortDate}}}});
+    const CliRun run = runCli({u"lint"_s, u"--names"_s, file});
+    EXPECT_EQ(run.exitCode, 0) << run;
+    EXPECT_TRUE(run.out.isEmpty()) << run;
 }
 
 TEST(CliLint, JsonGivesRuleFieldsAndMessage)

@@ -290,7 +290,11 @@ TEST_F(CheckTest, TheFindingsWindowsButtonsHaveLettersAndATabOrderOfTheirOwn)
                     .hasMatch())
         << str(check);
 
-    QList<QPushButton *> buttons = findings->findChildren<QPushButton *>();
+    // The family's button shows only beside a family's files.
+    QList<QPushButton *> buttons;
+    for (QPushButton *button : findings->findChildren<QPushButton *>())
+        if (button->isVisibleTo(findings))
+            buttons.append(button);
     std::sort(buttons.begin(), buttons.end(), [](const QPushButton *a, const QPushButton *b) {
         return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
     });

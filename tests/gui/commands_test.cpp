@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -235,16 +236,50 @@ TEST_F(CommandsTest, AFailedSaveKeepsTheOldFileByteForByte)
     EXPECT_EQ(readAll(file), window->questionnaire().saveBytes());
 }
 
-TEST_F(CommandsTest, SaveAsKeepsTheConfirmedNameWhenItsFolderIsGone)
+TEST_F(CommandsTest, ASaveAsThatFailsLeavesTheCurrentFileAsItWas)
 {
     const QString gone = folder.filePath(QStringLiteral("gone/file.sha"));
-    dialogs.files = {gone};
-    window->guarded([this] { window->saveQuestionnaireAs(nullptr); });
-    ASSERT_EQ(dialogs.errors.size(), 1);
-    EXPECT_EQ(dialogs.errors[0], u"Cannot create file \""_qs + gone +
-                                     u"\". No such file or directory. | "_qs + applicationTitle());
-    EXPECT_EQ(window->currentFileName(), gone);
-    EXPECT_FALSE(QFile::exists(gone));
+    const struct {
+        const char *what;
+        const char *current; // nullptr: no file yet
+        const char *status;  // the status bar's file part after the failure
+    } cases[] = {
+        {"no file yet", nullptr, "Файла ещё нет (изменения не сохранены)"},
+        {"a saved file", "current.sha", "Файл: current.sha (изменения не сохранены)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        window->guarded([this] { window->newQuestionnaire(nullptr); });
+        const QString current =
+            c.current ? savedWithSurname(c.current, u"Петров"_qs) : QString();
+        ASSERT_EQ(window->currentFileName(), current);
+        type("lbedSurname", u"Сидоров"_qs);
+        dialogs.errors.clear();
+        dialogs.fileRequests.clear();
+
+        dialogs.files = {gone};
+        window->guarded([this] { window->saveQuestionnaireAs(nullptr); });
+        ASSERT_EQ(dialogs.errors.size(), 1);
+        EXPECT_EQ(dialogs.errors[0], u"Cannot create file \""_qs + gone +
+                                         u"\". No such file or directory. | "_qs +
+                                         applicationTitle());
+        EXPECT_FALSE(QFile::exists(gone));
+        EXPECT_EQ(window->currentFileName(), current);
+        const auto *status = window->findChild<QLabel *>(QStringLiteral("lbFileStatus"));
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(str(status->text()), c.status);
+
+        // The next Save goes where the last one went: the current file, or,
+        // with none, a Save As that asks for a name again.
+        dialogs.files = {std::nullopt};
+        window->guarded([this] { window->saveQuestionnaire(nullptr); });
+        EXPECT_EQ(dialogs.fileRequests.size(), c.current ? 1u : 2u);
+        EXPECT_EQ(dialogs.errors.size(), 1);
+        if (c.current) {
+            EXPECT_EQ(readAll(current), window->questionnaire().saveBytes());
+            dialogs.files.clear();
+        }
+    }
 }
 
 // A save that wrote the file in place and was cut short left its old bytes

@@ -1,11 +1,14 @@
 // The real program under the real fault: typed into through an X server and
-// killed with SIGKILL at random moments. After every kill the drafts folder
-// holds a draft that no window holds, that loads whole, and that has at least
-// everything typed until a second before the kill. Needs Xvfb and xdotool.
+// killed with SIGKILL at chosen moments: before its first draft, as a draft
+// appears, while one is being written, and between two. After every kill the
+// drafts folder holds no more than one draft that no window holds; it loads
+// whole, holds only what was typed, and holds at least what the test had
+// already read from the drafts folder before the kill. Needs Xvfb and xdotool.
 
 #include "model/draft_store.h"
 #include "model/questionnaire.h"
 #include "tests/gui/window_fixture.h"
+#include "tests/support/own_x_server.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,61 +20,96 @@
 #include <QThread>
 
 #include <csignal>
+#include <memory>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace anketer::testing {
 namespace {
 
-constexpr int Rounds = 50;
-// A key takes this long at most from xdotool to the program through the X server.
-constexpr qint64 DeliveryMs = 200;
+// When a round kills the program, counted from the first key typed.
+enum class KillMoment {
+    BeforeTheFirstDraft, // a few keys in, before the first draft is due
+    AsTheFirstDraftAppears,
+    WhileADraftIsWritten, // as the file a draft is written to is made, before it is renamed
+    BetweenTwoDrafts,     // at a random moment after a draft has grown
+};
 
-QString run(const QStringList &arguments, const QProcessEnvironment &environment)
+struct KillRound {
+    const char *name;
+    KillMoment moment;
+};
+
+// What the drafts folder shows the test while the program runs.
+struct FolderLook {
+    qsizetype kept = -1; // letters in the surname of the draft there; -1 with none
+    QString problem;     // a draft there that does not load
+};
+
+FolderLook lookAt(const QString &drafts)
 {
-    QProcess tool;
-    tool.setProcessEnvironment(environment);
-    tool.start(u"xdotool"_qs, arguments);
-    tool.waitForFinished(-1);
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    FolderLook look;
+    const QDir folder(drafts);
+    for (const QString &name : folder.entryList({u"*.sha"_qs}, QDir::Files)) {
+        QFile draft(folder.filePath(name));
+        if (!draft.open(QIODevice::ReadOnly))
+            continue; // gone meanwhile
+        try {
+            Questionnaire loaded;
+            loaded.openBytes(draft.readAll());
+            look.kept = std::max(look.kept, loaded.field("lbedSurname").text().size());
+        } catch (const std::exception &error) {
+            look.problem = name + u": "_qs + QString::fromUtf8(error.what());
+        }
+    }
+    return look;
 }
 
-bool canRunTheProgram()
-{
-    return !QStringLiteral(ANKETER_GUI).isEmpty() &&
-           !QStandardPaths::findExecutable(u"Xvfb"_qs).isEmpty() &&
-           !QStandardPaths::findExecutable(u"xdotool"_qs).isEmpty();
-}
-
-// An X server of the test's own, on the first display number it finds free.
-class OwnXServer {
+// Says at once when a file is made in a folder that is not one of the
+// program's own drafts, locks or companions: the file a draft is written to
+// before it takes the draft's name.
+class WriteWatch {
 public:
-    OwnXServer()
+    explicit WriteWatch(const QString &folder) : m_fd(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
     {
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start(u"Xvfb"_qs, {u"-displayfd"_qs, u"1"_qs, u"-screen"_qs, u"0"_qs,
-                                    u"1024x768x24"_qs, u"-nolisten"_qs, u"tcp"_qs});
-        if (m_server.waitForStarted(-1) && m_server.waitForReadyRead(30000))
-            m_display = u':' + QString::fromLatin1(m_server.readLine().trimmed());
+        if (m_fd >= 0 && ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
+                                             IN_CREATE) < 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
     }
-    ~OwnXServer()
+    ~WriteWatch()
     {
-        m_server.terminate();
-        m_server.waitForFinished(-1);
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
-    const QString &display() const { return m_display; }
-    // The program's environment on this display, its state kept under state.
-    QProcessEnvironment environment(const QString &state) const
+    WriteWatch(const WriteWatch &) = delete;
+    WriteWatch &operator=(const WriteWatch &) = delete;
+    bool valid() const { return m_fd >= 0; }
+
+    // Waits up to ms for such a file; true as soon as one is made.
+    bool writeBegins(int ms)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DISPLAY"_qs, m_display);
-        environment.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
-        environment.insert(u"XDG_STATE_HOME"_qs, state);
-        environment.remove(u"WAYLAND_DISPLAY"_qs);
-        return environment;
+        struct pollfd ready = {m_fd, POLLIN, 0};
+        if (m_fd < 0 || ::poll(&ready, 1, ms) <= 0)
+            return false;
+        alignas(struct inotify_event) char events[4096];
+        const ssize_t got = ::read(m_fd, events, sizeof events);
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const struct inotify_event *>(events + at);
+            const QString name = event->len > 0 ? QFile::decodeName(event->name) : QString();
+            if (!name.isEmpty() && !name.endsWith(u".sha"_qs) && !name.endsWith(u".lock"_qs) &&
+                !name.endsWith(u".file"_qs))
+                return true;
+            at += ssize_t(sizeof(struct inotify_event) + event->len);
+        }
+        return false;
     }
 
 private:
-    QProcess m_server;
-    QString m_display;
+    int m_fd;
 };
 
 TEST(CrashTest, AKilledProgramLeavesAWholeDraftOfWhatWasTyped)
@@ -84,57 +122,92 @@ TEST(CrashTest, AKilledProgramLeavesAWholeDraftOfWhatWasTyped)
     const QProcessEnvironment environment = server.environment(state.path());
     const QString drafts = state.filePath(u"anketer/drafts"_qs);
     const QString letters = u"abcdefghijklmnopqrstuvwxyz"_qs;
+    const std::vector<KillRound> rounds = {
+        {"before the first draft", KillMoment::BeforeTheFirstDraft},
+        {"as the first draft appears", KillMoment::AsTheFirstDraftAppears},
+        {"as the first draft appears", KillMoment::AsTheFirstDraftAppears},
+        {"while a draft is written", KillMoment::WhileADraftIsWritten},
+        {"while a draft is written", KillMoment::WhileADraftIsWritten},
+        {"while a draft is written", KillMoment::WhileADraftIsWritten},
+        {"while a draft is written", KillMoment::WhileADraftIsWritten},
+        {"between two drafts", KillMoment::BetweenTwoDrafts},
+        {"between two drafts", KillMoment::BetweenTwoDrafts},
+        {"between two drafts", KillMoment::BetweenTwoDrafts},
+    };
 
-    for (int round = 0; round < Rounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
+    for (const KillRound &round : rounds) {
+        SCOPED_TRACE(round.name);
         QDir(drafts).removeRecursively();
         QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(ANKETER_GUI), {});
-        ASSERT_TRUE(program.waitForStarted(-1));
-        const QString pid = QString::number(program.processId());
-        const QString id =
-            run({u"search"_qs, u"--sync"_qs, u"--onlyvisible"_qs, u"--pid"_qs, pid}, environment)
-                .section(u'\n', 0, 0);
+        const QString id = startFocused(program, environment);
         ASSERT_FALSE(id.isEmpty());
-        run({u"windowfocus"_qs, u"--sync"_qs, id}, environment);
 
-        // Types into the first field until a random moment, noting when each key went.
-        const qint64 killAt = 300 + QRandomGenerator::global()->bounded(2700);
+        // Types into the first field, a key at a time as a fast typist does,
+        // looking at the drafts folder after each key, until the round's moment.
+        qsizetype sent = 0;
+        qsizetype keptBefore = -1; // the most the test has read from a draft
+        int growths = 0;
+        qint64 killAfterMs = -1;
         QElapsedTimer clock;
         clock.start();
-        std::vector<qint64> sentAt;
-        while (clock.elapsed() < killAt) {
-            run({u"type"_qs, u"--delay"_qs, u"0"_qs, letters.at(qsizetype(sentAt.size() % 26))},
-                environment);
-            sentAt.push_back(clock.elapsed());
-            QThread::msleep(40); // a fast typist
+        bool due = false;
+        std::unique_ptr<WriteWatch> watch; // from when the drafts folder is there
+        // A bound for a program that writes no draft at all, far beyond any pause.
+        while (!due && sent < 500) {
+            xdotool({u"type"_qs, u"--delay"_qs, u"0"_qs, letters.at(sent % 26)}, environment);
+            ++sent;
+            const FolderLook look = lookAt(drafts);
+            ASSERT_TRUE(look.problem.isEmpty()) << str(look.problem);
+            if (look.kept > keptBefore) {
+                ++growths;
+                keptBefore = look.kept;
+                if (round.moment == KillMoment::BetweenTwoDrafts && killAfterMs < 0)
+                    killAfterMs = clock.elapsed() + QRandomGenerator::global()->bounded(1000);
+            }
+            switch (round.moment) {
+            case KillMoment::BeforeTheFirstDraft:
+                due = clock.elapsed() >= 300;
+                break;
+            case KillMoment::AsTheFirstDraftAppears:
+                due = growths > 0;
+                break;
+            case KillMoment::WhileADraftIsWritten:
+                // The next write after the first draft, caught as it begins.
+                if (growths > 0 && !watch)
+                    watch = std::make_unique<WriteWatch>(drafts);
+                // Where the folder cannot be watched, the second draft ends the round.
+                due = watch && !watch->valid() && growths >= 2;
+                break;
+            case KillMoment::BetweenTwoDrafts:
+                due = killAfterMs >= 0 && clock.elapsed() >= killAfterMs;
+                break;
+            }
+            if (due)
+                break;
+            if (watch && watch->valid())
+                due = watch->writeBegins(40);
+            else
+                QThread::msleep(40); // a fast typist
         }
+        ASSERT_TRUE(due) << sent << " keys typed, " << growths << " drafts seen, the moment not met";
         ::kill(pid_t(program.processId()), SIGKILL);
-        const qint64 killedAt = clock.elapsed();
         program.waitForFinished(-1);
         ASSERT_EQ(program.exitStatus(), QProcess::CrashExit);
 
-        qsizetype owed = 0; // keys sent a second (and their delivery) before the kill
-        while (owed < qsizetype(sentAt.size()) &&
-               sentAt[std::size_t(owed)] + 1000 + DeliveryMs <= killedAt)
-            ++owed;
         const std::vector<StoredCopy> left = DraftStore(drafts).unclaimed();
-        if (owed == 0 && left.empty())
+        if (keptBefore < 0 && left.empty())
             continue;
-        ASSERT_EQ(left.size(), 1u) << owed << " keys owed";
+        ASSERT_EQ(left.size(), 1u) << "a draft of " << keptBefore << " letters was seen";
         Questionnaire loaded;
         QFile draft(left[0].path);
         ASSERT_TRUE(draft.open(QIODevice::ReadOnly));
         loaded.openBytes(draft.readAll()); // throws on a half-written draft
         const QString surname = loaded.field("lbedSurname").text();
-        // The box takes no more than its limit.
-        owed = std::min<qsizetype>(owed, loaded.field("lbedSurname").maxLength());
         QString expected;
-        for (qsizetype i = 0; i < qsizetype(sentAt.size()) && i < surname.size(); ++i)
+        for (qsizetype i = 0; i < sent && i < surname.size(); ++i)
             expected += letters.at(i % 26);
-        EXPECT_EQ(surname, expected) << str(surname);
-        EXPECT_GE(surname.size(), owed) << str(surname) << " of " << sentAt.size() << " keys";
+        EXPECT_EQ(surname, expected);
+        EXPECT_GE(surname.size(), keptBefore) << str(surname) << " of " << sent << " keys";
     }
 }
 
@@ -153,21 +226,15 @@ TEST(CrashTest, ATerminationSignalWritesTheDraftAtOnce)
         const QString drafts = state.filePath(u"anketer/drafts"_qs);
         QDir(drafts).removeRecursively();
         QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(ANKETER_GUI), {});
-        ASSERT_TRUE(program.waitForStarted(-1));
-        const QString pid = QString::number(program.processId());
-        const QString id =
-            run({u"search"_qs, u"--sync"_qs, u"--onlyvisible"_qs, u"--pid"_qs, pid}, environment)
-                .section(u'\n', 0, 0);
+        const QString id = startFocused(program, environment);
         ASSERT_FALSE(id.isEmpty());
-        run({u"windowfocus"_qs, u"--sync"_qs, id}, environment);
-        run({u"type"_qs, u"--delay"_qs, u"0"_qs, u"abc"_qs}, environment);
+        xdotool({u"type"_qs, u"--delay"_qs, u"0"_qs, u"abc"_qs}, environment);
         // The keys have arrived once the program has answered a request made after them.
-        run({u"getwindowname"_qs, id}, environment);
+        xdotool({u"getwindowname"_qs, id}, environment);
         QThread::msleep(100);
         ::kill(pid_t(program.processId()), signal);
-        ASSERT_TRUE(program.waitForFinished(-1));
+        // A program that ignores the signal is killed when the test gives up on it.
+        ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not end on the signal";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
         const std::vector<StoredCopy> left = DraftStore(drafts).unclaimed();

@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <functional>
+
 namespace anketer::testing {
 namespace {
 
@@ -257,6 +259,58 @@ TEST_F(DateTypingTest, ADateTypedAfterItsAcceleratorStaysInItsBox)
     EXPECT_FALSE(field("chbxArmy").checked());
 }
 
+// A whole date typed into a box reached by any key fills it from its first
+// section, whatever date it showed.
+TEST_F(DateTypingTest, AWholeDateTypedIntoABoxReachedByAnyKeyFillsItFromTheStart)
+{
+    const struct {
+        const char *how;
+        const char *box;
+        std::function<void()> reach;
+    } cases[] = {
+        {"Tab", "dtpBirthday",
+         [this] {
+             showPage(0);
+             get("lbedFormerNames")->setFocus(Qt::TabFocusReason);
+             pressKeys(u"⇥"_qs);
+         }},
+        {"Shift+Tab", "dtpBirthday",
+         [this] {
+             showPage(0);
+             get("lbedBurnPlace")->setFocus(Qt::TabFocusReason);
+             pressKeys(u"⇤"_qs);
+         }},
+        {"Shift+Tab", "dtpVisaEnd",
+         [this] {
+             showPage(7);
+             get("cbxCountry")->setFocus(Qt::TabFocusReason);
+             pressKeys(u"⇤"_qs);
+         }},
+        {"the accelerator", "dtpBirthday",
+         [this] {
+             showPage(0);
+             get("lbedName")->setFocus(Qt::TabFocusReason);
+             press(0x0422, Qt::AltModifier); // Alt+Т, "Да&та"
+         }},
+        {"a page change", "dtpVisaStart",
+         [this] {
+             showPage(6);
+             get("lbedFriendName")->setFocus(Qt::TabFocusReason);
+             press(Qt::Key_Right, Qt::ControlModifier);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " by " + c.how);
+        field(c.box).setDay(QDate(1975, 4, 3));
+        c.reach();
+        ASSERT_EQ(str(focusName()), c.box);
+        pressKeys(u"15.06.2001"_qs);
+        EXPECT_EQ(str(get<QDateEdit>(c.box)->text()), "15.06.2001");
+        ASSERT_TRUE(get<DatePicker>(c.box)->commitTyping());
+        EXPECT_EQ(field(c.box).day(), QDate(2001, 6, 15));
+    }
+}
+
 // A short date typed, then a click into another field: the box leaves with
 // the whole date the short one stands for.
 TEST_F(DateTypingTest, AShortDateIsCompletedWhenAClickLeavesTheBox)
@@ -461,6 +515,29 @@ TEST_F(DateTypingTest, NumbersTypedIntoASpinEdit)
         EXPECT_EQ(spin->value(), c.value) << what;
         EXPECT_EQ(field("seChildChildrenCount").spinValue(), c.value) << what;
         EXPECT_EQ(str(focusName()), c.focus) << what;
+    }
+    // A step starts from the number the box shows, its whole part, and lands
+    // within the range; the box shows where it landed at once.
+    const struct {
+        const char16_t *keys;
+        const char *shown;
+    } steps[] = {
+        {u"+4↑", "5"}, {u"+4↓", "3"},   {u"1,2↑", "2"}, {u"1.2↓", "0"}, {u"-3↓", "0"},
+        {u"-3↑", "0"}, {u"17↓", "16"}, {u"17↑", "16"}, {u"+↑", "1"},   {u"16↑", "16"},
+    };
+    for (const auto &c : steps) {
+        const std::string what = str(QString::fromUtf16(c.keys));
+        field("seChildChildrenCount").setSpinValue(9);
+        get("lbedChildPartner")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(focusName(), "seChildChildrenCount");
+        pressKeys(QString::fromUtf16(c.keys));
+        EXPECT_EQ(str(spin->text()), c.shown) << what;
+        EXPECT_EQ(field("seChildChildrenCount").spinValue(), QString::fromLatin1(c.shown).toInt())
+            << what;
+        pressKeys(u"⇥"_qs);
+        EXPECT_EQ(field("seChildChildrenCount").spinValue(), QString::fromLatin1(c.shown).toInt())
+            << what;
     }
     // While it is typed, a number past the range stays as it is.
     get("lbedChildPartner")->setFocus(Qt::TabFocusReason);

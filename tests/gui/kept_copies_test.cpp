@@ -9,6 +9,7 @@
 #include "gui/file_status.h"
 #include "gui/restore_window.h"
 #include "model/draft_keeper.h"
+#include "model/draft_store.h"
 #include "model/state_folder.h"
 #include "model/state_folder_scan.h"
 #include "model/version_store.h"
@@ -40,6 +41,9 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
+#include <memory>
 
 namespace anketer::testing {
 namespace {
@@ -514,6 +518,86 @@ TEST_F(KeptCopiesTest, ALooseStateFolderIsNotUsedAndTheWindowSaysWhereCopiesGo)
     qputenv("TMPDIR", previous);
     if (previous.isNull())
         qunsetenv("TMPDIR");
+}
+
+// The start-up line about a waiting draft is taken back once no draft waits,
+// and stays while one still does.
+TEST_F(KeptCopiesTest, TheLineAboutAWaitingDraftGoesWhenNoDraftWaits)
+{
+    Questionnaire other;
+    other.field("lbedSurname").setText(u"Иванов"_qs);
+    const QByteArray waitingBytes = other.saveBytes();
+    other.field("lbedSurname").setText(u"Петров"_qs);
+    const QString file = path("petrov.sha");
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(other.saveBytes());
+    written.close();
+
+    std::unique_ptr<MainWindow> elsewhere;
+    const struct {
+        const char *what;
+        std::function<void()> act;
+        bool stillWaits;
+    } cases[] = {
+        {"restored here",
+         [&] {
+             RestoreWindow *restoring = openRestoreWindow();
+             QTest::mouseClick(restoring->findChild<QPushButton *>(u"btOpen"_qs),
+                               Qt::LeftButton);
+         },
+         false},
+        {"deleted in the restore window",
+         [&] {
+             RestoreWindow *restoring = openRestoreWindow();
+             dialogs.answers = {true};
+             QTest::mouseClick(restoring->findChild<QPushButton *>(u"btDelete"_qs),
+                               Qt::LeftButton);
+             restoring->reject();
+         },
+         false},
+        {"taken by another window, then Save",
+         [&] {
+             elsewhere = std::make_unique<MainWindow>(dialogs);
+             elsewhere->keepCopiesIn(stateFolder());
+             elsewhere->guarded(
+                 [&] { elsewhere->restoreCopy(DraftStore(drafts()).unclaimed().at(0)); });
+             type("lbedSurname", u"Сидоров"_qs);
+             dialogs.files = {path("sidorov.sha")};
+             press(Qt::Key_S, Qt::ControlModifier);
+         },
+         false},
+        {"removed elsewhere, then Open",
+         [&] {
+             DraftStore(drafts()).remove(u"20270105T034500000-0a1b2c3d"_qs);
+             dialogs.files = {file};
+             press(Qt::Key_O, Qt::ControlModifier);
+         },
+         false},
+        {"Open while it still waits",
+         [&] {
+             dialogs.files = {file};
+             press(Qt::Key_O, Qt::ControlModifier);
+         },
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DraftStore(drafts()).write(u"20270105T034500000-0a1b2c3d"_qs, waitingBytes, QString());
+        restart();
+        ASSERT_TRUE(message().startsWith(u"Есть несохранённая анкета: Иванов, "_qs))
+            << str(message());
+        c.act();
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+        EXPECT_EQ(message().startsWith(u"Есть несохранённая анкета: "_qs), c.stillWaits)
+            << str(message());
+        // Nothing left for the next case.
+        elsewhere.reset();
+        window->close();
+        window.reset();
+        ASSERT_TRUE(QDir(drafts()).removeRecursively());
+        window = std::make_unique<MainWindow>(dialogs);
+    }
 }
 
 TEST_F(KeptCopiesTest, TwoWindowsNeverTakeEachOthersDrafts)

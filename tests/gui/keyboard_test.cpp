@@ -206,6 +206,39 @@ TEST_F(KeyboardTest, AltLettersReachTheirTargetsInTheOrderOfTheDispatch)
     EXPECT_FALSE(field("chbxArmy").checked());
 }
 
+TEST_F(KeyboardTest, AnAltLetterNothingMarksIsNotTypedIntoTheField)
+{
+    const struct {
+        int page;
+        const char *field;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {0, "lbedName", Qt::Key_Q, Qt::AltModifier},
+        {0, "lbedName", Qt::Key_Z, Qt::AltModifier},
+        {0, "lbedSurname", 0x0429, Qt::AltModifier}, // Щ
+        {6, "lbedFriendName", 0x042F, Qt::AltModifier | Qt::ShiftModifier}, // Я
+        {2, "lbedYearPay", Qt::Key_7, Qt::AltModifier},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " Alt+" + str(QString(QChar(char16_t(c.key)))));
+        showPage(c.page);
+        field(c.field).setText(u"Ивано"_qs);
+        auto *edit = get<QLineEdit>(c.field);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+        ASSERT_EQ(str(focusName()), c.field);
+        press(c.key, c.modifiers);
+        EXPECT_EQ(str(edit->text()), "Ивано");
+        EXPECT_EQ(str(field(c.field).text()), "Ивано");
+        EXPECT_EQ(str(focusName()), c.field);
+        EXPECT_EQ(window->activePageIndex(), c.page);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        // The next letter typed goes in where the caret is.
+        typeText(edit, u"в"_qs);
+        EXPECT_EQ(str(field(c.field).text()), "Иванов");
+    }
+}
+
 TEST_F(KeyboardTest, AltDFocusesTheDateOfFillingFromEveryPage)
 {
     for (int page = 0; page < 8; ++page) {

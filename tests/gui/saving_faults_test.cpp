@@ -152,6 +152,7 @@ private:
 // What one faulted save and the Save after it showed.
 struct Outcome {
     QStringList faultErrors;
+    QString nameBefore; // the current file name before the command
     QString nameAfterFault;
     QString titleAfterFault;
     QByteArray previousAfterFault; // the file that was current before
@@ -160,22 +161,25 @@ struct Outcome {
     QStringList laterErrors;
     int laterDialogs = 0;
     QByteArray targetAfterLaterSave;
+    QByteArray currentAfterLaterSave; // the file named before the command
     QByteArray questionnaireBytes; // what Save writes for the questionnaire on screen
     QStringList entriesAfterLaterSave;
 };
 
 QDataStream &operator<<(QDataStream &out, const Outcome &o)
 {
-    return out << o.faultErrors << o.nameAfterFault << o.titleAfterFault << o.previousAfterFault
-               << o.targetAfterFault << o.entriesAfterFault << o.laterErrors << o.laterDialogs
-               << o.targetAfterLaterSave << o.questionnaireBytes << o.entriesAfterLaterSave;
+    return out << o.faultErrors << o.nameBefore << o.nameAfterFault << o.titleAfterFault
+               << o.previousAfterFault << o.targetAfterFault << o.entriesAfterFault
+               << o.laterErrors << o.laterDialogs << o.targetAfterLaterSave
+               << o.currentAfterLaterSave << o.questionnaireBytes << o.entriesAfterLaterSave;
 }
 
 QDataStream &operator>>(QDataStream &in, Outcome &o)
 {
-    return in >> o.faultErrors >> o.nameAfterFault >> o.titleAfterFault >> o.previousAfterFault >>
-           o.targetAfterFault >> o.entriesAfterFault >> o.laterErrors >> o.laterDialogs >>
-           o.targetAfterLaterSave >> o.questionnaireBytes >> o.entriesAfterLaterSave;
+    return in >> o.faultErrors >> o.nameBefore >> o.nameAfterFault >> o.titleAfterFault >>
+           o.previousAfterFault >> o.targetAfterFault >> o.entriesAfterFault >> o.laterErrors >>
+           o.laterDialogs >> o.targetAfterLaterSave >> o.currentAfterLaterSave >>
+           o.questionnaireBytes >> o.entriesAfterLaterSave;
 }
 
 // Runs body in a child process and returns the outcome it reported.
@@ -284,6 +288,7 @@ protected:
                 const std::function<void()> &clear)
     {
         Outcome o;
+        o.nameBefore = window->currentFileName();
         dialogs.errors.clear();
         if (withSaveAs)
             dialogs.files = {target};
@@ -302,14 +307,16 @@ protected:
         o.laterDialogs = dialogs.fileRequests - dialogsBefore;
         o.laterErrors = std::exchange(dialogs.errors, {});
         o.targetAfterLaterSave = contentsOf(target);
+        o.currentAfterLaterSave = contentsOf(o.nameBefore);
         o.questionnaireBytes = window->questionnaire().saveBytes();
         o.entriesAfterLaterSave = entriesOf(QFileInfo(target).absolutePath());
         return o;
     }
 
     // The checks every fault must pass: expectedError in the box, the files
-    // untouched, the name as the command leaves it, and a later Save that
-    // writes the questionnaire to that name.
+    // untouched, the current file name as it was before the command (a Save
+    // As that fails does not take the name it failed on), and a later Save
+    // that writes the questionnaire to that file without a dialog.
     void expectSafe(const Outcome &o, const QString &expectedError, const QString &target,
                     const QByteArray &targetBefore, const QStringList &entriesBefore)
     {
@@ -318,12 +325,15 @@ protected:
         EXPECT_EQ(o.previousAfterFault, previousBytes) << "the previous file changed";
         EXPECT_EQ(o.targetAfterFault, targetBefore) << "the file to be replaced changed";
         EXPECT_EQ(o.entriesAfterFault, entriesBefore) << "a failed save left a file behind";
-        EXPECT_EQ(o.nameAfterFault, target);
+        EXPECT_EQ(o.nameAfterFault, o.nameBefore);
         EXPECT_EQ(o.titleAfterFault, applicationTitle());
 
         EXPECT_TRUE(o.laterErrors.isEmpty()) << o.laterErrors.join(u'\n').toStdString();
         EXPECT_EQ(o.laterDialogs, 0) << "the later Save asked for a name";
-        EXPECT_EQ(o.targetAfterLaterSave, o.questionnaireBytes);
+        EXPECT_EQ(o.currentAfterLaterSave, o.questionnaireBytes);
+        if (target != o.nameBefore) {
+            EXPECT_EQ(o.targetAfterLaterSave, targetBefore) << "the later Save wrote the failed name";
+        }
     }
 
     static QString cannotCreate(const QString &file, const char *reason)

@@ -97,10 +97,9 @@ TEST_F(ScreenReaderTest, AKeyHeldBackAndHandedInAgainActsOnce)
     EXPECT_EQ(window->activePageIndex(), 2);
     keyboard(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(window->activePageIndex(), 1);
-    // After a Tab page advance, whose mark stays set, Ctrl+Tab's release
-    // lands in the first fields of pages 2, 3, 6 and 1 and advances once
-    // more there, as it does without a screen reader: the pages shown are the
-    // same either way.
+    // After a Tab page advance, Ctrl+Tab's release lands in the first fields
+    // of pages 3, 6 and 1 and steps no further there, as without a screen
+    // reader: the pages shown are the same either way.
     const auto pagesAfterAnAdvance = [this] {
         showPage(0);
         get("cbxFamilyStatus")->setFocus();
@@ -113,7 +112,7 @@ TEST_F(ScreenReaderTest, AKeyHeldBackAndHandedInAgainActsOnce)
         return pages;
     };
     const std::vector<int> relayed = pagesAfterAnAdvance();
-    EXPECT_EQ(relayed, (std::vector<int>{1, 3, 4, 6, 7, 1, 3}));
+    EXPECT_EQ(relayed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     {
         // Without the bridge.
         bridge.setEnabled(false);

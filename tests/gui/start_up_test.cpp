@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -148,6 +149,48 @@ TEST_F(StartUpTest, TheFileGivenIsShownAndBecomesTheCurrentFileName)
     EXPECT_EQ(window->currentFileName(), file);
     EXPECT_EQ(window->openDialog().fileName(), file) << "the next Open starts at the file";
     expectTheStartPageWithTheFocusInTheSurname();
+}
+
+// A file given at the start opens once the window has been painted, the
+// status bar saying meanwhile which one; a key that comes before then waits
+// for the open and lands in the opened questionnaire, not in the fresh one
+// the file replaces.
+TEST(StartUpOpen, TheFileOpensOnceShownAndInputBeforeThatWaitsForIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(u"анкета.sha"_qs);
+    Questionnaire q;
+    q.field("lbedSurname").setText(u"Сидоров"_qs);
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(q.saveBytes()), q.saveBytes().size());
+    }
+    for (const bool keyFirst : {false, true}) {
+        SCOPED_TRACE(keyFirst ? "a key first" : "the paint first");
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        openWhenShown(window, file);
+        auto *bar = window.component<QStatusBar>("sbInfo");
+        EXPECT_EQ(str(bar->currentMessage()), str(u"Открывается файл \""_qs + file + u"\"…"_qs));
+        EXPECT_TRUE(window.currentFileName().isEmpty());
+        auto *surname = window.component<QLineEdit>("lbedSurname");
+        if (keyFirst) {
+            surname->setFocus();
+            QTest::keyClick(surname, Qt::Key_End);
+            typeText(surname, u"а"_qs);
+            EXPECT_EQ(window.currentFileName(), file);
+            EXPECT_EQ(str(surname->text()), "Сидорова");
+        }
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.currentFileName() == file; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(str(window.questionnaire().field("lbedSurname").text()),
+                  keyFirst ? "Сидорова" : "Сидоров");
+        EXPECT_NE(bar->currentMessage(), u"Открывается файл \""_qs + file + u"\"…"_qs);
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+    }
 }
 
 // A name in Windows-1251 bytes, as the command line hands it over: opened and

@@ -17,21 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <ostream>
-
-// Readable failures for Qt's strings.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &list, std::ostream *out)
-{
-    *out << '{';
-    for (const QString &text : list)
-        *out << " \"" << text.toStdString() << '"';
-    *out << " }";
-}
-
 namespace anketer::testing {
 
 inline QDate testToday()

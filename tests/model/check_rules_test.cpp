@@ -513,6 +513,36 @@ TEST_F(CheckRulesTest, AListFindingNamesItsRowPageAndColumn)
               u"(21.05.2000)"_s);
 }
 
+// A row's birth date with a short year, as a hand-made file or an older
+// program writes it: the check reads it as the window does when the row is
+// selected, the latest such year not after today.
+TEST_F(CheckRulesTest, AShortYearInAListRowIsReadAsTheWindowReadsIt)
+{
+    setNowSerialOverride([] { return serialFromDate(Today); });
+    const struct {
+        const char *list;
+        QStringList row;
+        const char *editor;
+    } cases[] = {
+        {"lvFriends", {u"Петров Пётр"_s, u"1.1.30"_s}, "dtpFriendBirthday"},
+        {"lvBrothers", {u"Петров Павел"_s, u"1.1.30"_s, u""_s, u"0"_s, u"Нет"_s},
+         "dtpBrotherBirthday"},
+        {"lvChildren", {u"Петров Иван"_s, u"01.01.30"_s, u""_s, u"0"_s, u"Нет"_s},
+         "dtpChildBirthday"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.list);
+        Questionnaire checked;
+        fillFromJsonFile(checked, CarefulPath);
+        rows(c.list, {c.row})(checked);
+        for (const Finding &f : checkQuestionnaire(checked, Today))
+            EXPECT_FALSE(f.message.contains(u"2030"_s)) << f.message.toStdString();
+        checked.field(c.list).setSelectedIndex(0);
+        EXPECT_EQ(checked.field(c.editor).day(), QDate(1930, 1, 1));
+    }
+    setNowSerialOverride({});
+}
+
 TEST_F(CheckRulesTest, TheCheckChangesNothing)
 {
     text("lbedSurname", u"Bdfyjd"_s)(q);

@@ -281,6 +281,38 @@ TEST_F(DocumentFileTest, ReadOnlyFolderAndFileAreLeftAsTheyWere)
               (QStringList{QStringLiteral("read-only.sha"), QStringLiteral("анкета.sha")}));
 }
 
+// The saver's own file, made read-only, in a folder the saver may write: the
+// folder would take a new file under its name, the file itself refuses. Root
+// saves it all the same.
+TEST_F(DocumentFileTest, ReadOnlyFileOfTheSaversOwnIsRefusedAndLeftAsItWas)
+{
+    put(path, old);
+    const QByteArray native = QFile::encodeName(path);
+    ASSERT_EQ(::chmod(native.constData(), 0444), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(native.constData(), 65534, 65534), 0);
+    }
+    struct stat before;
+    ASSERT_EQ(::stat(native.constData(), &before), 0);
+
+    runUnprivileged([&] {
+        EXPECT_EQ(errorOf<EFCreateError>([&] { writeFileAtomically(path, "new"); }),
+                  QStringLiteral("Cannot create file \"%1\". Permission denied").arg(path));
+    });
+    struct stat after;
+    ASSERT_EQ(::stat(native.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0444u);
+    EXPECT_EQ(contentsOf(path), old);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("анкета.sha")});
+
+    if (::geteuid() == 0) {
+        writeFileAtomically(path, "new");
+        EXPECT_EQ(contentsOf(path), "new");
+    }
+}
+
 // A file size limit makes the write fail part-way, as a full disk would.
 TEST_F(DocumentFileTest, WriteFailingPartWayKeepsTheOldFile)
 {

@@ -4,8 +4,10 @@
 # ended (a fixture that every test requires). What it looks at:
 #   - the machine's CUPS: its printers, its configuration and spool folders
 #     (/etc/cups, /var/spool/cups, /var/spool/cups-pdf);
-#   - the home folder: its entries, those of ~/.config and ~/.local/share,
-#     and ~/PDF, where cups-pdf writes for a user;
+#   - the home folder: its entries, those of ~/.config, ~/.local,
+#     ~/.local/share, ~/.local/state and the program's folders there (its
+#     drafts, versions and copies set aside), and ~/PDF, where cups-pdf
+#     writes for a user;
 #   - no scheduler that the print test started is still running.
 # Other folders of the machine are left out: on a shared machine other
 # programs change /etc meanwhile.
@@ -25,7 +27,10 @@ function(snapshot into)
     endforeach()
     set(home $ENV{HOME})
     if(home AND IS_DIRECTORY ${home})
-        foreach(folder ${home} ${home}/.config ${home}/.local/share ${home}/PDF)
+        set(kept ${home}/.local/state/anketer)
+        foreach(folder ${home} ${home}/.config ${home}/.local ${home}/.local/share
+                       ${home}/.local/state ${kept} ${kept}/drafts ${kept}/versions
+                       ${kept}/inplace ${home}/PDF)
             if(IS_DIRECTORY ${folder})
                 file(GLOB entries LIST_DIRECTORIES true ${folder}/* ${folder}/.*)
                 list(SORT entries)

@@ -18,7 +18,7 @@
 namespace anketer::testing {
 
 struct HostileFile {
-    const char *name;
+    std::string name; // says the case, one of its own in the table
     QByteArray bytes;
     QString error; // empty: the file loads
 };
@@ -33,8 +33,8 @@ inline void PrintTo(const HostileFile &file, std::ostream *out)
 template <typename ParamInfo> std::string hostileFileTestName(const ParamInfo &info)
 {
     std::string name = std::to_string(info.index) + "_";
-    for (const char *c = info.param.name; *c; ++c)
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    for (const char c : info.param.name)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name;
 }
 
@@ -99,7 +99,9 @@ inline QList<HostileFile> truncatedRecords()
     files.append(
         {"cut in the header", fileHeader().left(10), QStringLiteral("Stream read error.")});
     for (qsizetype keep = 1; keep < record.size(); ++keep)
-        files.append({"cut inside a record", fileHeader() + record.left(keep),
+        files.append({"record cut after " + std::to_string(keep) + " of " +
+                          std::to_string(record.size()) + " bytes",
+                      fileHeader() + record.left(keep),
                       QStringLiteral("Stream read error.")});
     return files;
 }

@@ -28,6 +28,9 @@ int main(int argc, char **argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     session = std::make_unique<anketer::testing::WindowManagerSession>();
+    // A session bus the application starts on the display keeps its files there.
+    if (session->home().isValid())
+        session->home().useForThisProcess();
     if (session->running()) {
         qputenv("DISPLAY", session->display().toLatin1());
         qputenv("QT_QPA_PLATFORM", "xcb");

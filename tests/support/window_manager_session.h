@@ -4,6 +4,8 @@
 // Started before the application connects, stopped after it has gone; where
 // either program is missing the session says why and the tests skip.
 
+#include "tests/support/temporary_home.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -51,10 +53,7 @@ public:
         const QString ready = m_home.filePath(u"ready"_qs);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"DISPLAY"_qs, m_display);
-        environment.insert(u"HOME"_qs, m_home.path());
-        environment.insert(u"XDG_CONFIG_HOME"_qs, m_home.filePath(u"config"_qs));
-        environment.insert(u"XDG_CACHE_HOME"_qs, m_home.filePath(u"cache"_qs));
-        environment.insert(u"XDG_DATA_HOME"_qs, m_home.filePath(u"data"_qs));
+        m_home.addTo(environment);
         m_manager.setProcessEnvironment(environment);
         m_manager.setProgram(openbox);
         m_manager.setArguments({u"--startup"_qs, u"touch "_qs + ready});
@@ -76,6 +75,8 @@ public:
     bool running() const { return m_running; }
     QString display() const { return m_display; }
     QString whyNot() const { return m_whyNot; }
+    // The session's home, for the window manager and the test program alike.
+    const TemporaryHome &home() const { return m_home; }
 
     // Only once every client of the display has gone.
     void stop()
@@ -92,7 +93,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_home;
+    TemporaryHome m_home;
     QProcess m_server;
     QProcess m_manager;
     QString m_display;
