@@ -4,12 +4,14 @@
 #include "gui/date_picker.h"
 #include "gui/dialogs.h"
 #include "gui/file_status.h"
+#include "gui/first_paint.h"
 #include "gui/spin_edit.h"
 #include "model/catalogue.h"
 #include "model/document_file.h"
 #include "model/draft_keeper.h"
 #include "model/questionnaire.h"
 #include "model/state_folder.h"
+#include "model/state_folder_scan.h"
 #include "model/version_store.h"
 #include "store/errors.h"
 #include "store/visible_text.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace anketer {
 
@@ -240,10 +243,30 @@ void DocumentCommands::keepCopiesIn(const QString &wanted)
                               : QStringLiteral("Черновик анкеты не сохраняется: %1").arg(why));
     });
     m_versions = std::make_unique<VersionStore>(QDir(stateFolder).filePath(u"versions"_qs));
-    showWaitingDrafts();
     if (!fallbackNote.isEmpty())
-        m_bar.showMessage(m_waitingLine.isEmpty() ? fallbackNote
-                                                  : fallbackNote + u". "_qs + m_waitingLine);
+        m_bar.showMessage(fallbackNote);
+    // Nothing of the folder is read before the window is on the screen (but
+    // whether it is the user's own); then a scan off the window's thread
+    // prunes it and finds the drafts waiting.
+    const auto scan = [this, stateFolder, fallbackNote] {
+        new StateFolderScan(
+            stateFolder,
+            [this, fallbackNote](const std::vector<StoredCopy> &waiting) {
+                showWaiting(waiting, fallbackNote);
+            },
+            &m_window);
+    };
+    if (m_window.isVisible())
+        QTimer::singleShot(0, &m_window, scan);
+    else
+        whenFirstPainted(m_window, scan);
+}
+
+void DocumentCommands::showWaiting(const std::vector<StoredCopy> &waiting, const QString &note)
+{
+    showWaitingLine(waiting);
+    if (!note.isEmpty())
+        m_bar.showMessage(m_waitingLine.isEmpty() ? note : note + u". "_qs + m_waitingLine);
 }
 
 void DocumentCommands::showWaitingDrafts()
@@ -256,6 +279,11 @@ void DocumentCommands::showWaitingDrafts()
     } catch (...) {
         return; // the folder cannot be read now: the command itself went well
     }
+    showWaitingLine(waiting);
+}
+
+void DocumentCommands::showWaitingLine(const std::vector<StoredCopy> &waiting)
+{
     QString line;
     if (!waiting.empty()) {
         const StoredCopy &newest = waiting.front();

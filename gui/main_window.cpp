@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMenu>
@@ -40,6 +41,35 @@ namespace {
 
 constexpr int ClientWidth = 772;
 constexpr int ClientHeight = 446;
+
+// Qt's line edits lay their empty text out in the application's font before
+// they take their window's, so the first of them would load a face that the
+// window never shows. While the window is built the application's font is the
+// window's own; the desktop's comes back for every other window, the popups
+// made meanwhile (the menus) too. Only the general font is set, so that the
+// desktop's fonts for kinds of widgets stay.
+class WindowFontWhileBuilding {
+public:
+    explicit WindowFontWhileBuilding(const QFont &font) : m_desktop(QGuiApplication::font())
+    {
+        QGuiApplication::setFont(font);
+    }
+    ~WindowFontWhileBuilding()
+    {
+        QGuiApplication::setFont(m_desktop);
+        for (QWidget *widget : QApplication::allWidgets()) {
+            if (widget->isWindow() && !widget->testAttribute(Qt::WA_SetFont)) {
+                QEvent changed(QEvent::ApplicationFontChange);
+                QCoreApplication::sendEvent(widget, &changed);
+            }
+        }
+    }
+    WindowFontWhileBuilding(const WindowFontWhileBuilding &) = delete;
+    WindowFontWhileBuilding &operator=(const WindowFontWhileBuilding &) = delete;
+
+private:
+    QFont m_desktop;
+};
 
 } // namespace
 
@@ -88,7 +118,10 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
         *this, *m_client, m_questionnaire, m_components, m_guard,
         [this](const std::vector<int> &built) { m_binding->bindBuilt(built); },
         [this] { completed(); });
-    m_deferredPages->buildFirstPage();
+    {
+        const WindowFontWhileBuilding windowFont(font());
+        m_deferredPages->buildFirstPage();
+    }
     m_pages = builtComponent<PageControl>("pcPages"_component);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 

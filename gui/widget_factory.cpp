@@ -53,6 +53,15 @@ QString textOf(const CatalogueEntry &entry)
     return entry.text ? QString::fromUtf8(entry.text) : QString();
 }
 
+// The catalogue names keys in English ("Ctrl+S"), whatever the translation
+// of the key names that Qt's texts are shown in.
+QKeySequence shortcutOf(const CatalogueEntry &entry)
+{
+    return entry.shortcut
+               ? QKeySequence(QString::fromLatin1(entry.shortcut), QKeySequence::PortableText)
+               : QKeySequence();
+}
+
 bool hasGeometry(const CatalogueEntry &entry)
 {
     return entry.left >= 0 && entry.top >= 0 && entry.width >= 0 && entry.height >= 0;
@@ -182,7 +191,7 @@ QObject *Factory::menuItem(const CatalogueEntry &entry)
     QMenu *menu = m_menus.value(container);
     QAction *action = text == u"-" ? menu->addSeparator() : menu->addAction(text);
     if (entry.shortcut)
-        action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+        action->setShortcut(shortcutOf(entry));
     return action;
 }
 
@@ -274,7 +283,7 @@ QObject *Factory::create(const CatalogueEntry &entry, int index)
     case ComponentKind::Action: {
         auto *action = new QAction(containerObject(entry));
         action->setToolTip(QString::fromUtf8(entry.hint));
-        action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+        action->setShortcut(shortcutOf(entry));
         object = action;
         break;
     }
