@@ -55,7 +55,8 @@ int accessibleChildOf(const QAbstractItemView &view, const QModelIndex &cell)
 
 } // namespace
 
-ListEntryReader::ListEntryReader(QAbstractItemView *view) : QObject(view), m_view(view)
+ListEntryReader::ListEntryReader(QAbstractItemView *view)
+    : QObject(view), m_view(view), m_watched(view)
 {
     view->installEventFilter(this);
 }
@@ -81,7 +82,7 @@ QString ListEntryReader::rowText(const QAbstractItemView *view, int row, const Q
 
 bool ListEntryReader::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_view)
+    if (watched != m_watched)
         return false;
     if (event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();

@@ -29,6 +29,9 @@ private:
     void tellCurrent();
 
     QPointer<QAbstractItemView> m_view;
+    // The view as the events name it, compared only: while the view is being
+    // destroyed it is no longer an item view, and its events still come.
+    const QObject *m_watched;
 };
 
 } // namespace anketer
