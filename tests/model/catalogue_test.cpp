@@ -63,15 +63,19 @@ void expectSameSequence(const std::vector<NamedClass> &actual,
     }
 }
 
-// The names that "name"_component is checked against are read from the
-// table's rows by the build; they are the table's names, in its order.
-TEST(Catalogue, CheckedNamesAreTheTablesNames)
+// A name, a list column or a choice written in the code is checked against
+// the very rows the program runs on.
+TEST(Catalogue, CheckedNamesAreTheTablesRows)
 {
-    const auto entries = catalogue();
-    ASSERT_EQ(std::size(generated::CatalogueNames), entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        EXPECT_EQ(sv(generated::CatalogueNames[i]), sv(entries[i].name)) << "row " << i;
+    EXPECT_EQ(catalogue().data(), std::data(catalogue_table::Entries));
+    EXPECT_EQ(catalogue().size(), std::size(catalogue_table::Entries));
     static_assert(std::string_view("lbedBurnPlace"_component) == "lbedBurnPlace");
+    static_assert(listColumn("lvChildren", "dtpChildBirthday") == 1);
+    static_assert(listColumn("lvCountries", "lbedCountryWhere") == 5);
+    static_assert(comboChoice("cbxFamilyStatus", "вдова(ец)") == 4);
+    EXPECT_EQ(sv(columns(indexOf("lvCountries"))[size_t(listColumn("lvCountries", "dtpVisaDate"))]
+                     .editor),
+              sv("dtpVisaDate"));
 }
 
 TEST(Catalogue, HoldsEveryComponentOnceAndFindsItByName)
