@@ -36,8 +36,8 @@ consteval const char *operator""_component(const char *name, std::size_t size)
     return name;
 }
 
-// The column of list that its entry editor fills: listColumn("lvChildren",
-// "dtpChildBirthday") is 1.
+// The column of list that its entry editor fills:
+// listColumn("lvChildren"_component, "dtpChildBirthday"_component) is 1.
 consteval int listColumn(std::string_view list, std::string_view editor)
 {
     const auto columns = detail::catalogueEntry(list).columns;

@@ -70,12 +70,14 @@ TEST(Catalogue, CheckedNamesAreTheTablesRows)
     EXPECT_EQ(catalogue().data(), std::data(catalogue_table::Entries));
     EXPECT_EQ(catalogue().size(), std::size(catalogue_table::Entries));
     static_assert(std::string_view("lbedBurnPlace"_component) == "lbedBurnPlace");
-    static_assert(listColumn("lvChildren", "dtpChildBirthday") == 1);
-    static_assert(listColumn("lvCountries", "lbedCountryWhere") == 5);
-    static_assert(comboChoice("cbxFamilyStatus", "вдова(ец)") == 4);
-    EXPECT_EQ(sv(columns(indexOf("lvCountries"))[size_t(listColumn("lvCountries", "dtpVisaDate"))]
-                     .editor),
-              sv("dtpVisaDate"));
+    static_assert(listColumn("lvChildren"_component, "dtpChildBirthday"_component) == 1);
+    static_assert(listColumn("lvCountries"_component, "lbedCountryWhere"_component) == 5);
+    static_assert(comboChoice("cbxFamilyStatus"_component, "вдова(ец)") == 4);
+    EXPECT_EQ(
+        sv(columns(indexOf(
+            "lvCountries"))[size_t(listColumn("lvCountries"_component, "dtpVisaDate"_component))]
+               .editor),
+        sv("dtpVisaDate"));
 }
 
 TEST(Catalogue, HoldsEveryComponentOnceAndFindsItByName)
