@@ -13,15 +13,6 @@ namespace anketer {
 namespace {
 using namespace catalogue_table;
 
-// The class names files record, by ComponentKind.
-constexpr const char *ClassNames[] = {
-    "TStatusBar",   "TPanel",      "TBitBtn",     "TLabel",    "TBevel",       "TDateTimePicker",
-    "TPageControl", "TTabSheet",   "TStaticText", "TGroupBox", "TLabeledEdit", "TCheckBox",
-    "TComboBox",    "TSpinEdit",   "TListView",   "TMainMenu", "TMenuItem",    "TAction",
-    "TActionList",  "TOpenDialog", "TSaveDialog", "TTimer",    "TXPManifest",
-};
-static_assert(std::size(ClassNames) == std::size_t(ComponentKind::XPManifest) + 1);
-
 // The containers, pages, Tab-order children and focus targets, resolved once.
 struct Tree {
     NameIndex byName;
@@ -45,7 +36,7 @@ struct Tree {
             if (parent < 0)
                 continue;
             page[size_t(i)] =
-                Entries[parent].kind == ComponentKind::TabSheet ? parent : page[size_t(parent)];
+                Entries[parent].kind == Kind::TabSheet ? parent : page[size_t(parent)];
             if (entry.tabOrder >= 0)
                 tabChildren[size_t(parent)].push_back(i);
         }
@@ -54,7 +45,7 @@ struct Tree {
                 return Entries[a].tabOrder < Entries[b].tabOrder;
             });
         for (int i = 0; i < count; ++i)
-            if (Entries[i].kind == ComponentKind::TabSheet)
+            if (Entries[i].kind == Kind::TabSheet)
                 appendTabFields(tabFields[size_t(i)], i);
     }
 
@@ -62,7 +53,7 @@ struct Tree {
     void appendTabFields(std::vector<int> &fields, int container) const
     {
         for (const int child : tabChildren[size_t(container)]) {
-            if (Entries[child].kind == ComponentKind::GroupBox)
+            if (Entries[child].kind == Kind::GroupBox)
                 appendTabFields(fields, child);
             else
                 fields.push_back(child);
@@ -84,11 +75,6 @@ bool valid(int index)
 } // namespace
 
 const char *const TripsNotice = TripsNoticeText;
-
-const char *className(ComponentKind kind)
-{
-    return ClassNames[std::size_t(kind)];
-}
 
 std::span<const CatalogueEntry> catalogue()
 {
@@ -128,7 +114,7 @@ int listOfCommand(int index)
         return -1;
     const int container = containerOf(index);
     for (int i = 0; i < int(std::size(Entries)); ++i)
-        if (Entries[i].kind == ComponentKind::ListView && containerOf(i) == container)
+        if (Entries[i].kind == Kind::ListView && containerOf(i) == container)
             return i;
     return -1;
 }
@@ -148,8 +134,8 @@ QString labelOf(int index)
 {
     if (!valid(index))
         return {};
-    const ComponentKind kind = Entries[index].kind;
-    if (kind == ComponentKind::LabeledEdit || kind == ComponentKind::CheckBox) {
+    const Kind kind = Entries[index].kind;
+    if (kind == Kind::LabeledEdit || kind == Kind::CheckBox) {
         const QString own = captionOf(index);
         if (!own.trimmed().isEmpty())
             return own;
@@ -160,8 +146,7 @@ QString labelOf(int index)
             return captionOf(int(label - targets.begin()));
     }
     const int group = containerOf(index);
-    return group >= 0 && Entries[group].kind == ComponentKind::GroupBox ? captionOf(group)
-                                                                        : QString();
+    return group >= 0 && Entries[group].kind == Kind::GroupBox ? captionOf(group) : QString();
 }
 
 std::span<const ListColumn> columns(int index)

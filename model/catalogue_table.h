@@ -11,7 +11,7 @@ namespace anketer::catalogue_table {
 
 inline constexpr auto Left = LabelPosition::Left;
 inline constexpr auto Above = LabelPosition::Above;
-using K = ComponentKind;
+using K = Kind;
 
 // A page's client area inside pcPages: below the row of tab buttons, 4 pixels in
 // from each side; the title strip and the group boxes are placed in it.

@@ -544,10 +544,10 @@ template <typename Visit> void forEachTypedText(const Questionnaire &q, Texts te
         const CatalogueEntry &entry = field.entry();
         if (entry.tag != DocumentTag)
             continue;
-        if (entry.kind == ComponentKind::LabeledEdit) {
+        if (entry.kind == Kind::LabeledEdit) {
             if (wanted(entry.latin))
                 visit(field, -1, -1, field.text());
-        } else if (entry.kind == ComponentKind::ListView) {
+        } else if (entry.kind == Kind::ListView) {
             const auto listColumns = columns(index);
             for (qsizetype row = 0; row < field.rowCount(); ++row)
                 for (int column = 0; column < int(listColumns.size()); ++column) {
@@ -728,7 +728,7 @@ void inPageOrder(std::vector<Finding> &findings)
     std::vector<Place> places(entries.size());
     int page = 0;
     for (int index = 0; index < int(entries.size()); ++index) {
-        if (entries[size_t(index)].kind != ComponentKind::TabSheet)
+        if (entries[size_t(index)].kind != Kind::TabSheet)
             continue;
         places[size_t(index)] = {++page, std::numeric_limits<int>::max()};
         int stop = 0;
@@ -802,7 +802,7 @@ int pageNumberOf(const Finding &finding)
     int number = 0;
     const auto entries = catalogue();
     for (int i = 0; i <= page; ++i)
-        number += entries[size_t(i)].kind == ComponentKind::TabSheet;
+        number += entries[size_t(i)].kind == Kind::TabSheet;
     return number;
 }
 
