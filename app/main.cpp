@@ -151,9 +151,10 @@ int main(int argc, char *argv[])
 
     // A second window opens a step aside from the first, not exactly over it.
     const anketer::WindowSlot slot(anketer::stateFolder() + QStringLiteral("/windows"));
-    window.showCentred(slot.number());
-    // A file that fails shows its error box over the fresh questionnaire.
+    // A file given opens once the window is on the screen; one that fails
+    // shows its error box over the fresh questionnaire.
     if (!commandLine.file.isEmpty())
-        anketer::openAtStart(window, commandLine.file);
+        anketer::openWhenShown(window, commandLine.file);
+    window.showCentred(slot.number());
     return application.exec();
 }

@@ -1,11 +1,14 @@
 #include "gui/accessibility.h"
 
 #include "gui/accessible_interfaces.h"
+#include "gui/announcement.h"
 #include "gui/caption_label.h"
 #include "gui/page_control.h"
 #include "model/catalogue.h"
+#include "model/component_name.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
 #include <QToolButton>
@@ -111,6 +114,37 @@ bool isLabelled(const CatalogueEntry &entry)
     }
 }
 
+// The check boxes that make a field available, and the fields.
+constexpr struct {
+    const char *box;
+    const char *field;
+} Switches[] = {
+    {"chbxArmy"_component, "lbedArmy"_component},
+    {"chbxFatherDead"_component, "dtpFatherDeathday"_component},
+    {"chbxMotherDead"_component, "dtpMotherDeathday"_component},
+};
+
+// A check box says which field it makes available, is its controller (Qt
+// reports as controlled what the box's toggled signal reaches), and tells,
+// when the user ticks or clears it, whether that field is available now.
+void relateSwitch(QCheckBox *box, QWidget *field, const QString &fieldName)
+{
+    box->setAccessibleDescription(
+        QStringLiteral("Отметка делает доступным поле «%1»").arg(fieldName));
+    QObject::connect(box, &QCheckBox::toggled, field, [] {});
+    QObject::connect(box, &QCheckBox::clicked, field, [box, field, fieldName] {
+        // Once the field's rule has run.
+        QMetaObject::invokeMethod(
+            field,
+            [box, field, fieldName] {
+                announce(box, field->isEnabled()
+                                  ? QStringLiteral("Поле «%1» доступно").arg(fieldName)
+                                  : QStringLiteral("Поле «%1» недоступно").arg(fieldName));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 QString lowerFirst(QString text)
 {
     if (!text.isEmpty())
@@ -160,6 +194,27 @@ void describeForScreenReaders(const std::vector<QObject *> &components, const Pa
             widget->setAccessibleName(names[i]);
         if (entries[i].hint)
             widget->setAccessibleDescription(QString::fromUtf8(entries[i].hint));
+    }
+
+    // The notice at the top of the trips' page (which countries, how to
+    // enter them) is read with the page's first field, where the focus lands
+    // when the page opens.
+    if (const int first = indexOf("dtpVisaStart"_component);
+        first >= 0 && std::size_t(first) < components.size())
+        if (auto *field = qobject_cast<QWidget *>(components[std::size_t(first)]))
+            field->setAccessibleDescription(QString::fromUtf8(TripsNotice).simplified());
+
+    for (const auto &pair : Switches) {
+        const auto at = [&](const char *name) {
+            const int index = indexOf(name);
+            return index >= 0 && std::size_t(index) < components.size()
+                       ? components[std::size_t(index)]
+                       : nullptr;
+        };
+        auto *box = qobject_cast<QCheckBox *>(at(pair.box));
+        auto *field = qobject_cast<QWidget *>(at(pair.field));
+        if (box && field)
+            relateSwitch(box, field, names[std::size_t(indexOf(pair.field))]);
     }
 
     // A drop-down list's text is the item chosen, selected as a whole: a

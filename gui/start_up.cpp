@@ -4,10 +4,56 @@
 #include "gui/dialogs.h"
 #include "gui/first_paint.h"
 #include "gui/main_window.h"
+#include "model/component_name.h"
 
+#include "store/visible_text.h"
+
+#include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
+#include <QPointer>
+#include <QStatusBar>
+
+#include <memory>
 
 namespace anketer {
+
+namespace {
+
+// Runs the pending open at the first input to the window, before the input.
+class InputBeforeOpen final : public QObject {
+public:
+    InputBeforeOpen(QWidget &window, std::function<void()> open)
+        : QObject(&window), m_window(window), m_open(std::move(open))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            if (auto *widget = qobject_cast<QWidget *>(watched);
+                widget && widget->window() == &m_window)
+                m_open();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget &m_window;
+    std::function<void()> m_open;
+};
+
+} // namespace
 
 bool openAtStart(MainWindow &window, const QString &path)
 {
@@ -21,6 +67,28 @@ bool openAtStart(MainWindow &window, const QString &path)
         opened = true;
     });
     return opened;
+}
+
+void openWhenShown(MainWindow &window, const QString &path)
+{
+    auto *bar = window.component<QStatusBar>("sbInfo"_component);
+    const QString opening = QStringLiteral("Открывается файл \"%1\"…")
+                                .arg(visibleText(QFileInfo(path).absoluteFilePath()));
+    if (bar)
+        bar->showMessage(opening);
+    auto gate = std::make_shared<QPointer<InputBeforeOpen>>();
+    const auto open = [&window, path, bar, opening, gate] {
+        if (gate->isNull())
+            return; // opened already
+        (*gate)->deleteLater();
+        qApp->removeEventFilter(gate->data());
+        gate->clear();
+        if (bar && bar->currentMessage() == opening)
+            bar->clearMessage();
+        openAtStart(window, path);
+    };
+    *gate = new InputBeforeOpen(window, open);
+    whenFirstPainted(window, open);
 }
 
 void attachAboutWindow(MainWindow &window, AboutWindowSlot &about)

@@ -1,5 +1,6 @@
 #include "gui/widget_factory.h"
 
+#include "gui/announcement.h"
 #include "gui/bevel.h"
 #include "gui/button_captions.h"
 #include "gui/caption_label.h"
@@ -36,7 +37,6 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolTip>
 
 #include <algorithm>
 #include <string_view>
@@ -51,6 +51,15 @@ constexpr int PictureSize = 16;
 QString textOf(const CatalogueEntry &entry)
 {
     return entry.text ? QString::fromUtf8(entry.text) : QString();
+}
+
+// The catalogue names keys in English ("Ctrl+S"), whatever the translation
+// of the key names that Qt's texts are shown in.
+QKeySequence shortcutOf(const CatalogueEntry &entry)
+{
+    return entry.shortcut
+               ? QKeySequence(QString::fromLatin1(entry.shortcut), QKeySequence::PortableText)
+               : QKeySequence();
 }
 
 bool hasGeometry(const CatalogueEntry &entry)
@@ -158,9 +167,7 @@ QWidget *Factory::labeledEdit(const CatalogueEntry &entry, int index)
     auto *validator = new StorableTextValidator(entry.limit, edit);
     const Field *field = &m_questionnaire.component(index);
     validator->setStoredText([field] { return field->text(); });
-    validator->setRefusalHandler([edit](const QString &why) {
-        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), why, edit);
-    });
+    validator->setRefusalHandler([edit](const QString &why) { showRefusal(edit, why); });
     edit->setValidator(validator);
     return edit;
 }
@@ -184,7 +191,7 @@ QObject *Factory::menuItem(const CatalogueEntry &entry)
     QMenu *menu = m_menus.value(container);
     QAction *action = text == u"-" ? menu->addSeparator() : menu->addAction(text);
     if (entry.shortcut)
-        action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+        action->setShortcut(shortcutOf(entry));
     return action;
 }
 
@@ -276,7 +283,7 @@ QObject *Factory::create(const CatalogueEntry &entry, int index)
     case Kind::Action: {
         auto *action = new QAction(containerObject(entry));
         action->setToolTip(QString::fromUtf8(entry.hint));
-        action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+        action->setShortcut(shortcutOf(entry));
         object = action;
         break;
     }

@@ -7,7 +7,9 @@
 #include "gui/list_view.h"
 #include "gui/start_up.h"
 #include "gui/window_slot.h"
+#include "model/draft_store.h"
 #include "model/file_name.h"
+#include "model/state_folder.h"
 #include "store/licence.h"
 #include "store/text_codec.h"
 #include "tests/gui/window_fixture.h"
@@ -20,9 +22,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -77,6 +82,22 @@ protected:
     QTemporaryDir folder;
 };
 
+// The window is built in its own face; the desktop's stays that of every
+// other window, the menus' included.
+TEST_F(StartUpTest, BuildingTheWindowLeavesTheDesktopFontToTheOtherWindows)
+{
+    const QFont desktop = QApplication::font();
+    MainWindow built(dialogs);
+    EXPECT_EQ(QApplication::font(), desktop);
+    EXPECT_EQ(str(built.component<QLineEdit>("lbedSurname")->font().family()),
+              str(built.font().family()));
+    EXPECT_NE(str(built.font().family()), str(desktop.family())) << "the test needs two faces";
+    EXPECT_EQ(str(built.component<QAction>("miFile")->menu()->font().toString()),
+              str(desktop.toString()));
+    QMessageBox box;
+    EXPECT_EQ(box.font(), desktop);
+}
+
 // Each window open at once takes the lowest slot free, and a slot whose
 // window has gone is free again; the window of a later slot opens a step
 // aside from the first, not exactly over it, and stays within the screen.
@@ -128,6 +149,48 @@ TEST_F(StartUpTest, TheFileGivenIsShownAndBecomesTheCurrentFileName)
     EXPECT_EQ(window->currentFileName(), file);
     EXPECT_EQ(window->openDialog().fileName(), file) << "the next Open starts at the file";
     expectTheStartPageWithTheFocusInTheSurname();
+}
+
+// A file given at the start opens once the window has been painted, the
+// status bar saying meanwhile which one; a key that comes before then waits
+// for the open and lands in the opened questionnaire, not in the fresh one
+// the file replaces.
+TEST(StartUpOpen, TheFileOpensOnceShownAndInputBeforeThatWaitsForIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(u"анкета.sha"_qs);
+    Questionnaire q;
+    q.field("lbedSurname").setText(u"Сидоров"_qs);
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(q.saveBytes()), q.saveBytes().size());
+    }
+    for (const bool keyFirst : {false, true}) {
+        SCOPED_TRACE(keyFirst ? "a key first" : "the paint first");
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        openWhenShown(window, file);
+        auto *bar = window.component<QStatusBar>("sbInfo");
+        EXPECT_EQ(str(bar->currentMessage()), str(u"Открывается файл \""_qs + file + u"\"…"_qs));
+        EXPECT_TRUE(window.currentFileName().isEmpty());
+        auto *surname = window.component<QLineEdit>("lbedSurname");
+        if (keyFirst) {
+            surname->setFocus();
+            QTest::keyClick(surname, Qt::Key_End);
+            typeText(surname, u"а"_qs);
+            EXPECT_EQ(window.currentFileName(), file);
+            EXPECT_EQ(str(surname->text()), "Сидорова");
+        }
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.currentFileName() == file; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(str(window.questionnaire().field("lbedSurname").text()),
+                  keyFirst ? "Сидорова" : "Сидоров");
+        EXPECT_NE(bar->currentMessage(), u"Открывается файл \""_qs + file + u"\"…"_qs);
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+    }
 }
 
 // A name in Windows-1251 bytes, as the command line hands it over: opened and
@@ -391,6 +454,41 @@ TEST(StartUpCommandLine, TheProgramOpensTheFileGiven)
     EXPECT_TRUE(restored()) << "the program ended without opening the file";
     program.kill();
     program.waitForFinished(-1);
+}
+
+// Up to its first paint the program pays for nothing the window does not show:
+// it loads no SVG renderer and leaves the state folder alone (a start that
+// ends at its first paint prunes none of the drafts past the limits).
+TEST(StartUpCommandLine, TheFirstPaintComesBeforeTheStateFolderAndWithoutTheSvgLibrary)
+{
+    if (QStringLiteral(ANKETER_GUI).isEmpty())
+        GTEST_SKIP() << "the program was not built";
+    QTemporaryDir state;
+    ASSERT_TRUE(state.isValid());
+    const DraftStore drafts(state.filePath(u"anketer/drafts"_qs));
+    Questionnaire q;
+    for (int i = 0; i < 25; ++i) {
+        q.field("lbedSurname").setText(QString::number(i));
+        drafts.write(newCopyId(), q.saveBytes(), QString());
+    }
+    const QStringList before = QDir(drafts.folder()).entryList(QDir::Files, QDir::Name);
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    environment.insert(u"XDG_STATE_HOME"_qs, state.path());
+    environment.insert(u"ANKETER_QUIT_WHEN_SHOWN"_qs, u"1"_qs);
+    environment.insert(u"LD_DEBUG"_qs, u"libs"_qs);
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ANKETER_GUI), {});
+    ASSERT_TRUE(program.waitForStarted(-1));
+    ASSERT_TRUE(program.waitForFinished(-1));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString loaded = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(loaded.contains(u"libQt6Widgets"_qs)) << "the loader told nothing";
+    EXPECT_FALSE(loaded.contains(u"libQt6Svg"_qs));
+    EXPECT_EQ(QDir(drafts.folder()).entryList(QDir::Files, QDir::Name), before);
 }
 
 TEST(StartUpCommandLine, AFileSizeLimitFailsTheWriteNotTheProgram)
