@@ -36,7 +36,7 @@ const CatalogueEntry *containerEntry(const CatalogueEntry &entry)
     return entryAt(containerOf(indexOfEntry(entry)));
 }
 
-bool isKind(const CatalogueEntry *entry, ComponentKind kind)
+bool isKind(const CatalogueEntry *entry, Kind kind)
 {
     return entry && entry->kind == kind;
 }
@@ -54,7 +54,7 @@ int pageNumberOf(const CatalogueEntry &entry)
         return -1;
     const auto entries = catalogue();
     return int(std::count_if(entries.begin(), entries.begin() + page, [](const CatalogueEntry &e) {
-        return e.kind == ComponentKind::TabSheet;
+        return e.kind == Kind::TabSheet;
     }));
 }
 
@@ -74,7 +74,7 @@ QString qualifierOf(const CatalogueEntry &field)
         if (std::string_view(field.name).find(person.namePart) != std::string_view::npos)
             return QString::fromUtf8(person.person);
     const CatalogueEntry *container = containerEntry(field);
-    return isKind(container, ComponentKind::GroupBox) ? withoutAccelerator(textOf(container))
+    return isKind(container, Kind::GroupBox) ? withoutAccelerator(textOf(container))
                                                       : QString();
 }
 
@@ -92,10 +92,10 @@ QString buttonName(const CatalogueEntry &button)
 QString listName(const CatalogueEntry &list)
 {
     const CatalogueEntry *container = containerEntry(list);
-    if (isKind(container, ComponentKind::GroupBox))
+    if (isKind(container, Kind::GroupBox))
         return withoutAccelerator(textOf(container));
     for (const CatalogueEntry &title : catalogue())
-        if (isKind(&title, ComponentKind::StaticText) && containerEntry(title) == container)
+        if (isKind(&title, Kind::StaticText) && containerEntry(title) == container)
             return textOf(&title);
     return {};
 }
@@ -103,11 +103,11 @@ QString listName(const CatalogueEntry &list)
 bool isLabelled(const CatalogueEntry &entry)
 {
     switch (entry.kind) {
-    case ComponentKind::LabeledEdit:
-    case ComponentKind::DateTimePicker:
-    case ComponentKind::SpinEdit:
-    case ComponentKind::ComboBox:
-    case ComponentKind::CheckBox:
+    case Kind::LabeledEdit:
+    case Kind::DateTimePicker:
+    case Kind::SpinEdit:
+    case Kind::ComboBox:
+    case Kind::CheckBox:
         return true;
     default:
         return false;
@@ -169,9 +169,9 @@ std::vector<QString> accessibleNames()
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const CatalogueEntry &entry = entries[i];
-        if (entry.kind == ComponentKind::BitBtn)
+        if (entry.kind == Kind::BitBtn)
             names[i] = buttonName(entry);
-        else if (entry.kind == ComponentKind::ListView)
+        else if (entry.kind == Kind::ListView)
             names[i] = listName(entry);
         else if (isLabelled(entry))
             names[i] = uses.value(labels[i]) > 1 ? qualifierOf(entry) + QStringLiteral(": ") +

@@ -72,7 +72,7 @@ EntryLists::EntryLists(Questionnaire &questionnaire) : m_questionnaire(questionn
     const auto entries = catalogue();
     std::size_t id = 0;
     for (int i = 0; i < int(entries.size()); ++i) {
-        if (entries[size_t(i)].kind != ComponentKind::ListView)
+        if (entries[size_t(i)].kind != Kind::ListView)
             continue;
         BoundList &bound = m_lists.at(id++);
         bound.columns = entries[size_t(i)].columns;
