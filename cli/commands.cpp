@@ -143,9 +143,13 @@ int runExport(const QStringList &arguments, const QStringList &options, Output &
     }
     // One traveller alone is the copy of today.
     if (html) {
-        writeFileAtomically(target, documents.size() == 1
-                                        ? exportHtml(documents.front())
-                                        : exportHtml(travellersPage(travellers), documents));
+        // Written to the file as it is made: the copy is never held whole.
+        writeFileAtomically(target, [&](const ByteWriter &write) {
+            if (documents.size() == 1)
+                writeHtml(documents.front(), write);
+            else
+                writeHtml(travellersPage(travellers), documents, write);
+        });
         return 0;
     }
     const FontSession fonts;
