@@ -153,9 +153,12 @@ int runExport(const QStringList &arguments, const QStringList &options, Output &
         return 0;
     }
     const FontSession fonts;
-    writeFileAtomically(target, documents.size() == 1
-                                    ? exportPdf(documents.front())
-                                    : exportPdf(travellersPage(travellers), documents));
+    writeFileAtomically(target, [&](const ByteWriter &write) {
+        if (documents.size() == 1)
+            writePdf(documents.front(), write);
+        else
+            writePdf(travellersPage(travellers), documents, write);
+    });
     return 0;
 }
 
