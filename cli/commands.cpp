@@ -134,10 +134,10 @@ int runExport(const QStringList &arguments, const QStringList &options, Output &
         questionnaires.push_back(std::make_unique<Questionnaire>());
         Questionnaire &questionnaire = *questionnaires.back();
         questionnaire.openBytes(readQuestionnaire(file, err));
-        // The HTML's rows are made as the writer reaches them, so that a long
-        // list's text is held once; the PDF, which reads each row three times
-        // (columns, layout, drawing), has them made first.
-        documents.append(exportDocument(questionnaire, {.latin = latin, .rowsOnDemand = html}));
+        // The rows are made as the writers reach them, so that a long list's
+        // text is held once, as the questionnaire holds it; the PDF reads
+        // each row three times (columns, layout, drawing) and makes it each time.
+        documents.append(exportDocument(questionnaire, {.latin = latin, .rowsOnDemand = true}));
         travellers.push_back({documents.back().traveller,
                               dateText(questionnaire.field("dtpBirthday"_component).date()), file});
     }
