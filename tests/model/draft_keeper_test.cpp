@@ -326,13 +326,20 @@ TEST_F(DraftKeeperTest, DraftsAreWrittenAsideWhileTheQuestionnaireChanges)
     auto closing = std::make_unique<DraftKeeper>(big);
     closing->setStore(std::make_unique<DraftStore>(many));
     big.field("lbedSurname").setText(u"Сидоров"_qs);
+    const QByteArray taken = big.saveBytes();
     // The lock is taken as the writing begins, before the draft is written.
     waitFor([&] { return !QDir(many).entryList({u"*.lock"_qs}, QDir::Files).isEmpty(); });
+    // The questionnaire changes under the writing, its text and its rows.
+    big.field("lbedName").setText(u"Пётр"_qs);
+    friends.setRowCaption(0, "first");
+    friends.appendRow("last");
+    friends.deleteRow(1);
     closing.reset();
     const std::vector<StoredCopy> left = DraftStore(many).list();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_FALSE(left[0].held);
     EXPECT_TRUE(left[0].readable());
+    EXPECT_TRUE(draftBytes(many) == taken) << "the draft is the questionnaire as it was taken";
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
