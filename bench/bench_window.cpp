@@ -268,6 +268,59 @@ void BM_DraftOfManyRows(benchmark::State &state)
     state.counters["share_percent"] = 100.0 * ms / std::max(1000.0, 20.0 * ms);
 }
 
+// Typing steadily, a key every 50 ms for three seconds, in a window that
+// keeps drafts of a questionnaire of rows rows shared by four lists: the
+// longest turn of the event loop meanwhile (the window answers no later), the
+// drafts that fall due included. The time is that worst pause.
+void BM_TypingPauseWithDrafts(benchmark::State &state)
+{
+    static std::map<qsizetype, QString> files;
+    static QTemporaryDir folder;
+    QString &file = files[state.range(0)];
+    if (file.isEmpty()) {
+        file = QDir(folder.path()).filePath(QStringLiteral("rows-%1.sha").arg(state.range(0)));
+        writeFileAtomically(file, bench::questionnaireWithRowsInFourLists(state.range(0)));
+    }
+    double worstOfAll = 0;
+    for (auto _ : state) {
+        QTemporaryDir stateFolder; // outlives the window, which holds a draft's lock
+        YesDialogs dialogs;
+        MainWindow window(dialogs);
+        window.keepCopiesIn(stateFolder.path());
+        window.showCentred();
+        window.openFile(file);
+        runUntilIdle();
+        auto *surname = window.component<QLineEdit>("lbedSurname");
+        surname->setFocus();
+        runUntilIdle();
+        double worst = 0;
+        const auto begin = Clock::now();
+        auto due = begin;
+        int typed = 0;
+        while (Clock::now() - begin < std::chrono::seconds(3)) {
+            const auto turn = Clock::now();
+            if (turn >= due) {
+                if (++typed % 30 == 0)
+                    surname->clear();
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("а"));
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier,
+                                  QStringLiteral("а"));
+                QApplication::sendEvent(surname, &press);
+                QApplication::sendEvent(surname, &release);
+                due += std::chrono::milliseconds(50);
+            }
+            QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+            worst = std::max(worst, std::chrono::duration<double>(Clock::now() - turn).count());
+        }
+        state.SetIterationTime(worst);
+        worstOfAll = std::max(worstOfAll, worst);
+        state.PauseTiming();
+        window.drafts().flush();
+        state.ResumeTiming();
+    }
+    state.counters["worst_ms"] = worstOfAll * 1000;
+}
+
 // The print preview as the user meets it: from Ctrl+P in a window holding a
 // questionnaire of rows rows (in one list or shared by four) to the first
 // frame of the dialog with its first page painted, and the longest turn of
@@ -349,6 +402,13 @@ BENCHMARK(BM_WindowKeystroke)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DraftOfManyRows)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypingPauseWithDrafts)
+    ->Arg(0)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowIdleBuildingStep)
     ->DenseRange(1, 8)
     ->Iterations(5)

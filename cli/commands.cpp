@@ -134,24 +134,31 @@ int runExport(const QStringList &arguments, const QStringList &options, Output &
         questionnaires.push_back(std::make_unique<Questionnaire>());
         Questionnaire &questionnaire = *questionnaires.back();
         questionnaire.openBytes(readQuestionnaire(file, err));
-        // The HTML's rows are made as the writer reaches them, so that a long
-        // list's text is held once; the PDF, which reads each row three times
-        // (columns, layout, drawing), has them made first.
-        documents.append(exportDocument(questionnaire, {.latin = latin, .rowsOnDemand = html}));
+        // The rows are made as the writers reach them, so that a long list's
+        // text is held once, as the questionnaire holds it; the PDF reads
+        // each row three times (columns, layout, drawing) and makes it each time.
+        documents.append(exportDocument(questionnaire, {.latin = latin, .rowsOnDemand = true}));
         travellers.push_back({documents.back().traveller,
                               dateText(questionnaire.field("dtpBirthday"_component).date()), file});
     }
     // One traveller alone is the copy of today.
     if (html) {
-        writeFileAtomically(target, documents.size() == 1
-                                        ? exportHtml(documents.front())
-                                        : exportHtml(travellersPage(travellers), documents));
+        // Written to the file as it is made: the copy is never held whole.
+        writeFileAtomically(target, [&](const ByteWriter &write) {
+            if (documents.size() == 1)
+                writeHtml(documents.front(), write);
+            else
+                writeHtml(travellersPage(travellers), documents, write);
+        });
         return 0;
     }
     const FontSession fonts;
-    writeFileAtomically(target, documents.size() == 1
-                                    ? exportPdf(documents.front())
-                                    : exportPdf(travellersPage(travellers), documents));
+    writeFileAtomically(target, [&](const ByteWriter &write) {
+        if (documents.size() == 1)
+            writePdf(documents.front(), write);
+        else
+            writePdf(travellersPage(travellers), documents, write);
+    });
     return 0;
 }
 

@@ -176,15 +176,23 @@ ExportPage pageFor(const Questionnaire &questionnaire, int page, const ExportOpt
 
 QString printableText(const QString &text)
 {
-    QString out = text;
-    for (QChar &c : out) {
+    const auto unprintable = [](QChar c) {
         const char16_t code = c.unicode();
+        return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+    };
+    // Most texts hold nothing to replace: they are given back shared, uncopied.
+    const auto first = std::find_if(text.cbegin(), text.cend(), unprintable);
+    if (first == text.cend())
+        return text;
+    QString out = text;
+    for (auto c = out.begin() + (first - text.cbegin()); c != out.end(); ++c) {
+        const char16_t code = c->unicode();
         if (code < 0x20)
-            c = QChar(char16_t(0x2400 + code));
+            *c = QChar(char16_t(0x2400 + code));
         else if (code == 0x7F)
-            c = QChar(char16_t(0x2421));
+            *c = QChar(char16_t(0x2421));
         else if (code >= 0x80 && code <= 0x9F)
-            c = QChar(char16_t(0xFFFD));
+            *c = QChar(char16_t(0xFFFD));
     }
     return out;
 }

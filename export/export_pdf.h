@@ -6,6 +6,7 @@
 // without a window makes for the export.
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <functional>
 #include <span>
@@ -18,10 +19,16 @@ struct ExportDocument;
 class Paginator;
 
 QByteArray exportPdf(const ExportDocument &document);
+// The same bytes given to write in pieces (about 64 KiB each) as the pages
+// are painted, none of them the whole PDF. What write throws ends the
+// painting and is thrown again.
+void writePdf(const ExportDocument &document, const std::function<void(QByteArrayView)> &write);
 // One PDF of several copies, each from a new page with its own page count
 // and footers: the first page (export/family_copy.h), then the copies in
 // their order.
 QByteArray exportPdf(const ExportDocument &first, std::span<const ExportDocument> copies);
+void writePdf(const ExportDocument &first, std::span<const ExportDocument> copies,
+              const std::function<void(QByteArrayView)> &write);
 
 // Lays the copy out on the pages of device (a PDF writer, a printer), within
 // its page layout, and paints it there. Throws EWriteError when the device

@@ -564,8 +564,20 @@ void checkChosenName(const QString &path, bool saving)
     raiseOpenError(path, UnrepresentableReason);
 }
 
-void writeFileAtomically(const QString &path, const QByteArray &bytes)
+namespace {
+
+// Both forms of writeFileAtomically: whole, when given, holds the bytes that
+// produce gives, so that a file written in place needs no gathering.
+void writeAtomically(const QString &path, const std::function<void(const ByteWriter &)> &produce,
+                     const QByteArray *whole)
 {
+    const auto wholeBytes = [&] {
+        if (whole)
+            return *whole;
+        QByteArray gathered;
+        produce([&gathered](QByteArrayView piece) { gathered.append(piece); });
+        return gathered;
+    };
     const QByteArray nativePath = nativeFileName(path);
     Target target;
     resolveTarget(path, nativePath, target);
@@ -603,7 +615,7 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
         // A replacement would leave the other names of the file with the old
         // content: the file is written where it is.
         if (info.st_nlink > 1) {
-            writeInPlace(path, target, existing.get(), info, bytes);
+            writeInPlace(path, target, existing.get(), info, wholeBytes());
             return;
         }
     }
@@ -625,7 +637,7 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
         // A folder that refuses new files may still hold a file the user may
         // write.
         if (target.exists && (error == EACCES || error == EPERM || error == EROFS)) {
-            writeInPlace(path, target, existing.get(), info, bytes);
+            writeInPlace(path, target, existing.get(), info, wholeBytes());
             return;
         }
         raiseCreateError(path, systemErrorText(creationError(path, error)));
@@ -655,12 +667,16 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
                           writeAttributes(fd, attributes);
         if (!kept) {
             removeTemporary();
-            writeInPlace(path, target, existing.get(), info, bytes);
+            writeInPlace(path, target, existing.get(), info, wholeBytes());
             return;
         }
     }
     const HeldSignals held;
-    if (!writeAll(fd, bytes.constData(), bytes.size(), true) || ::fsync(fd) != 0)
+    produce([fd](QByteArrayView piece) {
+        if (!piece.isEmpty() && !writeAll(fd, piece.data(), piece.size(), false))
+            raiseWriteError(errno);
+    });
+    if (::fsync(fd) != 0)
         raiseWriteError(errno);
 
     // The name is given to the new file only while it still leads to the
@@ -674,7 +690,7 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
             // A file that is a mount point of its own, or that may be written
             // but not replaced (append-only), is tried in place.
             removeTemporary();
-            writeInPlace(path, target, existing.get(), info, bytes);
+            writeInPlace(path, target, existing.get(), info, wholeBytes());
             return;
         }
         removed = true;
@@ -693,6 +709,18 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
     if (renamed != 0)
         raiseCreateError(path, errno == EEXIST ? ChangedReason : RenameRefusedReason);
     removed = true;
+}
+
+} // namespace
+
+void writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    writeAtomically(path, [&bytes](const ByteWriter &write) { write(bytes); }, &bytes);
+}
+
+void writeFileAtomically(const QString &path, const std::function<void(const ByteWriter &)> &produce)
+{
+    writeAtomically(path, produce, nullptr);
 }
 
 } // namespace anketer

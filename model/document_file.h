@@ -11,6 +11,7 @@
 // elsewhere by the time of the replacement fails the save.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
@@ -40,6 +41,14 @@ QByteArray readFileBytes(const QString &path);
 // failure. A symbolic link is followed when the saver or the superuser owns
 // it and it leads to a file.
 void writeFileAtomically(const QString &path, const QByteArray &bytes);
+
+// The same for bytes made as they are written: produce gives them, in order
+// and in pieces, to the writer it is handed, and each piece goes to the new
+// file at once, so that the whole of them is never held. Where the file is
+// written in place, produce runs again with a writer that gathers the bytes
+// first. What produce throws fails the write as a failed write does.
+using ByteWriter = std::function<void(QByteArrayView)>;
+void writeFileAtomically(const QString &path, const std::function<void(const ByteWriter &)> &produce);
 
 // For a name chosen in a file dialog: one holding U+FFFD may stand for bytes
 // that are no UTF-8, which the dialog could not show, so no file is looked

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <utility>
 
 namespace anketer {
 
@@ -28,15 +29,34 @@ DraftKeeper::DraftKeeper(Questionnaire &questionnaire) : m_questionnaire(questio
 DraftKeeper::~DraftKeeper()
 {
     m_questionnaire.removeObserver(this);
+    // A writing under way ends before what it uses goes; what it found is
+    // let go with the keeper (its lock too), as a window closing lets go of
+    // its draft.
+    if (m_writing.valid())
+        m_writing.wait();
 }
 
 void DraftKeeper::setStore(std::unique_ptr<DraftStore> store)
 {
+    settle();
     m_store = std::move(store);
+}
+
+bool DraftKeeper::unkept()
+{
+    settle();
+    return m_modified && m_store && m_failing;
+}
+
+const QString &DraftKeeper::draftId()
+{
+    settle();
+    return m_id;
 }
 
 void DraftKeeper::changed()
 {
+    ++m_changes;
     setModified(true);
     // Without an application's event loop no timer fires: flush writes then.
     if (!m_timer.isActive() && QCoreApplication::instance())
@@ -45,7 +65,26 @@ void DraftKeeper::changed()
 
 void DraftKeeper::tick()
 {
-    keep();
+    // One writing at a time: the next one waits its turn.
+    if (m_writing.valid()) {
+        m_timer.start(int(std::max(SoonestMs, m_lastWriteMs * WritingShare)));
+        return;
+    }
+    const quint64 number = ++m_writings;
+    m_writing = std::async(std::launch::async, [this, number, writing = nextWriting()]() mutable {
+        Outcome outcome = write(std::move(writing));
+        // The keeper waits for this writing before it goes, so its timer is
+        // there to be told. Told late, after this writing was taken in and
+        // another began, it waits for nothing.
+        QMetaObject::invokeMethod(
+            &m_timer,
+            [this, number] {
+                if (number == m_writings)
+                    settle();
+            },
+            Qt::QueuedConnection);
+        return outcome;
+    });
 }
 
 void DraftKeeper::setModified(bool modified)
@@ -57,51 +96,99 @@ void DraftKeeper::setModified(bool modified)
         m_onModified(modified);
 }
 
-void DraftKeeper::keep()
+DraftKeeper::Writing DraftKeeper::nextWriting()
+{
+    Writing writing;
+    writing.snapshot = QuestionnaireSnapshot(m_questionnaire);
+    writing.baseline = m_baseline;
+    writing.file = m_file;
+    writing.store = m_store.get();
+    writing.id = m_id;
+    writing.lock = std::move(m_lock);
+    writing.written = m_written;
+    writing.changes = m_changes;
+    return writing;
+}
+
+DraftKeeper::Outcome DraftKeeper::write(Writing writing)
 {
     QElapsedTimer clock;
     clock.start();
+    Outcome outcome;
+    outcome.changes = writing.changes;
     try {
-        const QByteArray bytes = m_questionnaire.saveBytes();
-        if (bytes == m_baseline) {
-            setModified(false);
-            if (m_written && m_store)
-                m_store->remove(m_id);
-            m_written = false;
-            return;
-        }
-        setModified(true);
-        if (!m_store)
-            return;
-        if (!m_lock) {
-            const QString id = newCopyId();
-            QString why;
-            m_lock = m_store->claim(id, &why);
-            if (!m_lock)
-                throw EFCreateError(why);
-            m_id = id;
-        }
-        m_store->write(m_id, bytes, m_file);
-        m_written = true;
-        if (m_failing) {
-            m_failing = false;
-            if (m_onProblem)
-                m_onProblem(QString());
+        QByteArray bytes = writing.snapshot.saveBytes();
+        // The rows are let go at once, so that a list changed meanwhile
+        // copies no more than it must.
+        writing.snapshot = QuestionnaireSnapshot();
+        if (bytes == writing.baseline) {
+            outcome.equal = true;
+            if (writing.written && writing.store)
+                writing.store->remove(writing.id);
+            writing.written = false;
+        } else if (writing.store) {
+            if (!writing.lock) {
+                const QString id = newCopyId();
+                QString why;
+                writing.lock = writing.store->claim(id, &why);
+                if (!writing.lock)
+                    throw EFCreateError(why);
+                writing.id = id;
+            }
+            writing.store->write(writing.id, bytes, writing.file);
+            writing.written = true;
         }
     } catch (...) {
+        outcome.failed = true;
+        outcome.why = messageOf(std::current_exception());
+    }
+    outcome.id = std::move(writing.id);
+    outcome.lock = std::move(writing.lock);
+    outcome.written = writing.written;
+    outcome.ms = clock.elapsed();
+    return outcome;
+}
+
+void DraftKeeper::takeIn(Outcome outcome)
+{
+    m_id = std::move(outcome.id);
+    m_lock = std::move(outcome.lock);
+    m_written = outcome.written;
+    if (outcome.equal && !outcome.failed) {
+        // Equal to the baseline, unless it changed again since.
+        if (outcome.changes == m_changes)
+            setModified(false);
+        return;
+    }
+    m_lastWriteMs = outcome.ms;
+    if (outcome.failed) {
         if (!m_failing) {
             m_failing = true;
             if (m_onProblem)
-                m_onProblem(messageOf(std::current_exception()));
+                m_onProblem(outcome.why);
         }
+        return;
     }
-    m_lastWriteMs = clock.elapsed();
+    setModified(true);
+    if (m_store && m_failing) {
+        m_failing = false;
+        if (m_onProblem)
+            m_onProblem(QString());
+    }
+}
+
+void DraftKeeper::settle()
+{
+    if (!m_writing.valid())
+        return;
+    takeIn(m_writing.get());
 }
 
 void DraftKeeper::flush()
 {
     m_timer.stop();
-    keep();
+    settle();
+    takeIn(write(nextWriting()));
 }
 
 void DraftKeeper::release()
@@ -114,6 +201,7 @@ void DraftKeeper::release()
 void DraftKeeper::replaced(const QByteArray &baseline)
 {
     m_timer.stop();
+    settle();
     release();
     m_baseline = baseline;
     setModified(false);
@@ -124,6 +212,7 @@ void DraftKeeper::replaced(const QByteArray &baseline)
 void DraftKeeper::restoredDraft(const QString &id, std::unique_ptr<QLockFile> lock)
 {
     m_timer.stop();
+    settle();
     release();
     m_lock = std::move(lock);
     // Without its lock the draft stays where it is; a new one follows.
@@ -137,6 +226,7 @@ void DraftKeeper::restoredDraft(const QString &id, std::unique_ptr<QLockFile> lo
 void DraftKeeper::saved(const QByteArray &bytes)
 {
     m_timer.stop();
+    settle();
     m_baseline = bytes;
     if (m_written && m_store)
         m_store->remove(m_id);

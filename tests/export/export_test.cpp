@@ -12,6 +12,7 @@
 #include "model/catalogue.h"
 #include "model/document_file.h"
 #include "model/questionnaire.h"
+#include "store/errors.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -423,6 +424,47 @@ TEST(ExportPdf, ALongListGoesOnOverPagesWithoutLosingARow)
     const QString html =
         QString::fromUtf8(exported(file, scratch.path(QStringLiteral("long.html"))));
     expectListTables(html, fields);
+}
+
+// The PDF given in pieces as it is painted reads as a whole PDF of the same
+// pages; a receiver that fails ends the painting, is given nothing more and
+// its failure is what is thrown.
+TEST(ExportPdf, APdfGivenInPiecesIsWholeAndAFailingReceiverEndsIt)
+{
+    REQUIRE_POPPLER();
+    Scratch scratch;
+    QJsonObject fields = sampleFields();
+    QJsonArray children;
+    for (int i = 1; i <= 300; ++i)
+        children.append(QJsonArray{QStringLiteral("Ребенок %1").arg(i), "01.02.2010",
+                                   QStringLiteral("Супруг %1").arg(i), "1", "Да"});
+    fields.insert("lvChildren", children);
+    Questionnaire questionnaire;
+    fillFromJson(questionnaire, fields);
+    const ExportDocument document = exportDocument(questionnaire);
+
+    QList<QByteArray> pieces;
+    writePdf(document, [&](QByteArrayView piece) { pieces.append(piece.toByteArray()); });
+    ASSERT_GT(pieces.size(), 1);
+    const QByteArray whole = pieces.join();
+    EXPECT_TRUE(whole.startsWith("%PDF-"));
+    const QString pdf = scratch.write(QStringLiteral("pieces.pdf"), whole);
+    EXPECT_EQ(pdfPages(pdf), pdfPages(scratch.write(QStringLiteral("whole.pdf"),
+                                                    exportPdf(document))));
+    EXPECT_EQ(pdfText(pdf).count(u"Ребенок"), 300);
+
+    int given = 0;
+    QString thrown;
+    try {
+        writePdf(document, [&](QByteArrayView) {
+            if (++given == 2)
+                throw EWriteError(QStringLiteral("Stream write error. No space left on device"));
+        });
+    } catch (const EWriteError &error) {
+        thrown = error.message();
+    }
+    EXPECT_EQ(thrown, QStringLiteral("Stream write error. No space left on device"));
+    EXPECT_EQ(given, 2);
 }
 
 } // namespace

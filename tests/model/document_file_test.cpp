@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -115,6 +116,57 @@ TEST_F(DocumentFileTest, WrittenQuestionnaireReadsBackAndReplacesTheOldFile)
     writeFileAtomically(path, QByteArray());
     EXPECT_EQ(readQuestionnaireFile(path), QByteArray());
     EXPECT_EQ(entries(), QStringList{QStringLiteral("анкета.sha")}); // no temporary left
+}
+
+// Bytes made as they are written land whole, replacing the old file, beside
+// no temporary; a file of two names is written in place with all of them;
+// and what the maker throws part-way leaves the old file as it was, beside
+// no temporary either.
+TEST_F(DocumentFileTest, BytesWrittenAsTheyAreMadeLandWholeOrNotAtAll)
+{
+    const QByteArray whole = old + QByteArray(200'000, 'y') + "end";
+    const auto inPieces = [&whole](const ByteWriter &write) {
+        for (qsizetype at = 0; at < whole.size(); at += 7001)
+            write(QByteArrayView(whole).sliced(at, std::min<qsizetype>(7001, whole.size() - at)));
+    };
+    const QString link = dir.filePath(u"link"_qs);
+    const QStringList both = {u"link"_qs, u"анкета.sha"_qs};
+    const struct {
+        const char *what;
+        bool linked; // the file has a second name
+    } cases[] = {{"a new name", false}, {"a file replaced", false}, {"a file of two names", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        QFile::remove(link);
+        if (std::string_view(c.what) != "a new name")
+            put(path, old);
+        if (c.linked) {
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                             QFile::encodeName(link).constData()),
+                      0);
+        }
+        writeFileAtomically(path, inPieces);
+        EXPECT_EQ(contentsOf(path), whole);
+        if (c.linked) {
+            EXPECT_EQ(contentsOf(link), whole);
+        }
+        EXPECT_EQ(entries(), c.linked ? both : QStringList{u"анкета.sha"_qs});
+
+        put(path, old);
+        EXPECT_EQ(errorOf<EWriteError>([&] {
+                      writeFileAtomically(path, [&](const ByteWriter &write) {
+                          write(whole.first(100'000));
+                          throw EWriteError(u"Stream write error. Made no further"_qs);
+                      });
+                  }).toStdString(),
+                  "Stream write error. Made no further");
+        EXPECT_EQ(contentsOf(path), old);
+        if (c.linked) {
+            EXPECT_EQ(contentsOf(link), old);
+        }
+        EXPECT_EQ(entries(), c.linked ? both : QStringList{u"анкета.sha"_qs});
+    }
 }
 
 // A new file is an ordinary file of its owner; a replaced one keeps its mode.

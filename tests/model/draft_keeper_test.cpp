@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -267,6 +270,77 @@ TEST_F(DraftKeeperTest, AFullDiskKeepsThePreviousDraftWhole)
     QFile after(draft);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), kept);
+}
+
+// With an event loop the draft is written on a thread of its own about a
+// second after a change, while the questionnaire goes on changing; a keeper
+// that goes while it writes a draft of many rows (the window closing) waits
+// for the writing and lets go of the draft's lock, the draft whole or absent.
+TEST_F(DraftKeeperTest, DraftsAreWrittenAsideWhileTheQuestionnaireChanges)
+{
+    int argc = 1;
+    char name[] = "model_tests";
+    char *argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    const auto waitFor = [](const std::function<bool()> &done) {
+        while (!done()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+    };
+    const auto draftBytes = [](const QString &folder) {
+        for (const StoredCopy &copy : DraftStore(folder).list(false)) {
+            QFile file(copy.path);
+            if (file.open(QIODevice::ReadOnly))
+                return file.readAll();
+        }
+        return QByteArray();
+    };
+
+    Questionnaire typed;
+    auto aside = std::make_unique<DraftKeeper>(typed);
+    aside->setStore(std::make_unique<DraftStore>(draftsFolder()));
+    aside->setOnProblem([this](const QString &why) { problems.append(why); });
+    typed.field("lbedSurname").setText(u"Иванов"_qs);
+    waitFor([&] { return draftBytes(draftsFolder()) == typed.saveBytes(); });
+    // Typing goes on while drafts are due: the last draft holds it all.
+    for (const QString &more : {u"Иванова"_qs, u"Иванова-Петрова"_qs}) {
+        typed.field("lbedSurname").setText(more);
+        QCoreApplication::processEvents();
+    }
+    waitFor([&] { return draftBytes(draftsFolder()) == typed.saveBytes(); });
+    EXPECT_TRUE(aside->modified());
+    EXPECT_FALSE(aside->unkept());
+    EXPECT_TRUE(isCopyId(aside->draftId()));
+    aside.reset();
+    EXPECT_TRUE(DraftStore(draftsFolder()).claim(DraftStore(draftsFolder()).list()[0].id))
+        << "a keeper that goes lets go of its draft";
+
+    const QString many = state.filePath(u"many"_qs);
+    Questionnaire big;
+    Field &friends = big.field("lvFriends");
+    for (int row = 0; row < 200'000; ++row) {
+        friends.appendRow(QByteArray::number(row));
+        friends.appendSubItem("friend");
+    }
+    auto closing = std::make_unique<DraftKeeper>(big);
+    closing->setStore(std::make_unique<DraftStore>(many));
+    big.field("lbedSurname").setText(u"Сидоров"_qs);
+    const QByteArray taken = big.saveBytes();
+    // The lock is taken as the writing begins, before the draft is written.
+    waitFor([&] { return !QDir(many).entryList({u"*.lock"_qs}, QDir::Files).isEmpty(); });
+    // The questionnaire changes under the writing, its text and its rows.
+    big.field("lbedName").setText(u"Пётр"_qs);
+    friends.setRowCaption(0, "first");
+    friends.appendRow("last");
+    friends.deleteRow(1);
+    closing.reset();
+    const std::vector<StoredCopy> left = DraftStore(many).list();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_FALSE(left[0].held);
+    EXPECT_TRUE(left[0].readable());
+    EXPECT_TRUE(draftBytes(many) == taken) << "the draft is the questionnaire as it was taken";
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "model/date_text.h"
 #include "model/entry_lists.h"
 #include "model/questionnaire.h"
+#include "model/questionnaire_snapshot.h"
 #include "store/component_store.h"
 #include "store/errors.h"
 #include "tests/support/cp1251.h"
@@ -16,6 +17,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <new>
 #include <utility>
@@ -520,6 +522,37 @@ TEST_F(QuestionnaireTest, HeadlessQuestionsAreAnsweredYes)
     EXPECT_TRUE(q.ui().askYesNo(QStringLiteral("?"), QStringLiteral("?")));
     q.entryLists().run(indexOf("lvFriends"), ListCommand::Delete);
     EXPECT_EQ(friends.rowCount(), 0);
+}
+
+// A snapshot writes what Save wrote when it was taken, whatever changes the
+// questionnaire after it: a text, a row added, a row's text replaced, a row
+// deleted, New.
+TEST(QuestionnaireSnapshotTest, WritesTheQuestionnaireAsItWasWhenTaken)
+{
+    const std::vector<std::pair<const char *, std::function<void(Questionnaire &)>>> changes = {
+        {"a text", [](Questionnaire &q) { q.field("lbedSurname").setText(u"Петров"_qs); }},
+        {"a row added",
+         [](Questionnaire &q) { q.field("lvFriends").appendRow(cp1251(u"Зайцев"_qs)); }},
+        {"a caption replaced",
+         [](Questionnaire &q) { q.field("lvFriends").setRowCaption(0, cp1251(u"Лисин"_qs)); }},
+        {"a row deleted", [](Questionnaire &q) { q.field("lvFriends").deleteRow(1); }},
+        {"New", [](Questionnaire &q) { q.newQuestionnaire(); }},
+    };
+    for (const auto &[what, change] : changes) {
+        SCOPED_TRACE(what);
+        Questionnaire q;
+        q.field("lbedSurname").setText(u"Иванов"_qs);
+        Field &friends = q.field("lvFriends");
+        friends.appendRow(cp1251(u"Орлов"_qs));
+        friends.appendSubItem(cp1251(u"друг"_qs));
+        friends.appendRow(cp1251(u"Волков"_qs));
+        const QByteArray before = q.saveBytes();
+        QuestionnaireSnapshot snapshot(q);
+        EXPECT_EQ(snapshot.saveBytes(), before);
+        change(q);
+        ASSERT_NE(q.saveBytes(), before);
+        EXPECT_EQ(snapshot.saveBytes(), before);
+    }
 }
 
 } // namespace
