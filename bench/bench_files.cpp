@@ -1,10 +1,14 @@
 #include "bench/bench_files.h"
 
 #include "model/catalogue.h"
+#include "model/draft_store.h"
 #include "model/questionnaire.h"
+#include "model/state_folder.h"
+#include "model/version_store.h"
 #include "store/text_codec.h"
 
 #include <QDate>
+#include <QDir>
 
 #include <span>
 
@@ -124,6 +128,28 @@ QByteArray questionnaireWithSubItems(qsizetype subItems)
     for (qsizetype item = 0; item < subItems; ++item)
         friends.appendSubItem("01.02.1970");
     return q.saveBytes();
+}
+
+void fillStateFolder(const QString &stateFolder, int drafts, int versions)
+{
+    const auto traveller = [](int which) {
+        Questionnaire q;
+        fillIn(q);
+        q.field("lbedSurname").setText(QStringLiteral("Петров%1").arg(which));
+        q.field("lbedName").setText(QStringLiteral("Пётр"));
+        return q.saveBytes();
+    };
+    const DraftStore draftStore(QDir(stateFolder).filePath(QStringLiteral("drafts")));
+    for (int draft = 0; draft < drafts; ++draft)
+        draftStore.write(newCopyId(), traveller(draft),
+                         draft % 2
+                             ? QString()
+                             : QDir(stateFolder).filePath(QStringLiteral("d%1.sha").arg(draft)));
+    const VersionStore versionStore(QDir(stateFolder).filePath(QStringLiteral("versions")));
+    // A few files saved again and again, each save a version of its own.
+    for (int version = 0; version < versions; ++version)
+        versionStore.keep(QStringLiteral("/home/user/client%1.sha").arg(version % 4),
+                          traveller(1000 + version));
 }
 
 qint64 recordCount(const QByteArray &bytes)

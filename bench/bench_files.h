@@ -3,6 +3,7 @@
 // they are exactly what the program writes.
 
 #include <QByteArray>
+#include <QString>
 
 namespace anketer::bench {
 
@@ -20,6 +21,12 @@ QByteArray questionnaireWithRowsInFourLists(qsizetype rows);
 // A typical questionnaire whose friends list holds one row of a caption and
 // subItems sub-items (more than its columns: such rows are kept and saved).
 QByteArray questionnaireWithSubItems(qsizetype subItems);
+
+// Fills stateFolder (as the program names it, holding drafts/ and versions/)
+// as a working day leaves it: drafts unsaved questionnaires that no window
+// holds and versions earlier versions of a few saved files, each a typical
+// questionnaire of its own traveller. Throws as the stores do.
+void fillStateFolder(const QString &stateFolder, int drafts, int versions);
 
 // Records in a file made by the two functions above.
 qint64 recordCount(const QByteArray &bytes);

@@ -2,12 +2,11 @@
 // against, so that both see the same moment of a noisy machine:
 // `anketer-cli check` against a Qt Core program that only reads the file, and
 // the program's start-up to a painted main window against a Qt Widgets program
-// with one window. Reports wall time, the median ratio to the yardstick and
-// peak memory; the headless Open's peak memory is set against the file's size
-// and the Qt Core program's own baseline; `anketer-cli show` and `export`
-// (HTML and PDF) of 10^3 to 10^6 rows, in one list or four, have their peak
-// memory set against the file's size over what `anketer-cli check` of the
-// same file takes, run in turn with them.
+// with one window, with an empty state folder and with a working day's. Reports wall time, the
+// median ratio to the yardstick and peak memory; the headless Open's peak memory is set against the
+// file's size and the Qt Core program's own baseline; `anketer-cli show` and `export` (HTML and
+// PDF) of 10^3 to 10^6 rows, in one list or four, have their peak memory set against the file's
+// size over what `anketer-cli check` of the same file takes, run in turn with them.
 
 #include <benchmark/benchmark.h>
 
@@ -170,13 +169,32 @@ void BM_CliShowLongRow(benchmark::State &state)
                                                        benchmark::Counter::kInvert);
 }
 
+// A state folder of its own for the start-up: empty, or as a working day
+// leaves it (3 drafts, 20 versions) when range(0) is 1.
+std::string startUpStateFolder(bool workingDay)
+{
+    const QString folder = QDir(scratch().path())
+                               .filePath(workingDay ? QStringLiteral("state-working-day")
+                                                    : QStringLiteral("state-empty"));
+    if (!QFileInfo::exists(folder)) {
+        QDir().mkpath(folder);
+        if (workingDay)
+            run({MAKE_BENCH_FILE, "--state-folder", "3", "20",
+                 QDir(folder).filePath(QStringLiteral("anketer")).toStdString()});
+    }
+    return folder.toStdString();
+}
+
 void BM_AppStartUp(benchmark::State &state)
 {
     if (std::string(ANKETER_APP).empty()) {
         state.SkipWithError("the program was not built");
         return;
     }
+    // Both programs see the folder; only the program reads it.
+    setenv("XDG_STATE_HOME", startUpStateFolder(state.range(0) == 1).c_str(), 1);
     measureAgainst(state, {ANKETER_APP}, {YARDSTICK_WINDOW});
+    unsetenv("XDG_STATE_HOME");
 }
 
 // The program's start-up to its first painted window with a file given
@@ -189,7 +207,9 @@ void BM_AppStartUpWithFile(benchmark::State &state)
         state.SkipWithError("the program was not built");
         return;
     }
+    setenv("XDG_STATE_HOME", startUpStateFolder(false).c_str(), 1);
     measureAgainst(state, {ANKETER_APP, benchFile(state.range(0))}, {YARDSTICK_WINDOW});
+    unsetenv("XDG_STATE_HOME");
 }
 
 // Peak memory of a process that reads the file and opens it headless, set
@@ -275,7 +295,12 @@ BENCHMARK(BM_CliShowLongRow)
     ->Arg(1'000'000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AppStartUp)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppStartUp)
+    ->ArgName("working_day")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppStartUpWithFile)
     ->Arg(-1)
     ->Arg(1'000'000)

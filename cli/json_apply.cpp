@@ -177,7 +177,7 @@ void applyValue(Field &field, const QJsonValue &value)
     case Kind::ListView:
         applyList(field, value);
         break;
-    case Kind::Other:
+    default: // a kind without a value
         break;
     }
 }

@@ -78,7 +78,7 @@ QJsonValue fieldJson(const Field &field)
             rows.append(rowJson(row));
         return rows;
     }
-    case Kind::Other:
+    default: // a kind without a value
         break;
     }
     return QJsonValue();

@@ -63,7 +63,7 @@ QByteArray valueText(const ComponentRecord &record)
         if (value.Mark == -1)
             return QByteArrayLiteral("[]");
         return jsonStringText(fromWindows1251(shortStringOf(value)));
-    case Kind::Other:
+    default: // a kind without a value
         break;
     }
     return hexText(value);

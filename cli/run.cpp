@@ -18,6 +18,18 @@ namespace {
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
+// The options of the program itself and those every command takes, as the
+// command line is read.
+constexpr QLatin1StringView HelpOption("--help");
+constexpr QLatin1StringView ShortHelpOption("-h");
+constexpr QLatin1StringView VersionOption("--version");
+constexpr QLatin1StringView EndOfOptions("--");
+
+bool isHelp(QStringView argument)
+{
+    return argument == HelpOption || argument == ShortHelpOption;
+}
+
 QByteArray synopsis()
 {
     QByteArray text = "Usage:\n";
@@ -99,6 +111,57 @@ int printAndFinish(Output &out, Output &err, const QByteArray &text)
     return 0;
 }
 
+// A command's arguments sorted into its operands and its options, or what is
+// wrong with them; help when one of them asks for the command's help.
+struct CommandArguments {
+    QStringList operands;
+    QStringList options;
+    bool help = false;
+    QString problem; // empty for none
+};
+
+// An argument that begins with "-" is an option, up to "--"; a lone "-" is an
+// operand. Options may stand before, between or after the operands.
+CommandArguments sortArguments(const Command &command, const QStringList &arguments)
+{
+    const QLatin1StringView name(command.name), form(command.arguments);
+    CommandArguments sorted;
+    bool optionsEnded = false;
+    for (const QString &argument : arguments) {
+        if (optionsEnded || argument.size() < 2 || !argument.startsWith(u'-')) {
+            sorted.operands.append(argument);
+        } else if (argument == EndOfOptions) {
+            optionsEnded = true;
+        } else if (isHelp(argument)) {
+            sorted.help = true;
+            return sorted;
+        } else if (std::any_of(command.options.begin(), command.options.end(),
+                               [&](const CommandOption &option) {
+                                   return argument == QLatin1StringView(option.name);
+                               })) {
+            if (sorted.options.contains(argument)) {
+                sorted.problem = QStringLiteral("%1 takes %2, each option once").arg(name, form);
+                return sorted;
+            }
+            sorted.options.append(argument);
+        } else {
+            sorted.problem =
+                QStringLiteral("unknown option \"%1\" of %2").arg(visibleText(argument), name);
+            return sorted;
+        }
+    }
+    const qsizetype count = sorted.operands.size();
+    const bool tooMany =
+        command.extraArguments >= 0 && count > command.argumentCount + command.extraArguments;
+    if (count < command.argumentCount || tooMany)
+        sorted.problem = QStringLiteral("%1 takes %2").arg(name, form);
+    // Every operand but a text names a file, which no empty name does.
+    else if (!command.takesTexts && sorted.operands.contains(QString()))
+        sorted.problem =
+            QStringLiteral("%1 takes %2, and a file name cannot be empty").arg(name, form);
+    return sorted;
+}
+
 } // namespace
 
 int runCommandLine(const QStringList &arguments, Output &out, Output &err)
@@ -108,12 +171,10 @@ int runCommandLine(const QStringList &arguments, Output &out, Output &err)
     const QString &name = arguments.front();
     const QStringList rest = arguments.mid(1);
 
-    if (name == u"--help" || name == u"-h" || name == u"--version") {
+    if (isHelp(name) || name == VersionOption) {
         if (!rest.isEmpty())
             return usageError(err, name + QStringLiteral(" takes no arguments"));
-        if (name != u"--version")
-            return printAndFinish(out, err, help());
-        return printAndFinish(out, err, versionText());
+        return printAndFinish(out, err, name == VersionOption ? versionText() : help());
     }
 
     const Command *command = findCommand(name);
@@ -122,51 +183,15 @@ int runCommandLine(const QStringList &arguments, Output &out, Output &err)
             return usageError(err, QStringLiteral("unknown option \"%1\"").arg(visibleText(name)));
         return usageError(err, QStringLiteral("unknown command \"%1\"").arg(visibleText(name)));
     }
-    const QLatin1StringView commandName(command->name);
-
-    // An argument that begins with "-" is an option, up to "--"; a lone "-"
-    // is an operand. Options may stand before, between or after the operands.
-    QStringList operands;
-    QStringList options;
-    bool optionsEnded = false;
-    for (const QString &argument : rest) {
-        if (optionsEnded || argument.size() < 2 || !argument.startsWith(u'-')) {
-            operands.append(argument);
-        } else if (argument == u"--") {
-            optionsEnded = true;
-        } else if (argument == u"--help" || argument == u"-h") {
-            return printAndFinish(out, err, commandHelp(*command));
-        } else if (std::any_of(command->options.begin(), command->options.end(),
-                               [&](const CommandOption &option) {
-                                   return argument == QLatin1StringView(option.name);
-                               })) {
-            if (options.contains(argument))
-                return usageError(err,
-                                  QStringLiteral("%1 takes %2, each option once")
-                                      .arg(commandName, QLatin1StringView(command->arguments)));
-            options.append(argument);
-        } else {
-            return usageError(err, QStringLiteral("unknown option \"%1\" of %2")
-                                       .arg(visibleText(argument), commandName));
-        }
-    }
-
-    const bool tooMany = command->extraArguments >= 0 &&
-                         operands.size() > command->argumentCount + command->extraArguments;
-    if (operands.size() < command->argumentCount || tooMany)
-        return usageError(
-            err,
-            QStringLiteral("%1 takes %2").arg(commandName, QLatin1StringView(command->arguments)));
-
-    // Every operand but a text names a file, which no empty name does.
-    if (!command->takesTexts && operands.contains(QString()))
-        return usageError(
-            err, QStringLiteral("%1 takes %2, and a file name cannot be empty")
-                     .arg(QLatin1StringView(command->name), QLatin1StringView(command->arguments)));
+    const CommandArguments sorted = sortArguments(*command, rest);
+    if (sorted.help)
+        return printAndFinish(out, err, commandHelp(*command));
+    if (!sorted.problem.isEmpty())
+        return usageError(err, sorted.problem);
 
     int status = 0;
     try {
-        status = command->run(operands, options, out, err);
+        status = command->run(sorted.operands, sorted.options, out, err);
         out.finish();
     } catch (const UsageError &error) {
         return usageError(err, error.problem());

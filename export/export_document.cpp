@@ -46,7 +46,7 @@ QString valueOf(const Field &field)
     case Kind::ComboBox:
         return field.selectedItemText();
     case Kind::ListView:
-    case Kind::Other:
+    default: // a kind without a value
         break;
     }
     return QString();
@@ -126,7 +126,7 @@ ExportPage pageFor(const Questionnaire &questionnaire, int page, const ExportOpt
     const auto entries = catalogue();
     for (int i = 0; i < int(entries.size()); ++i) {
         const CatalogueEntry &entry = entries[size_t(i)];
-        if (entry.kind == ComponentKind::StaticText && containerOf(i) == page)
+        if (entry.kind == Kind::StaticText && containerOf(i) == page)
             result.subtitle = captionOf(i);
         if (entry.tag != DocumentTag || pageOf(i) != page)
             continue;
@@ -261,7 +261,7 @@ ExportDocument exportDocument(const Questionnaire &questionnaire, ExportOptions 
             const Field &field = questionnaire.component(i);
             document.date = {labelOf(i), valueOf(field), QString(), false};
         }
-        if (entry.kind == ComponentKind::TabSheet)
+        if (entry.kind == Kind::TabSheet)
             document.pages.append(pageFor(questionnaire, i, options));
     }
     return document;

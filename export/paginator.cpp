@@ -879,6 +879,69 @@ void Paginator::rowTexts(QPainter &painter, const QTransform &base, const Item &
     }
 }
 
+QString Paginator::pageText(int page) const
+{
+    if (!hasPage(page))
+        return {};
+    const std::size_t first = m_pageStarts[std::size_t(page)];
+    const std::size_t end = std::size_t(page) + 1 < m_pageStarts.size()
+                                ? m_pageStarts[std::size_t(page) + 1]
+                                : m_items.size();
+    QStringList lines;
+    for (std::size_t index = first; index < end; ++index) {
+        const Item &item = m_items[index];
+        switch (item.kind) {
+        case Item::Title:
+            lines.append(m_document.title);
+            break;
+        case Item::Traveller:
+            lines.append(m_document.traveller);
+            break;
+        case Item::Date:
+            lines.append(m_document.date.label + QStringLiteral(": ") + m_document.date.value);
+            break;
+        case Item::Note:
+            lines.append(m_document.latinNote);
+            break;
+        case Item::PageTitle:
+            lines.append(m_document.pages[item.page].title);
+            break;
+        case Item::Subtitle:
+            lines.append(m_document.pages[item.page].subtitle);
+            break;
+        case Item::Caption:
+            lines.append(m_document.pages[item.page].blocks[item.block].caption);
+            break;
+        case Item::Field: {
+            const ExportField &field =
+                m_document.pages[item.page].blocks[item.block].fields[item.index];
+            QString value = field.value;
+            if (field.disabled)
+                value = value.isEmpty() ? NotFilledNote : value + u' ' + NotFilledNote;
+            lines.append(field.label + QStringLiteral(": ") + value);
+            break;
+        }
+        case Item::Header:
+            break; // each row says its columns
+        case Item::Row: {
+            const ExportTable &list = *m_document.pages[item.page].blocks[item.block].table;
+            QStringList cells, latin;
+            list.row(item.index, cells, latin);
+            QStringList said;
+            for (qsizetype column = 0; column < list.columns.size(); ++column)
+                said.append(list.columns[column] + QStringLiteral(": ") + cells.value(column));
+            lines.append(said.join(QStringLiteral(", ")));
+            break;
+        }
+        case Item::NoRows:
+            lines.append(NoRowsNote);
+            break;
+        }
+    }
+    lines.removeAll(QString());
+    return lines.join(u'\n');
+}
+
 void Paginator::paint(QPainter &painter, int page) const
 {
     if (!hasPage(page))

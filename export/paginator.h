@@ -57,6 +57,12 @@ public:
     // painter's coordinates are in Units, from the top left of the printable
     // area. Before the copy is counted the footer's page count reads "…".
     void paint(QPainter &painter, int page) const;
+    // What page (from 0) says, line by line as it is printed, for a screen
+    // reader: the texts of its blocks, a field as its label and value, a
+    // list's row cell by cell with its column; the Latin lines, which repeat
+    // the values, and the footer are left out. Empty for a page the copy
+    // does not have.
+    QString pageText(int page) const;
 
     struct Styles;
     struct Item;

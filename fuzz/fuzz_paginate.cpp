@@ -224,7 +224,7 @@ void edit(Questionnaire &q, const std::vector<int> &document, const uint8_t *&da
                 field.appendSubItem(cells[i].left(255));
             break;
         }
-        case Kind::Other:
+        default: // a kind without a value
             break;
         }
     } catch (const Exception &) {

@@ -1,6 +1,7 @@
 #include "gui/about_window.h"
 
 #include "gui/accessible_interfaces.h"
+#include "gui/focus_return.h"
 #include "gui/link_label.h"
 #include "resources/pictures.h"
 
@@ -170,6 +171,7 @@ AboutWindow::AboutWindow(QWidget *parent)
 
 void AboutWindow::showModal()
 {
+    const FocusReturn focusBack(parentWidget());
     exec();
 }
 

@@ -1,11 +1,14 @@
 #include "gui/accessibility.h"
 
 #include "gui/accessible_interfaces.h"
+#include "gui/announcement.h"
 #include "gui/caption_label.h"
 #include "gui/page_control.h"
 #include "model/catalogue.h"
+#include "model/component_name.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
 #include <QToolButton>
@@ -33,7 +36,7 @@ const CatalogueEntry *containerEntry(const CatalogueEntry &entry)
     return entryAt(containerOf(indexOfEntry(entry)));
 }
 
-bool isKind(const CatalogueEntry *entry, ComponentKind kind)
+bool isKind(const CatalogueEntry *entry, Kind kind)
 {
     return entry && entry->kind == kind;
 }
@@ -51,7 +54,7 @@ int pageNumberOf(const CatalogueEntry &entry)
         return -1;
     const auto entries = catalogue();
     return int(std::count_if(entries.begin(), entries.begin() + page, [](const CatalogueEntry &e) {
-        return e.kind == ComponentKind::TabSheet;
+        return e.kind == Kind::TabSheet;
     }));
 }
 
@@ -71,7 +74,7 @@ QString qualifierOf(const CatalogueEntry &field)
         if (std::string_view(field.name).find(person.namePart) != std::string_view::npos)
             return QString::fromUtf8(person.person);
     const CatalogueEntry *container = containerEntry(field);
-    return isKind(container, ComponentKind::GroupBox) ? withoutAccelerator(textOf(container))
+    return isKind(container, Kind::GroupBox) ? withoutAccelerator(textOf(container))
                                                       : QString();
 }
 
@@ -89,10 +92,10 @@ QString buttonName(const CatalogueEntry &button)
 QString listName(const CatalogueEntry &list)
 {
     const CatalogueEntry *container = containerEntry(list);
-    if (isKind(container, ComponentKind::GroupBox))
+    if (isKind(container, Kind::GroupBox))
         return withoutAccelerator(textOf(container));
     for (const CatalogueEntry &title : catalogue())
-        if (isKind(&title, ComponentKind::StaticText) && containerEntry(title) == container)
+        if (isKind(&title, Kind::StaticText) && containerEntry(title) == container)
             return textOf(&title);
     return {};
 }
@@ -100,15 +103,46 @@ QString listName(const CatalogueEntry &list)
 bool isLabelled(const CatalogueEntry &entry)
 {
     switch (entry.kind) {
-    case ComponentKind::LabeledEdit:
-    case ComponentKind::DateTimePicker:
-    case ComponentKind::SpinEdit:
-    case ComponentKind::ComboBox:
-    case ComponentKind::CheckBox:
+    case Kind::LabeledEdit:
+    case Kind::DateTimePicker:
+    case Kind::SpinEdit:
+    case Kind::ComboBox:
+    case Kind::CheckBox:
         return true;
     default:
         return false;
     }
+}
+
+// The check boxes that make a field available, and the fields.
+constexpr struct {
+    const char *box;
+    const char *field;
+} Switches[] = {
+    {"chbxArmy"_component, "lbedArmy"_component},
+    {"chbxFatherDead"_component, "dtpFatherDeathday"_component},
+    {"chbxMotherDead"_component, "dtpMotherDeathday"_component},
+};
+
+// A check box says which field it makes available, is its controller (Qt
+// reports as controlled what the box's toggled signal reaches), and tells,
+// when the user ticks or clears it, whether that field is available now.
+void relateSwitch(QCheckBox *box, QWidget *field, const QString &fieldName)
+{
+    box->setAccessibleDescription(
+        QStringLiteral("Отметка делает доступным поле «%1»").arg(fieldName));
+    QObject::connect(box, &QCheckBox::toggled, field, [] {});
+    QObject::connect(box, &QCheckBox::clicked, field, [box, field, fieldName] {
+        // Once the field's rule has run.
+        QMetaObject::invokeMethod(
+            field,
+            [box, field, fieldName] {
+                announce(box, field->isEnabled()
+                                  ? QStringLiteral("Поле «%1» доступно").arg(fieldName)
+                                  : QStringLiteral("Поле «%1» недоступно").arg(fieldName));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 QString lowerFirst(QString text)
@@ -135,9 +169,9 @@ std::vector<QString> accessibleNames()
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const CatalogueEntry &entry = entries[i];
-        if (entry.kind == ComponentKind::BitBtn)
+        if (entry.kind == Kind::BitBtn)
             names[i] = buttonName(entry);
-        else if (entry.kind == ComponentKind::ListView)
+        else if (entry.kind == Kind::ListView)
             names[i] = listName(entry);
         else if (isLabelled(entry))
             names[i] = uses.value(labels[i]) > 1 ? qualifierOf(entry) + QStringLiteral(": ") +
@@ -160,6 +194,27 @@ void describeForScreenReaders(const std::vector<QObject *> &components, const Pa
             widget->setAccessibleName(names[i]);
         if (entries[i].hint)
             widget->setAccessibleDescription(QString::fromUtf8(entries[i].hint));
+    }
+
+    // The notice at the top of the trips' page (which countries, how to
+    // enter them) is read with the page's first field, where the focus lands
+    // when the page opens.
+    if (const int first = indexOf("dtpVisaStart"_component);
+        first >= 0 && std::size_t(first) < components.size())
+        if (auto *field = qobject_cast<QWidget *>(components[std::size_t(first)]))
+            field->setAccessibleDescription(QString::fromUtf8(TripsNotice).simplified());
+
+    for (const auto &pair : Switches) {
+        const auto at = [&](const char *name) {
+            const int index = indexOf(name);
+            return index >= 0 && std::size_t(index) < components.size()
+                       ? components[std::size_t(index)]
+                       : nullptr;
+        };
+        auto *box = qobject_cast<QCheckBox *>(at(pair.box));
+        auto *field = qobject_cast<QWidget *>(at(pair.field));
+        if (box && field)
+            relateSwitch(box, field, names[std::size_t(indexOf(pair.field))]);
     }
 
     // A drop-down list's text is the item chosen, selected as a whole: a

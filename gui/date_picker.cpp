@@ -1,5 +1,7 @@
 #include "gui/date_picker.h"
 
+#include "gui/announcement.h"
+
 #include "model/date_text.h"
 #include "store/errors.h"
 
@@ -20,7 +22,6 @@
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
 #include <QToolButton>
-#include <QToolTip>
 
 #include <memory>
 
@@ -239,10 +240,7 @@ void DatePicker::dropTyping()
 
 void DatePicker::refuse(const QString &why)
 {
-    // Shown once the focus has settled: a tooltip closes when the focus moves.
-    QMetaObject::invokeMethod(
-        this, [this, why] { QToolTip::showText(mapToGlobal(QPoint(0, height())), why, this); },
-        Qt::QueuedConnection);
+    showRefusal(this, why);
     Q_EMIT refused(why);
 }
 

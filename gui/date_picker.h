@@ -15,9 +15,10 @@ namespace anketer {
 // date texts of the lists read it; a pasted date replaces the whole date. What
 // is typed becomes the date when the box is left (Tab, Enter, a click
 // elsewhere) or stepped; a date that does not exist or lies before 1900-01-01
-// is refused, the box says why and keeps its previous date. Tab leaves the
-// box at once instead of stepping through its day, month and year. Reached by
-// any key (Tab, Shift+Tab, its accelerator, a page change) the box selects its
+// is refused, the box says why (gui/announcement.h: under the box, in the
+// status bar and aloud) and keeps its previous date. Tab leaves the box at
+// once instead of stepping through its day, month and year. Reached by any
+// key (Tab, Shift+Tab, its accelerator, a page change) the box selects its
 // first section, so that a whole date typed fills it from the start.
 class DatePicker final : public QDateEdit {
     Q_OBJECT

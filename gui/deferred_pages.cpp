@@ -28,7 +28,7 @@ std::vector<int> pagesHolding()
     int pages = 0;
     // A container comes before its contents in component order.
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].kind == ComponentKind::TabSheet) {
+        if (entries[i].kind == Kind::TabSheet) {
             isPage[i] = true;
             pageOf[i] = pages++;
         } else if (const int container = containerOf(int(i)); container >= 0) {
@@ -133,7 +133,7 @@ void DeferredPages::buildFirstPage()
                     [](int index) { return pageHolding(index) <= 0; });
     const auto entries = catalogue();
     const auto pages = std::count_if(entries.begin(), entries.end(), [](const auto &entry) {
-        return entry.kind == ComponentKind::TabSheet;
+        return entry.kind == Kind::TabSheet;
     });
     m_pageBuilt.assign(std::size_t(pages), false);
     if (!m_pageBuilt.empty())

@@ -24,6 +24,15 @@ public:
     virtual std::optional<QString> chooseFile(const FileDialog &dialog, QWidget *parent) = 0;
     // A modal question with the question icon, Yes and No, Yes the default; true for Yes.
     virtual bool askYesNo(const QString &text, const QString &caption, QWidget *parent) = 0;
+    // The same question about one thing, which about describes (the row a
+    // command would delete): the box's accessible description, read by a
+    // screen reader with the question; the text stays as given.
+    virtual bool askYesNoAbout(const QString &text, const QString &caption, const QString &about,
+                               QWidget *parent)
+    {
+        (void)about;
+        return askYesNo(text, caption, parent);
+    }
     // The error box: stop icon, one OK button.
     virtual void showError(const QString &text, const QString &caption, QWidget *parent) = 0;
     // The print preview of job, from which the user prints; true when printed,

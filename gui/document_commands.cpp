@@ -1,14 +1,17 @@
 #include "gui/document_commands.h"
 
+#include "gui/announcement.h"
 #include "gui/date_picker.h"
 #include "gui/dialogs.h"
 #include "gui/file_status.h"
+#include "gui/first_paint.h"
 #include "gui/spin_edit.h"
 #include "model/catalogue.h"
 #include "model/document_file.h"
 #include "model/draft_keeper.h"
 #include "model/questionnaire.h"
 #include "model/state_folder.h"
+#include "model/state_folder_scan.h"
 #include "model/version_store.h"
 #include "store/errors.h"
 #include "store/visible_text.h"
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace anketer {
 
@@ -30,6 +34,9 @@ template <typename Editor> Editor *focusedEditor(const QWidget &window)
     }
     return nullptr;
 }
+
+// What Save and Save As say when the focused box refused what was typed in it.
+const QString NotSaved = QStringLiteral("Анкета не сохранена");
 
 } // namespace
 
@@ -52,10 +59,24 @@ QString DocumentCommands::currentFileName() const
     return saveDialog().fileName();
 }
 
-bool DocumentCommands::commitPendingTyping()
+bool DocumentCommands::commitPendingTyping(const QString &stopped)
 {
-    if (auto *picker = focusedEditor<DatePicker>(m_window))
-        return picker->commitTyping();
+    if (auto *picker = focusedEditor<DatePicker>(m_window)) {
+        QString why;
+        const QMetaObject::Connection heard = QObject::connect(
+            picker, &DatePicker::refused, [&why](const QString &reason) { why = reason; });
+        const bool taken = picker->commitTyping();
+        QObject::disconnect(heard);
+        // A command that did nothing says so where the reason was shown: a
+        // user who hears only the reason could believe the file was saved.
+        if (!taken && !stopped.isEmpty()) {
+            const QString message = QStringLiteral("%1. %2").arg(stopped, why);
+            m_bar.showMessage(message);
+            m_stoppedMessage = message;
+            announce(picker, message);
+        }
+        return taken;
+    }
     if (auto *spin = focusedEditor<SpinEdit>(m_window))
         spin->commitTyping();
     return true;
@@ -119,7 +140,7 @@ void DocumentCommands::openFile(const QString &path)
 
 void DocumentCommands::saveQuestionnaire(QObject *)
 {
-    if (!commitPendingTyping())
+    if (!commitPendingTyping(NotSaved))
         return;
     const QString path = currentFileName();
     if (path.isEmpty()) {
@@ -144,11 +165,16 @@ void DocumentCommands::saveQuestionnaire(QObject *)
     m_drafts->saved(bytes);
     updateFileStatus();
     showWaitingDrafts();
+    // A command stopped before no longer matters once the questionnaire is saved.
+    if (!m_stoppedMessage.isEmpty() && m_bar.currentMessage() == m_stoppedMessage)
+        m_bar.clearMessage();
+    m_stoppedMessage.clear();
+    announce(&m_window, QStringLiteral("Анкета сохранена. %1").arg(m_fileStatus->text()));
 }
 
 void DocumentCommands::saveQuestionnaireAs(QObject *)
 {
-    if (!commitPendingTyping())
+    if (!commitPendingTyping(NotSaved))
         return;
     const QString previous = currentFileName();
     if (!execute(saveDialog(), m_dialogs, &m_window))
@@ -217,10 +243,30 @@ void DocumentCommands::keepCopiesIn(const QString &wanted)
                               : QStringLiteral("Черновик анкеты не сохраняется: %1").arg(why));
     });
     m_versions = std::make_unique<VersionStore>(QDir(stateFolder).filePath(u"versions"_qs));
-    showWaitingDrafts();
     if (!fallbackNote.isEmpty())
-        m_bar.showMessage(m_waitingLine.isEmpty() ? fallbackNote
-                                                  : fallbackNote + u". "_qs + m_waitingLine);
+        m_bar.showMessage(fallbackNote);
+    // Nothing of the folder is read before the window is on the screen (but
+    // whether it is the user's own); then a scan off the window's thread
+    // prunes it and finds the drafts waiting.
+    const auto scan = [this, stateFolder, fallbackNote] {
+        new StateFolderScan(
+            stateFolder,
+            [this, fallbackNote](const std::vector<StoredCopy> &waiting) {
+                showWaiting(waiting, fallbackNote);
+            },
+            &m_window);
+    };
+    if (m_window.isVisible())
+        QTimer::singleShot(0, &m_window, scan);
+    else
+        whenFirstPainted(m_window, scan);
+}
+
+void DocumentCommands::showWaiting(const std::vector<StoredCopy> &waiting, const QString &note)
+{
+    showWaitingLine(waiting);
+    if (!note.isEmpty())
+        m_bar.showMessage(m_waitingLine.isEmpty() ? note : note + u". "_qs + m_waitingLine);
 }
 
 void DocumentCommands::showWaitingDrafts()
@@ -233,6 +279,11 @@ void DocumentCommands::showWaitingDrafts()
     } catch (...) {
         return; // the folder cannot be read now: the command itself went well
     }
+    showWaitingLine(waiting);
+}
+
+void DocumentCommands::showWaitingLine(const std::vector<StoredCopy> &waiting)
+{
     QString line;
     if (!waiting.empty()) {
         const StoredCopy &newest = waiting.front();
@@ -252,6 +303,9 @@ void DocumentCommands::showWaitingDrafts()
         else
             m_bar.showMessage(line);
     }
+    // A line that is new is said aloud once, not at every command.
+    if (!line.isEmpty() && line != m_waitingLine)
+        announce(&m_window, line);
     m_waitingLine = line;
 }
 
@@ -262,6 +316,9 @@ void DocumentCommands::showCopiesProblem(const QString &message)
             m_bar.clearMessage();
     } else {
         m_bar.showMessage(message);
+        // Told when it starts, not at each draft that fails again.
+        if (message != m_copiesProblem)
+            announce(&m_window, message);
     }
     m_copiesProblem = message;
 }

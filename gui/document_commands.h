@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QByteArray;
 class QStatusBar;
@@ -68,15 +69,23 @@ public:
     // box: commitPendingTyping takes it as leaving the box would (false when
     // the box refused it, the reason shown), dropPendingTyping forgets it so
     // the box shows what the questionnaire holds. Commands that read the
-    // questionnaire commit first; commands that set its fields drop.
-    bool commitPendingTyping();
+    // questionnaire commit first; commands that set its fields drop. A
+    // command stopped by the refusal gives what it did not do (stopped,
+    // "Анкета не сохранена"): that is shown and told with the reason.
+    bool commitPendingTyping(const QString &stopped = QString());
     void dropPendingTyping();
 
     // Keeps drafts and earlier versions of saved files under stateFolder
-    // (see model/state_folder.h) from now on, and says in the status bar
-    // when drafts that no window holds are waiting. Without it the commands
-    // keep none (tests of other things, tools).
+    // (see model/state_folder.h) from now on. Once the window has been
+    // painted, the folder is pruned and read off the window's thread
+    // (StateFolderScan), and the status bar says when drafts that no window
+    // holds are waiting. Without it the commands keep none (tests of other
+    // things, tools).
     void keepCopiesIn(const QString &stateFolder);
+    // Says in the status bar that the newest of waiting is there to restore,
+    // and how many more, after note (where the copies go) when there is one;
+    // nothing when waiting is empty.
+    void showWaiting(const std::vector<StoredCopy> &waiting, const QString &note = QString());
     DraftKeeper &drafts() const { return *m_drafts; }
     // nullptr while no copies are kept.
     const VersionStore *versions() const { return m_versions.get(); }
@@ -90,6 +99,8 @@ public:
     // and takes the line back once none is: after a restore, a deletion in
     // the restore window, Open and Save.
     void showWaitingDrafts();
+    // The same line for the drafts found waiting.
+    void showWaitingLine(const std::vector<StoredCopy> &waiting);
 
 private:
     // Tells in the status bar why drafts or versions are not kept; empty: they are again.
@@ -106,8 +117,9 @@ private:
     std::unique_ptr<DraftKeeper> m_drafts;
     std::unique_ptr<VersionStore> m_versions;
     FileStatus *m_fileStatus = nullptr; // a part of the status bar
-    QString m_copiesProblem; // the status bar's message about drafts or versions, if shown
-    QString m_waitingLine;   // the status bar's line about waiting drafts, if shown
+    QString m_copiesProblem;  // the status bar's message about drafts or versions, if shown
+    QString m_waitingLine;    // the status bar's line about waiting drafts, if shown
+    QString m_stoppedMessage; // the status bar's message of a command a refusal stopped, if shown
 };
 
 } // namespace anketer

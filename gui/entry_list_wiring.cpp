@@ -24,7 +24,7 @@ void connectEntryLists(QObject &context, const std::vector<QObject *> &component
                              &context, [guard, lists, list, command] {
                                  guard->run([lists, list, command] { lists->run(list, command); });
                              });
-        } else if (entry.kind == ComponentKind::ListView) {
+        } else if (entry.kind == Kind::ListView) {
             QObject::connect(qobject_cast<ReportListView *>(object), &ReportListView::keyDown,
                              &context, [guard, lists, i](int key, Qt::KeyboardModifiers) {
                                  guard->run([lists, i, key] { lists->keyDown(i, key); });

@@ -3,6 +3,8 @@
 #include "gui/field_binding.h"
 #include "gui/file_dialog.h"
 #include "gui/finding_count.h"
+#include "gui/focus_return.h"
+#include "gui/list_entry_reader.h"
 #include "gui/list_view.h"
 #include "gui/page_control.h"
 #include "model/catalogue.h"
@@ -14,6 +16,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -122,6 +125,7 @@ FindingsWindow::FindingsWindow(QWidget &window, Questionnaire &questionnaire, Fi
     setObjectName(QStringLiteral("fmFindings"));
     setWindowTitle(QStringLiteral("Проверка анкеты"));
 
+    new ListEntryReader(m_list);
     m_list->setObjectName(QStringLiteral("tvFindings"));
     m_list->setHeaderLabels(
         {QStringLiteral("Страница"), QStringLiteral("Поле"), QStringLiteral("Замечание")});
@@ -245,6 +249,10 @@ void FindingsWindow::runCheck()
                                               "замечанию открывает его поле.")
                                    .arg(findingCount(count))
                              : QStringLiteral("Замечаний нет."));
+    // The list is called by the summary, which a screen reader says as the
+    // focus enters the list's first finding: it tells a full check from an
+    // empty one.
+    m_list->setAccessibleName(m_summary->text());
     updateReplaceButton();
     updateFamilyButton();
 }
@@ -257,6 +265,14 @@ void FindingsWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void FindingsWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    // The main window is active again, its control with the focus as it was.
+    if (event->isAccepted() && isActiveWindow())
+        FocusReturn::giveBack(&m_window, m_window.focusWidget());
 }
 
 void FindingsWindow::showBeside()

@@ -86,7 +86,7 @@ void KeyDispatcher::collectAccelerators()
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const CatalogueEntry &entry = entries[i];
         QObject *object = m_components[i];
-        const ComponentKind kind = entry.kind;
+        const anketer::Kind kind = entry.kind;
         // The menu items come before the actions in component order, as in the dispatch.
         if (entry.shortcut)
             if (auto *action = qobject_cast<QAction *>(object))
@@ -94,25 +94,25 @@ void KeyDispatcher::collectAccelerators()
         const QChar letter = acceleratorOf(QString::fromUtf8(entry.text ? entry.text : ""));
         if (letter.isNull())
             continue;
-        if (kind == ComponentKind::TabSheet) {
+        if (kind == anketer::Kind::TabSheet) {
             m_tabs.push_back(
                 {letter, Kind::ShowPage, nullptr, pages.indexOf(qobject_cast<QWidget *>(object))});
         } else if (const int parent = containerOf(int(i));
-                   kind == ComponentKind::MenuItem && parent >= 0 &&
-                   entries[size_t(parent)].kind == ComponentKind::MainMenu) {
+                   kind == anketer::Kind::MenuItem && parent >= 0 &&
+                   entries[size_t(parent)].kind == anketer::Kind::MainMenu) {
             m_menuBar.push_back({letter, Kind::OpenMenu, object});
         } else if (pageOf[i] < 0) {
-            if (kind == ComponentKind::Label && entry.focusTarget)
+            if (kind == anketer::Kind::Label && entry.focusTarget)
                 m_bottomBar.push_back({letter, Kind::FocusField, component(entry.focusTarget)});
         } else {
             std::vector<Accelerator> &items = m_pageItems[std::size_t(pageOf[i])];
-            if (kind == ComponentKind::Label && entry.focusTarget)
+            if (kind == anketer::Kind::Label && entry.focusTarget)
                 items.push_back({letter, Kind::FocusField, component(entry.focusTarget)});
-            else if (kind == ComponentKind::LabeledEdit)
+            else if (kind == anketer::Kind::LabeledEdit)
                 items.push_back({letter, Kind::FocusField, object});
-            else if (kind == ComponentKind::GroupBox)
+            else if (kind == anketer::Kind::GroupBox)
                 items.push_back({letter, Kind::FocusGroup, object});
-            else if (kind == ComponentKind::CheckBox)
+            else if (kind == anketer::Kind::CheckBox)
                 items.push_back({letter, Kind::ToggleCheckBox, object});
         }
     }

@@ -1,10 +1,12 @@
 #include "gui/list_view.h"
 
+#include "gui/list_entry_reader.h"
 #include "gui/list_model.h"
 #include "gui/list_view_accessible.h"
 #include "gui/window_metrics.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -29,6 +31,7 @@ ReportListView::ReportListView(QWidget *parent) : QTreeView(parent)
     for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
     setPalette(colours);
+    new ListEntryReader(this);
 }
 
 void ReportListView::setEntryModel(EntryListModel *model)
@@ -45,6 +48,18 @@ void ReportListView::setEntryModel(EntryListModel *model)
     connect(model, &QAbstractItemModel::rowsRemoved, this,
             [this] { noteRowChange(QStringLiteral("Строка удалена"), true); });
     connect(model, &QAbstractItemModel::modelReset, this, [this] { m_rowChange.clear(); });
+    // No row is framed while none is selected: a framed row looks picked,
+    // yet Edit and Delete act only on a selected one.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ReportListView::frameOnlySelection);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &ReportListView::frameOnlySelection);
+    connect(model, &QAbstractItemModel::modelReset, this, &ReportListView::frameOnlySelection);
+}
+
+void ReportListView::frameOnlySelection()
+{
+    if (selectionModel() && !selectionModel()->hasSelection() && currentIndex().isValid())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
 void ReportListView::noteRowChange(const QString &change, bool rowsCounted)

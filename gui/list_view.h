@@ -1,7 +1,9 @@
 #pragma once
 // A report-style list: column headers that do not react to clicks, whole-row
 // single selection that stays highlighted without the focus, no editing in
-// place. A click on the empty area below the rows clears the selection.
+// place. A click on the empty area below the rows clears the selection; no
+// row is framed as current while none is selected. Entering the list from
+// the keyboard selects a row (gui/list_entry_reader.h).
 // A screen reader is told of each row added, changed or removed.
 
 #include <QTreeView>
@@ -37,6 +39,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void frameOnlySelection();
     void noteRowChange(const QString &change, bool rowsCounted);
 
     EntryListModel *m_model = nullptr;

@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMenu>
@@ -41,6 +42,35 @@ namespace {
 constexpr int ClientWidth = 772;
 constexpr int ClientHeight = 446;
 
+// Qt's line edits lay their empty text out in the application's font before
+// they take their window's, so the first of them would load a face that the
+// window never shows. While the window is built the application's font is the
+// window's own; the desktop's comes back for every other window, the popups
+// made meanwhile (the menus) too. Only the general font is set, so that the
+// desktop's fonts for kinds of widgets stay.
+class WindowFontWhileBuilding {
+public:
+    explicit WindowFontWhileBuilding(const QFont &font) : m_desktop(QGuiApplication::font())
+    {
+        QGuiApplication::setFont(font);
+    }
+    ~WindowFontWhileBuilding()
+    {
+        QGuiApplication::setFont(m_desktop);
+        for (QWidget *widget : QApplication::allWidgets()) {
+            if (widget->isWindow() && !widget->testAttribute(Qt::WA_SetFont)) {
+                QEvent changed(QEvent::ApplicationFontChange);
+                QCoreApplication::sendEvent(widget, &changed);
+            }
+        }
+    }
+    WindowFontWhileBuilding(const WindowFontWhileBuilding &) = delete;
+    WindowFontWhileBuilding &operator=(const WindowFontWhileBuilding &) = delete;
+
+private:
+    QFont m_desktop;
+};
+
 } // namespace
 
 // What the model's handlers ask of the window: questions and focus moves.
@@ -51,6 +81,10 @@ public:
     bool askYesNo(const QString &text, const QString &caption) override
     {
         return m_window.m_dialogs.askYesNo(text, caption, &m_window);
+    }
+    bool askYesNoAbout(const QString &text, const QString &caption, const QString &about) override
+    {
+        return m_window.m_dialogs.askYesNoAbout(text, caption, about, &m_window);
     }
     void setFocusTo(Field &field) override
     {
@@ -84,7 +118,10 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
         *this, *m_client, m_questionnaire, m_components, m_guard,
         [this](const std::vector<int> &built) { m_binding->bindBuilt(built); },
         [this] { completed(); });
-    m_deferredPages->buildFirstPage();
+    {
+        const WindowFontWhileBuilding windowFont(font());
+        m_deferredPages->buildFirstPage();
+    }
     m_pages = builtComponent<PageControl>("pcPages"_component);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -102,16 +139,18 @@ MainWindow::MainWindow(Dialogs &dialogs, QWidget *parent)
         *builtComponent<FileDialog>("SaveDialog1"_component),
         *builtComponent<QStatusBar>("sbInfo"_component), [this] { setActivePage(0); });
     connectCommands();
-    addPrintCommand(*this, *builtComponent<QAction>("miFile"_component)->menu(),
-                    builtComponent<QAction>("N1"_component), m_guard, m_questionnaire, m_dialogs,
-                    [this] { return m_documents->commitPendingTyping(); });
+    addPrintCommand(
+        *this, *builtComponent<QAction>("miFile"_component)->menu(),
+        builtComponent<QAction>("N1"_component), m_guard, m_questionnaire, m_dialogs, [this] {
+            return m_documents->commitPendingTyping(QStringLiteral("Анкета не напечатана"));
+        });
     addRestoreCommand(*builtComponent<QAction>("miFile"_component)->menu(),
                       builtComponent<QAction>("N1"_component), *this, *m_documents, m_guard,
                       m_dialogs);
     addCheckCommand(
         *builtComponent<QAction>("miFile"_component)->menu(),
         builtComponent<QAction>("N1"_component), *this, m_questionnaire, *this,
-        [this] { return m_documents->commitPendingTyping(); },
+        [this] { return m_documents->commitPendingTyping(QStringLiteral("Анкета не проверена")); },
         [this](int page) {
             completeBuilding();
             if (page >= 0)

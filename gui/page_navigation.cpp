@@ -14,7 +14,7 @@ namespace {
 
 bool isContainer(const CatalogueEntry &entry)
 {
-    return entry.kind == ComponentKind::GroupBox || entry.kind == ComponentKind::TabSheet;
+    return entry.kind == Kind::GroupBox || entry.kind == Kind::TabSheet;
 }
 
 } // namespace

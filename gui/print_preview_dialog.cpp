@@ -1,9 +1,11 @@
 #include "gui/print_preview_dialog.h"
 
 #include "export/paginator.h"
+#include "gui/announcement.h"
 #include "gui/print_command.h"
 
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -23,6 +26,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -83,6 +87,13 @@ public:
         const int count = m_pages->pageCount();
         settle();
         return count;
+    }
+    // The page at the top of the view, from 0.
+    int shownPage() const
+    {
+        const int stride = pageSize().height() + Gap;
+        return std::clamp((verticalScrollBar()->value() + stride / 2) / stride, 0,
+                          std::max(0, shown() - 1));
     }
     bool painted(int page) const
     {
@@ -266,11 +277,18 @@ PrintPreviewDialog::PrintPreviewDialog(PrintJob &job, QPrinter &printer, QWidget
     m_latin->setObjectName(QStringLiteral("chbxPrintLatin"));
     m_latin->setChecked(job.latin());
     m_pages->setObjectName(QStringLiteral("pages"));
+    // The pages are a Tab stop: a screen reader calls them by the page shown
+    // and what it prints, and is told the count once it is known.
     m_pages->countChanged = [this] {
-        m_count->setText(m_pages->counted()
-                             ? QStringLiteral("Страниц: %1").arg(m_pages->pageCount())
-                             : QStringLiteral("Страниц: считается…"));
+        const bool counted = m_pages->counted();
+        m_count->setText(counted ? QStringLiteral("Страниц: %1").arg(m_pages->pageCount())
+                                 : QStringLiteral("Страниц: считается…"));
+        describePages();
+        if (counted)
+            announce(this, m_count->text());
     };
+    connect(m_pages->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { describePages(); });
     m_pages->failed = [this](std::exception_ptr failure) {
         if (!m_failure)
             m_failure = failure;
@@ -316,6 +334,25 @@ PrintPreviewDialog::PrintPreviewDialog(PrintJob &job, QPrinter &printer, QWidget
     connect(m_latin, &QCheckBox::toggled, this,
             [this](bool checked) { guarded([this, checked] { setLatin(checked); }); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    // Tab goes as the controls are shown: the tools left to right, then the pages.
+    setTabOrder(printButton, setupButton);
+    setTabOrder(setupButton, m_latin);
+    setTabOrder(m_latin, closeButton);
+    setTabOrder(closeButton, m_pages);
+
+    // F7, which the check's line names, shows the findings: the preview
+    // closes and the main window's check runs, as F7 there would.
+    auto *check = new QAction(this);
+    check->setShortcut(QKeySequence(Qt::Key_F7));
+    addAction(check);
+    connect(check, &QAction::triggered, this, [this] {
+        QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+        QPointer<QAction> mainCheck =
+            owner ? owner->findChild<QAction *>(QStringLiteral("miCheck")) : nullptr;
+        reject();
+        if (mainCheck)
+            QMetaObject::invokeMethod(mainCheck, &QAction::trigger, Qt::QueuedConnection);
+    });
 
     paginate();
     resize(fittedSize(parent));
@@ -331,6 +368,30 @@ PrintPreviewDialog::~PrintPreviewDialog()
 bool PrintPreviewDialog::checked() const
 {
     return m_checked;
+}
+
+void PrintPreviewDialog::describePages()
+{
+    // The page at the top of the view, then what it prints; the count as
+    // the description.
+    const int page = m_pages->shownPage();
+    const QString text = m_pages->pages() ? m_pages->pages()->pageText(page) : QString();
+    QString name = m_pages->counted()
+                       ? QStringLiteral("Страница %1 из %2").arg(page + 1).arg(m_pages->pageCount())
+                       : QStringLiteral("Страница %1").arg(page + 1);
+    // One line: a screen reader speaks a name of several lines as one entry
+    // that some read only in part.
+    if (!text.isEmpty())
+        name += QStringLiteral(". ") + text.split(u'\n').join(QStringLiteral(". "));
+    if (m_pages->accessibleName() != name)
+        m_pages->setAccessibleName(name);
+    if (m_pages->accessibleDescription() != m_count->text())
+        m_pages->setAccessibleDescription(m_count->text());
+}
+
+QString PrintPreviewDialog::pagesName() const
+{
+    return m_pages->accessibleName();
 }
 
 int PrintPreviewDialog::pageCount() const

@@ -41,6 +41,9 @@ public:
     // Whether the content check has given its line above the pages (or found
     // nothing); it runs while the pages are shown.
     bool checked() const;
+    // What a screen reader calls the pages: the page at the top of the view
+    // ("Страница 1 из 2") and what it prints.
+    QString pagesName() const;
 
     // The dialogs it opens; true when the user confirmed. Qt's print and page
     // setup dialogs unless replaced.
@@ -59,6 +62,9 @@ private:
     static constexpr int StepsBetweenEvents = 16;
     static constexpr int MsBetweenEvents = 30;
 
+    // The pages' accessible name and description: the page shown and what it
+    // prints, the count.
+    void describePages();
     void paginate();
     void print();
     void pageSetup();

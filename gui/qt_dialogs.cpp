@@ -1,5 +1,6 @@
 #include "gui/qt_dialogs.h"
 
+#include "gui/focus_return.h"
 #include "gui/print_preview_dialog.h"
 
 #include <QApplication>
@@ -98,6 +99,7 @@ void configureFileDialog(QFileDialog &qtDialog, const FileDialog &dialog)
 
 std::optional<QString> QtDialogs::chooseFile(const FileDialog &dialog, QWidget *parent)
 {
+    const FocusReturn focusBack(parent);
     QFileDialog qtDialog(parent);
     configureFileDialog(qtDialog, dialog);
     if (qtDialog.exec() != QDialog::Accepted)
@@ -110,8 +112,17 @@ std::optional<QString> QtDialogs::chooseFile(const FileDialog &dialog, QWidget *
 
 bool QtDialogs::askYesNo(const QString &text, const QString &caption, QWidget *parent)
 {
+    return askYesNoAbout(text, caption, QString(), parent);
+}
+
+bool QtDialogs::askYesNoAbout(const QString &text, const QString &caption, const QString &about,
+                              QWidget *parent)
+{
+    const FocusReturn focusBack(parent);
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                     parent);
+    if (!about.isEmpty())
+        box.setAccessibleDescription(about);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     fitToCaption(box);
@@ -120,6 +131,7 @@ bool QtDialogs::askYesNo(const QString &text, const QString &caption, QWidget *p
 
 void QtDialogs::showError(const QString &text, const QString &caption, QWidget *parent)
 {
+    const FocusReturn focusBack(parent);
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
     // An error names files, components and list cells as they came; a text
     // that looks like markup is still shown letter for letter.
@@ -131,6 +143,7 @@ void QtDialogs::showError(const QString &text, const QString &caption, QWidget *
 // The print preview of the printable copy (gui/print_preview_dialog.h).
 bool QtDialogs::printPreview(PrintJob &job, QWidget *parent)
 {
+    const FocusReturn focusBack(parent);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter);

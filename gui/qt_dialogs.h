@@ -12,6 +12,8 @@ class QtDialogs final : public Dialogs {
 public:
     std::optional<QString> chooseFile(const FileDialog &dialog, QWidget *parent) override;
     bool askYesNo(const QString &text, const QString &caption, QWidget *parent) override;
+    bool askYesNoAbout(const QString &text, const QString &caption, const QString &about,
+                       QWidget *parent) override;
     void showError(const QString &text, const QString &caption, QWidget *parent) override;
     // The print preview of the copy, pages painted as they come into view.
     bool printPreview(PrintJob &job, QWidget *parent) override;

@@ -3,6 +3,7 @@
 #include "gui/dialogs.h"
 #include "gui/document_commands.h"
 #include "gui/error_guard.h"
+#include "gui/list_entry_reader.h"
 #include "model/draft_keeper.h"
 #include "model/version_store.h"
 
@@ -15,6 +16,8 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace anketer {
 
@@ -31,7 +34,8 @@ RestoreWindow::RestoreWindow(QWidget &parent, DocumentCommands &documents, Error
                              Dialogs &dialogs)
     : QDialog(&parent), m_documents(documents), m_guard(guard), m_dialogs(dialogs),
       m_list(new QTreeWidget(this)), m_open(new QPushButton(QStringLiteral("&Открыть"), this)),
-      m_delete(new QPushButton(QStringLiteral("&Удалить"), this))
+      m_delete(new QPushButton(QStringLiteral("&Удалить"), this)),
+      m_deleteAll(new QPushButton(QStringLiteral("Удалить &все"), this))
 {
     setObjectName(QStringLiteral("fmRestore"));
     setWindowTitle(Caption);
@@ -44,6 +48,7 @@ RestoreWindow::RestoreWindow(QWidget &parent, DocumentCommands &documents, Error
     intro->setBuddy(m_list);
     layout->addWidget(intro);
 
+    new ListEntryReader(m_list);
     m_list->setObjectName(QStringLiteral("tvCopies"));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
@@ -64,9 +69,11 @@ RestoreWindow::RestoreWindow(QWidget &parent, DocumentCommands &documents, Error
     auto *buttons = new QDialogButtonBox(this);
     m_open->setObjectName(QStringLiteral("btOpen"));
     m_delete->setObjectName(QStringLiteral("btDelete"));
+    m_deleteAll->setObjectName(QStringLiteral("btDeleteAll"));
     m_open->setDefault(true);
     buttons->addButton(m_open, QDialogButtonBox::AcceptRole);
     buttons->addButton(m_delete, QDialogButtonBox::DestructiveRole);
+    buttons->addButton(m_deleteAll, QDialogButtonBox::DestructiveRole);
     QPushButton *close = buttons->addButton(QDialogButtonBox::Close);
     close->setText(QStringLiteral("&Закрыть"));
     close->setObjectName(QStringLiteral("btClose"));
@@ -76,6 +83,7 @@ RestoreWindow::RestoreWindow(QWidget &parent, DocumentCommands &documents, Error
     disconnect(buttons, nullptr, this, nullptr);
     connect(m_open, &QPushButton::clicked, this, &RestoreWindow::openChosen);
     connect(m_delete, &QPushButton::clicked, this, &RestoreWindow::deleteChosen);
+    connect(m_deleteAll, &QPushButton::clicked, this, &RestoreWindow::deleteAll);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_list, &QTreeWidget::itemActivated, this, &RestoreWindow::openChosen);
     connect(m_list, &QTreeWidget::currentItemChanged, this, &RestoreWindow::updateButtons);
@@ -162,6 +170,16 @@ void RestoreWindow::updateButtons()
     const StoredCopy *copy = row < 0 ? nullptr : &m_copies[std::size_t(row)];
     m_open->setEnabled(copy && copy->readable() && !copy->held);
     m_delete->setEnabled(copy && !copy->held);
+    m_deleteAll->setEnabled(
+        std::any_of(m_copies.begin(), m_copies.end(),
+                    [this](const StoredCopy &each) { return deletable(each); }));
+}
+
+bool RestoreWindow::deletable(const StoredCopy &copy) const
+{
+    // The draft this window keeps on screen goes when it is saved or replaced.
+    return !copy.held && !(copy.kind == StoredCopy::Kind::Draft && !copy.id.isEmpty() &&
+                           copy.id == m_documents.drafts().draftId());
 }
 
 void RestoreWindow::openChosen()
@@ -187,9 +205,9 @@ void RestoreWindow::deleteChosen()
     if (row < 0 || !m_delete->isEnabled())
         return;
     const StoredCopy copy = m_copies[std::size_t(row)];
-    if (!m_dialogs.askYesNo(
+    if (!m_dialogs.askYesNoAbout(
             QStringLiteral("Удалить выбранную копию анкеты? Вернуть её будет нельзя."), Caption,
-            this))
+            ListEntryReader::rowText(m_list, row, QModelIndex()), this))
         return;
     m_guard.run([&] {
         std::unique_ptr<QLockFile> lock;
@@ -205,6 +223,33 @@ void RestoreWindow::deleteChosen()
     });
     refresh();
     choose(std::min(row, int(m_copies.size()) - 1));
+}
+
+void RestoreWindow::deleteAll()
+{
+    if (!m_deleteAll->isEnabled())
+        return;
+    if (!m_dialogs.askYesNo(QStringLiteral("Удалить все копии анкет из списка? Вернуть их будет "
+                                           "нельзя."),
+                            Caption, this))
+        return;
+    m_guard.run([&] {
+        const DraftStore *drafts = m_documents.drafts().store();
+        for (const StoredCopy &copy : m_copies) {
+            if (!deletable(copy))
+                continue;
+            // A draft another window took meanwhile stays; one whose lock the
+            // folder refuses (full) is nobody's.
+            std::unique_ptr<QLockFile> lock;
+            bool held = false;
+            if (copy.kind == StoredCopy::Kind::Draft && !copy.id.isEmpty() && drafts)
+                lock = drafts->claim(copy.id, nullptr, &held);
+            if (held)
+                continue;
+            removeCopy(copy);
+        }
+    });
+    refresh();
 }
 
 } // namespace anketer

@@ -3,7 +3,9 @@
 // questionnaires and the earlier versions of saved files, newest first, each
 // with its time, its traveller, the file it belongs to and what it is. Open
 // puts the chosen one on screen as Open puts a file (all or nothing); Delete
-// removes it after a question. Files that cannot be read are listed as such.
+// removes it after a question, "Удалить все" everything listed after one
+// question (but the drafts that a window keeps). Files that cannot be read
+// are listed as such.
 
 #include "model/stored_copy.h"
 
@@ -38,9 +40,12 @@ public:
     // What the buttons do.
     void openChosen();
     void deleteChosen();
+    void deleteAll();
 
 private:
     void updateButtons();
+    // Neither a draft another window keeps nor the one on screen.
+    bool deletable(const StoredCopy &copy) const;
     // The width of a column's widest text, its header's included.
     int contentWidth(int column) const;
     QString kindText(const StoredCopy &copy) const;
@@ -52,6 +57,7 @@ private:
     QTreeWidget *m_list;
     QPushButton *m_open;
     QPushButton *m_delete;
+    QPushButton *m_deleteAll;
 };
 
 } // namespace anketer

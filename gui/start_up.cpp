@@ -4,6 +4,7 @@
 #include "gui/dialogs.h"
 #include "gui/first_paint.h"
 #include "gui/main_window.h"
+#include "model/component_name.h"
 
 #include "store/visible_text.h"
 
@@ -70,7 +71,7 @@ bool openAtStart(MainWindow &window, const QString &path)
 
 void openWhenShown(MainWindow &window, const QString &path)
 {
-    auto *bar = window.component<QStatusBar>("sbInfo");
+    auto *bar = window.component<QStatusBar>("sbInfo"_component);
     const QString opening = QStringLiteral("Открывается файл \"%1\"…")
                                 .arg(visibleText(QFileInfo(path).absoluteFilePath()));
     if (bar)

@@ -1,5 +1,6 @@
 #include "gui/widget_factory.h"
 
+#include "gui/announcement.h"
 #include "gui/bevel.h"
 #include "gui/button_captions.h"
 #include "gui/caption_label.h"
@@ -36,7 +37,6 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolTip>
 
 #include <algorithm>
 #include <string_view>
@@ -51,6 +51,15 @@ constexpr int PictureSize = 16;
 QString textOf(const CatalogueEntry &entry)
 {
     return entry.text ? QString::fromUtf8(entry.text) : QString();
+}
+
+// The catalogue names keys in English ("Ctrl+S"), whatever the translation
+// of the key names that Qt's texts are shown in.
+QKeySequence shortcutOf(const CatalogueEntry &entry)
+{
+    return entry.shortcut
+               ? QKeySequence(QString::fromLatin1(entry.shortcut), QKeySequence::PortableText)
+               : QKeySequence();
 }
 
 bool hasGeometry(const CatalogueEntry &entry)
@@ -158,9 +167,7 @@ QWidget *Factory::labeledEdit(const CatalogueEntry &entry, int index)
     auto *validator = new StorableTextValidator(entry.limit, edit);
     const Field *field = &m_questionnaire.component(index);
     validator->setStoredText([field] { return field->text(); });
-    validator->setRefusalHandler([edit](const QString &why) {
-        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), why, edit);
-    });
+    validator->setRefusalHandler([edit](const QString &why) { showRefusal(edit, why); });
     edit->setValidator(validator);
     return edit;
 }
@@ -184,7 +191,7 @@ QObject *Factory::menuItem(const CatalogueEntry &entry)
     QMenu *menu = m_menus.value(container);
     QAction *action = text == u"-" ? menu->addSeparator() : menu->addAction(text);
     if (entry.shortcut)
-        action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+        action->setShortcut(shortcutOf(entry));
     return action;
 }
 
@@ -193,13 +200,13 @@ QObject *Factory::create(const CatalogueEntry &entry, int index)
     QObject *object = nullptr;
     QWidget *widget = nullptr;
     switch (entry.kind) {
-    case ComponentKind::StatusBar: {
+    case Kind::StatusBar: {
         auto *bar = new QStatusBar(&m_client);
         bar->setSizeGripEnabled(false);
         widget = bar;
         break;
     }
-    case ComponentKind::Panel: {
+    case Kind::Panel: {
         auto *panel = new QFrame(&m_client);
         // Only the toolbar has an edge.
         if (std::string_view(entry.name) == "pnTop"_component)
@@ -207,46 +214,46 @@ QObject *Factory::create(const CatalogueEntry &entry, int index)
         widget = panel;
         break;
     }
-    case ComponentKind::BitBtn:
+    case Kind::BitBtn:
         widget = bitButton(entry);
         break;
-    case ComponentKind::Label:
+    case Kind::Label:
         widget = label(entry);
         break;
-    case ComponentKind::Bevel:
+    case Kind::Bevel:
         widget = new Bevel(parentWidget(entry));
         break;
-    case ComponentKind::DateTimePicker: {
+    case Kind::DateTimePicker: {
         auto *picker = new DatePicker(parentWidget(entry));
         picker->setShortYear(shortYearOf(entry));
         widget = picker;
         break;
     }
-    case ComponentKind::PageControl:
+    case Kind::PageControl:
         widget = new PageControl(&m_client);
         break;
-    case ComponentKind::TabSheet: {
+    case Kind::TabSheet: {
         auto *pages = qobject_cast<PageControl *>(parentWidget(entry));
         widget = new QWidget(pages);
         pages->addPage(widget, textOf(entry));
         break;
     }
-    case ComponentKind::StaticText:
+    case Kind::StaticText:
         widget = new TitleStrip(textOf(entry), parentWidget(entry));
         break;
-    case ComponentKind::GroupBox:
+    case Kind::GroupBox:
         widget = new GroupBox(textOf(entry), parentWidget(entry));
         break;
-    case ComponentKind::LabeledEdit:
+    case Kind::LabeledEdit:
         widget = labeledEdit(entry, index);
         break;
-    case ComponentKind::CheckBox: {
+    case Kind::CheckBox: {
         auto *box = new QCheckBox(textOf(entry), parentWidget(entry));
         dropMnemonicShortcut(box);
         widget = box;
         break;
     }
-    case ComponentKind::ComboBox: {
+    case Kind::ComboBox: {
         auto *combo = new DropDownList(parentWidget(entry));
         auto *style = new DropDownListStyle;
         style->setParent(combo);
@@ -255,53 +262,55 @@ QObject *Factory::create(const CatalogueEntry &entry, int index)
         widget = combo;
         break;
     }
-    case ComponentKind::SpinEdit: {
+    case Kind::SpinEdit: {
         auto *spin = new SpinEdit(parentWidget(entry));
         const Field &field = m_questionnaire.component(index);
         spin->setRange(field.minValue(), field.maxValue());
         widget = spin;
         break;
     }
-    case ComponentKind::ListView:
+    case Kind::ListView:
         widget = listView(entry, index);
         break;
-    case ComponentKind::MainMenu:
+    case Kind::MainMenu:
         m_menuBar = new QMenuBar(&m_window);
         m_window.setMenuBar(m_menuBar);
         object = m_menuBar;
         break;
-    case ComponentKind::MenuItem:
+    case Kind::MenuItem:
         object = menuItem(entry);
         break;
-    case ComponentKind::Action: {
+    case Kind::Action: {
         auto *action = new QAction(containerObject(entry));
         action->setToolTip(QString::fromUtf8(entry.hint));
-        action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
+        action->setShortcut(shortcutOf(entry));
         object = action;
         break;
     }
-    case ComponentKind::OpenDialog:
+    case Kind::OpenDialog:
         object =
             new FileDialog(FileDialog::Mode::Open, textOf(entry),
                            FileDialog::Option::HideReadOnly | FileDialog::Option::PathMustExist |
                                FileDialog::Option::FileMustExist | FileDialog::Option::EnableSizing,
                            &m_window);
         break;
-    case ComponentKind::SaveDialog:
+    case Kind::SaveDialog:
         object =
             new FileDialog(FileDialog::Mode::Save, textOf(entry),
                            FileDialog::Option::OverwritePrompt | FileDialog::Option::HideReadOnly |
                                FileDialog::Option::EnableSizing,
                            &m_window);
         break;
-    case ComponentKind::Timer: {
+    case Kind::Timer: {
         auto *timer = new QTimer(&m_window);
         timer->setInterval(TimerInterval);
         object = timer;
         break;
     }
-    case ComponentKind::XPManifest:
-    case ComponentKind::ActionList:
+    case Kind::XPManifest:
+    case Kind::ActionList:
+    case Kind::Edit: // a file's kind that no row of the catalogue has
+    case Kind::Other:
         // The visual-styles component and the action list hold nothing of their own.
         object = new QObject(&m_window);
         break;

@@ -41,10 +41,13 @@ const QString &layoutFace()
     static const QString face = [] {
         // The faces after the first two come near its widths at these heights;
         // DejaVu Sans, the widest, is the last resort.
+        // The desktop's faces are listed once; asking for each name would
+        // have the font configuration look up every alias it knows of it.
+        const QStringList installed = QFontDatabase::families();
         for (const char *candidate :
              {"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans Condensed", "Liberation Sans",
               "Arimo", "Arial", "DejaVu Sans"})
-            if (QFontDatabase::hasFamily(QString::fromLatin1(candidate)))
+            if (installed.contains(QString::fromLatin1(candidate), Qt::CaseInsensitive))
                 return QString::fromLatin1(candidate);
         // None of them: the desktop's own sans-serif face.
         QFont font;

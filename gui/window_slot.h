@@ -1,14 +1,12 @@
 #pragma once
 // Which of the program's windows open at once this one is, counted from 0:
-// the lowest number no running copy of the program holds, kept by a lock file
-// in folder until the slot goes (or the program ends, however it ends). A
-// second window opens a step aside from the first rather than exactly over it.
+// the lowest number no running copy of the program holds, kept by a lock on a
+// file in folder until the slot goes (or the program ends, however it ends:
+// the system lets go of the lock then). A second window opens a step aside
+// from the first rather than exactly over it. Taking a slot writes nothing
+// and waits for no disk, as it comes before the window's first paint.
 
 #include <QString>
-
-#include <memory>
-
-class QLockFile;
 
 namespace anketer {
 
@@ -23,7 +21,7 @@ public:
     int number() const { return m_number; }
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
+    int m_lock = -1; // the open lock file whose lock this slot holds
     int m_number = 0;
 };
 

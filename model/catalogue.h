@@ -3,6 +3,8 @@
 // which the questionnaire model, the window's layout, its Tab order and the
 // record order of every file are built.
 
+#include "store/component.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
@@ -15,36 +17,6 @@ enum class ShortYear; // model/date_text.h
 
 enum class LabelPosition { None, Left, Above };
 enum class ColumnAlignment { Left, Centre };
-
-// What a component is. Files spell it as a class name (className below).
-enum class ComponentKind {
-    StatusBar,
-    Panel,
-    BitBtn,
-    Label,
-    Bevel,
-    DateTimePicker,
-    PageControl,
-    TabSheet,
-    StaticText,
-    GroupBox,
-    LabeledEdit,
-    CheckBox,
-    ComboBox,
-    SpinEdit,
-    ListView,
-    MainMenu,
-    MenuItem,
-    Action,
-    ActionList,
-    OpenDialog,
-    SaveDialog,
-    Timer,
-    XPManifest,
-};
-
-// The class name a file records for a component of this kind, e.g. "TLabeledEdit".
-const char *className(ComponentKind kind);
 
 // How a list column's text is made from its editor and read back into it.
 enum class ColumnEncoding {
@@ -81,7 +53,7 @@ enum class FamilyShare { None, Kept, Suggested };
 
 struct CatalogueEntry {
     const char *name = nullptr;
-    ComponentKind kind{};
+    Kind kind{};
     qint32 tag = 0;
     // The container's name; nullptr for a component placed on the window itself
     // (or owned by it without a place, like the menu, dialogs and the timer).

@@ -5,6 +5,7 @@
 #include "model/date_text.h"
 #include "model/keyboard_layout.h"
 #include "model/questionnaire.h"
+#include "store/component.h"
 #include "store/errors.h"
 #include "store/text_codec.h"
 
@@ -174,13 +175,25 @@ constexpr Parent Parents[] = {{Father, "chbxFatherDead"_component, "dtpFatherDea
                               {Mother, "chbxMotherDead"_component, "dtpMotherDeathday"_component}};
 
 // The lists of people, with their date of birth column.
-constexpr const char *PeopleLists[] = {"lvChildren"_component, "lvBrothers"_component,
-                                       "lvFriends"_component};
-constexpr int BirthdayColumn = 1;
+struct PeopleList {
+    const char *name;
+    int birthday;
+};
+constexpr PeopleList Children{"lvChildren"_component,
+                              listColumn("lvChildren"_component, "dtpChildBirthday"_component)};
+constexpr PeopleList Brothers{"lvBrothers"_component,
+                              listColumn("lvBrothers"_component, "dtpBrotherBirthday"_component)};
+constexpr PeopleList PeopleLists[] = {
+    Children,
+    Brothers,
+    {"lvFriends"_component, listColumn("lvFriends"_component, "dtpFriendBirthday"_component)}};
 // The four entry lists.
 constexpr const char *Lists[] = {"lvChildren"_component, "lvBrothers"_component,
                                  "lvFriends"_component, "lvCountries"_component};
-constexpr int TripStart = 0, TripEnd = 1, TripVisa = 3;
+// The trips' columns: the stay's first and last day, the day the visa was asked for.
+constexpr int TripStart = listColumn("lvCountries"_component, "dtpVisaStart"_component);
+constexpr int TripEnd = listColumn("lvCountries"_component, "dtpVisaEnd"_component);
+constexpr int TripVisa = listColumn("lvCountries"_component, "dtpVisaDate"_component);
 
 void surnameEmpty(CheckRun &run)
 {
@@ -216,13 +229,14 @@ void bornAfterFilling(CheckRun &run)
             run.report({person.birthday, "dtpDate"_component},
                        run.message().arg(shown(day), shown(run.filling)));
     }
-    for (const char *name : PeopleLists) {
-        const Field &list = run.field(name);
+    for (const PeopleList &people : PeopleLists) {
+        const Field &list = run.field(people.name);
         for (qsizetype row = 0; row < list.rowCount(); ++row) {
-            const auto day = cellDay(run, list, row, BirthdayColumn);
+            const auto day = cellDay(run, list, row, people.birthday);
             if (day && *day > run.filling)
-                run.report({name, "dtpDate"_component},
-                           run.message().arg(shown(*day), shown(run.filling)), row, BirthdayColumn);
+                run.report({people.name, "dtpDate"_component},
+                           run.message().arg(shown(*day), shown(run.filling)), row,
+                           people.birthday);
         }
     }
 }
@@ -309,17 +323,17 @@ void jobYearAfterFilling(CheckRun &run)
 void bornBeforeParent12(CheckRun &run)
 {
     const QDate yourTwelfth = run.birth.addYears(12);
-    const Field &children = run.field("lvChildren"_component);
+    const Field &children = run.field(Children.name);
     for (qsizetype row = 0; known(run, run.birth) && row < children.rowCount(); ++row) {
-        const auto day = cellDay(run, children, row, BirthdayColumn);
+        const auto day = cellDay(run, children, row, Children.birthday);
         if (day && *day < yourTwelfth)
-            run.report({"lvChildren"_component, "dtpBirthday"_component},
+            run.report({Children.name, "dtpBirthday"_component},
                        run.message().arg(
                            QStringLiteral("Дата рождения ребёнка %1").arg(shown(*day)),
                            QStringLiteral("вам"), turns(run, yourTwelfth), shown(yourTwelfth)),
-                       row, BirthdayColumn);
+                       row, Children.birthday);
     }
-    const Field &brothers = run.field("lvBrothers"_component);
+    const Field &brothers = run.field(Brothers.name);
     for (const Parent &parent : Parents) {
         const Person &person = parent.person;
         if (!run.named(person.name) || !known(run, run.day(person.birthday)))
@@ -332,13 +346,13 @@ void bornBeforeParent12(CheckRun &run)
                 run.message().arg(QStringLiteral("Ваша дата рождения %1").arg(shown(run.birth)),
                                   parentOf, turns(run, twelfth), shown(twelfth)));
         for (qsizetype row = 0; row < brothers.rowCount(); ++row) {
-            const auto day = cellDay(run, brothers, row, BirthdayColumn);
+            const auto day = cellDay(run, brothers, row, Brothers.birthday);
             if (day && *day < twelfth)
-                run.report({"lvBrothers"_component, person.birthday},
+                run.report({Brothers.name, person.birthday},
                            run.message().arg(
                                QStringLiteral("Дата рождения брата или сестры %1").arg(shown(*day)),
                                parentOf, turns(run, twelfth), shown(twelfth)),
-                           row, BirthdayColumn);
+                           row, Brothers.birthday);
         }
     }
 }
@@ -405,11 +419,12 @@ void tripAfterFilling(CheckRun &run)
     });
 }
 
-// The family statuses, by their place in the drop-down list, that have a
-// spouse: "замужем/женат" and "в гражданском браке".
+// The family statuses that have a spouse, by their place in the drop-down list.
+constexpr int Married = comboChoice("cbxFamilyStatus"_component, "замужем/женат");
+constexpr int CivilMarriage = comboChoice("cbxFamilyStatus"_component, "в гражданском браке");
 bool hasSpouse(qint32 status)
 {
-    return status == 1 || status == 3;
+    return status == Married || status == CivilMarriage;
 }
 
 void marriedWithoutSpouse(CheckRun &run)
@@ -516,22 +531,30 @@ std::optional<MixedWord> mixedWord(const QString &text)
 }
 
 // The typed texts of the questionnaire: its labelled edits, and the list
-// columns that take a typed text.
-template <typename Visit> void forEachTypedText(const Questionnaire &q, Visit &&visit)
+// columns that take a typed text; with names only, those of them that the
+// printed copy writes in capitals (names of persons and places).
+enum class Texts { All, Names };
+template <typename Visit> void forEachTypedText(const Questionnaire &q, Texts texts, Visit &&visit)
 {
+    const auto wanted = [texts](LatinLine latin) {
+        return texts == Texts::All || latin == LatinLine::Capitals;
+    };
     for (int index = 0; index < q.componentCount(); ++index) {
         const Field &field = q.component(index);
         const CatalogueEntry &entry = field.entry();
-        if (entry.tag != -1)
+        if (entry.tag != DocumentTag)
             continue;
-        if (entry.kind == ComponentKind::LabeledEdit) {
-            visit(field, -1, -1, field.text());
-        } else if (entry.kind == ComponentKind::ListView) {
+        if (entry.kind == Kind::LabeledEdit) {
+            if (wanted(entry.latin))
+                visit(field, -1, -1, field.text());
+        } else if (entry.kind == Kind::ListView) {
             const auto listColumns = columns(index);
             for (qsizetype row = 0; row < field.rowCount(); ++row)
                 for (int column = 0; column < int(listColumns.size()); ++column) {
-                    const ColumnEncoding encoding = listColumns[size_t(column)].encoding;
-                    if (encoding == ColumnEncoding::Text || encoding == ColumnEncoding::TrimmedText)
+                    const ListColumn &shape = listColumns[size_t(column)];
+                    if ((shape.encoding == ColumnEncoding::Text ||
+                         shape.encoding == ColumnEncoding::TrimmedText) &&
+                        wanted(shape.latin))
                         visit(field, row, column, cellText(field, row, column));
                 }
         }
@@ -540,49 +563,43 @@ template <typename Visit> void forEachTypedText(const Questionnaire &q, Visit &&
 
 void mixedLetters(CheckRun &run)
 {
-    forEachTypedText(run.questionnaire, [&run](const Field &field, qsizetype row, int column,
-                                               const QString &text) {
-        const auto mixed = mixedWord(text);
-        if (!mixed)
-            return;
-        const QString message = run.message().arg(mixed->word, mixed->strangers);
-        const QByteArray name = field.name();
-        // The window replaces a field's own text; a list row is mended in its editors.
-        run.report({name.constData()}, message, row, column, row < 0 ? mixed->mended : QString());
-    });
+    forEachTypedText(run.questionnaire, Texts::All,
+                     [&run](const Field &field, qsizetype row, int column, const QString &text) {
+                         const auto mixed = mixedWord(text);
+                         if (!mixed)
+                             return;
+                         const QString message = run.message().arg(mixed->word, mixed->strangers);
+                         const QByteArray name = field.name();
+                         // The window replaces a field's own text; a list row is mended in its
+                         // editors.
+                         run.report({name.constData()}, message, row, column,
+                                    row < 0 ? mixed->mended : QString());
+                     });
 }
 
-// The texts that hold a Russian name or place.
-constexpr const char *NameAndPlaceEdits[] = {
-    "lbedSurname"_component,           "lbedName"_component,
-    "lbedPatronymic"_component,        "lbedFormerNames"_component,
-    "lbedBurnPlace"_component,         "lbedHomeAddress"_component,
-    "lbedRealAddress"_component,       "lbedResponsiblePerson"_component,
-    "lbedFirmAddress"_component,       "lbedPartnerName"_component,
-    "lbedPartnerFormerName"_component, "lbedPartnerRealAddress"_component,
-    "lbedFatherName"_component,        "lbedFatherAddress"_component,
-    "lbedMotherName"_component,        "lbedMotherAddress"_component,
-};
-struct NameColumn {
-    const char *list;
-    int column;
-};
-constexpr NameColumn NameColumns[] = {
-    {"lvChildren"_component, 0}, {"lvChildren"_component, 2}, {"lvBrothers"_component, 0},
-    {"lvBrothers"_component, 2}, {"lvFriends"_component, 0},  {"lvCountries"_component, 5},
+// The addresses: typed in their own case, yet they name Russian places too.
+constexpr const char *Addresses[] = {
+    "lbedHomeAddress"_component,   "lbedRealAddress"_component,
+    "lbedFirmAddress"_component,   "lbedPartnerRealAddress"_component,
+    "lbedFatherAddress"_component, "lbedMotherAddress"_component,
 };
 
+// The texts that hold a Russian name or place: the names, and the addresses.
 void keyboardLayout(CheckRun &run)
 {
-    for (const char *name : NameAndPlaceEdits)
+    forEachTypedText(run.questionnaire, Texts::Names,
+                     [&run](const Field &field, qsizetype row, int column, const QString &text) {
+                         if (const auto russian = mistypedRussian(text)) {
+                             const QByteArray name = field.name();
+                             // The window replaces a field's own text; a list row is mended in its
+                             // editors.
+                             run.report({name.constData()}, run.message().arg(*russian), row,
+                                        column, row < 0 ? *russian : QString());
+                         }
+                     });
+    for (const char *name : Addresses)
         if (const auto russian = mistypedRussian(run.text(name)))
             run.report({name}, run.message().arg(*russian), -1, -1, *russian);
-    for (const NameColumn &names : NameColumns) {
-        const Field &list = run.field(names.list);
-        for (qsizetype row = 0; row < list.rowCount(); ++row)
-            if (const auto russian = mistypedRussian(cellText(list, row, names.column)))
-                run.report({names.list}, run.message().arg(*russian), row, names.column);
-    }
 }
 
 constexpr const char *PhoneEdits[] = {"lbedRealPhone"_component, "lbedRegisterPhone"_component,
@@ -650,88 +667,51 @@ void duplicateRows(CheckRun &run)
 }
 
 // clang-format off
-constexpr const char *SurnameFields[] = {"lbedSurname"_component};
-constexpr const char *NameFields[] = {"lbedName"_component};
-constexpr const char *BirthdayFields[] = {"dtpBirthday"_component, "dtpPartnerBirthday"_component, "dtpFatherBirthday"_component,
-                                          "dtpMotherBirthday"_component, "dtpDate"_component};
-constexpr const char *BornFields[] = {"dtpBirthday"_component, "dtpPartnerBirthday"_component, "dtpFatherBirthday"_component,
-                                      "dtpMotherBirthday"_component, "lvChildren"_component, "lvBrothers"_component, "lvFriends"_component,
-                                      "dtpDate"_component};
-constexpr const char *DeathFields[] = {"dtpFatherDeathday"_component, "dtpFatherBirthday"_component,
-                                       "dtpMotherDeathday"_component, "dtpMotherBirthday"_component};
-constexpr const char *DeathFillingFields[] = {"dtpFatherDeathday"_component, "dtpMotherDeathday"_component, "dtpDate"_component};
-constexpr const char *DeathUnsetFields[] = {"dtpFatherDeathday"_component, "chbxFatherDead"_component,
-                                            "dtpMotherDeathday"_component, "chbxMotherDead"_component, "dtpDate"_component};
-constexpr const char *ArmyBirthFields[] = {"lbedArmy"_component, "chbxArmy"_component, "dtpBirthday"_component};
-constexpr const char *ArmyFillingFields[] = {"lbedArmy"_component, "chbxArmy"_component, "dtpDate"_component};
-constexpr const char *JobBirthFields[] = {"lbedJobYear"_component, "dtpBirthday"_component};
-constexpr const char *JobFillingFields[] = {"lbedJobYear"_component, "dtpDate"_component};
-constexpr const char *ParentFields[] = {"lvChildren"_component, "dtpBirthday"_component, "dtpFatherBirthday"_component,
-                                        "dtpMotherBirthday"_component, "lvBrothers"_component};
-constexpr const char *TripFields[] = {"lvCountries"_component};
-constexpr const char *TripFillingFields[] = {"lvCountries"_component, "dtpDate"_component};
-constexpr const char *SpouseFields[] = {"lbedPartnerName"_component, "cbxFamilyStatus"_component};
-constexpr const char *StatusFields[] = {"cbxFamilyStatus"_component, "lbedPartnerName"_component};
-constexpr const char *TypedFields[] = {
-    "lbedSurname"_component, "lbedName"_component, "lbedPatronymic"_component, "lbedFormerNames"_component, "lbedBurnPlace"_component, "lbedArmy"_component,
-    "lbedHomeIndex"_component, "lbedHomeAddress"_component, "lbedRealIndex"_component, "lbedRealAddress"_component, "lbedRealPhone"_component,
-    "lbedRegisterPhone"_component, "lbedResponsiblePerson"_component, "lbedRegistered"_component, "lbedJob"_component, "lbedJobYear"_component,
-    "lbedYearPay"_component, "lbedFirmPhone"_component, "lbedFirmFax"_component, "lbedFirmEMail"_component, "lbedFirmName"_component,
-    "lbedFirmAddress"_component, "lbedIfNoJob"_component, "lbedPartnerName"_component, "lbedPartnerFormerName"_component,
-    "lbedPartnerRealAddress"_component, "lvChildren"_component, "lvBrothers"_component, "lbedFatherName"_component, "lbedFatherAddress"_component,
-    "lbedMotherName"_component, "lbedMotherAddress"_component, "lvFriends"_component, "lvCountries"_component};
-constexpr const char *LayoutFields[] = {
-    "lbedSurname"_component, "lbedName"_component, "lbedPatronymic"_component, "lbedFormerNames"_component, "lbedBurnPlace"_component,
-    "lbedHomeAddress"_component, "lbedRealAddress"_component, "lbedResponsiblePerson"_component, "lbedFirmAddress"_component,
-    "lbedPartnerName"_component, "lbedPartnerFormerName"_component, "lbedPartnerRealAddress"_component, "lvChildren"_component,
-    "lvBrothers"_component, "lbedFatherName"_component, "lbedFatherAddress"_component, "lbedMotherName"_component, "lbedMotherAddress"_component,
-    "lvFriends"_component, "lvCountries"_component};
-
 constexpr CheckRule Rules[] = {
-    {"surname-empty", "the surname is empty",
-     "Не указана фамилия", SurnameFields, surnameEmpty},
-    {"name-empty", "the name is empty",
-     "Не указано имя", NameFields, nameEmpty},
-    {"birthday-unset", "a birth date (yours, or of a named spouse or parent) equal to the date of filling or to today: never set",
-     "Дата рождения не указана: в поле осталась %1", BirthdayFields, birthdayUnset},
-    {"impossible-date", "a list's date that names no day (31.02.2015), as a file from elsewhere may hold",
-     "Даты «%1» не бывает (столбец «%2»)", Lists, impossibleDates},
-    {"born-after-filling", "a birth date after the date of filling",
-     "Дата рождения %1 позже даты заполнения %2", BornFields, bornAfterFilling},
-    {"death-before-birth", "a parent's date of death before the birth",
-     "Дата смерти %1 раньше даты рождения %2", DeathFields, deathBeforeBirth},
-    {"death-after-filling", "a parent's date of death after the date of filling",
-     "Дата смерти %1 позже даты заполнения %2", DeathFillingFields, deathAfterFilling},
-    {"death-date-unset", "a death box ticked with its date left at the date of filling or today",
-     "Отмечено «%1», но дата смерти не указана: в поле осталась %2", DeathUnsetFields, deathDateUnset},
-    {"army-before-16", "a year of army service before the 16th birthday",
-     "Год службы в армии %1 — раньше, чем вам %2 16 лет (%3)", ArmyBirthFields, armyBefore16},
-    {"army-after-filling", "a year of army service after the year of filling",
-     "Год службы в армии %1 позже года заполнения %2", ArmyFillingFields, armyAfterFilling},
-    {"job-year-before-birth", "the year work or study began before the year of birth",
-     "Год %1 раньше года рождения %2", JobBirthFields, jobYearBeforeBirth},
-    {"job-year-after-filling", "the year work or study began after the year of filling",
-     "Год %1 позже года заполнения %2", JobFillingFields, jobYearAfterFilling},
-    {"born-before-parent-12", "a child born before its parent's 12th birthday: your children, you, your brothers and sisters",
-     "%1 — раньше, чем %2 %3 12 лет (%4)", ParentFields, bornBeforeParent12},
-    {"trip-end-before-start", "a trip that ends before it starts",
-     "поездка окончена %1, раньше, чем начата (%2)", TripFields, tripEndBeforeStart},
-    {"trip-visa-after-start", "a trip's visa asked for after the trip began",
-     "виза запрошена %1, позже начала поездки %2", TripFields, tripVisaAfterStart},
-    {"trip-after-filling", "a trip that starts after the date of filling, where only earlier trips belong",
-     "поездка начата %1, позже даты заполнения %2; здесь указывают прошлые поездки", TripFillingFields, tripAfterFilling},
-    {"married-no-spouse", "a family status with a spouse and the spouse's name empty",
-     "Семейное положение «%1», но не указаны фамилия и имя супруга(и)", SpouseFields, marriedWithoutSpouse},
-    {"spouse-not-married", "a family status without a spouse and a spouse named",
-     "Семейное положение «%1», но указан(а) супруг(а): «%2»", StatusFields, spouseWithoutMarriage},
-    {"mixed-letters", "a word that mixes Cyrillic letters with Latin ones that look alike",
-     "В слове «%1» смешаны русские и латинские буквы: %2", TypedFields, mixedLetters},
-    {"keyboard-layout", "a Russian name or place typed on the Latin keyboard layout",
-     "Возможно, набрано в английской раскладке: «%1»", LayoutFields, keyboardLayout},
-    {"phone-no-digit", "a phone or fax number without a digit",
-     "В номере нет ни одной цифры", PhoneEdits, phoneWithoutDigit},
-    {"duplicate-rows", "two identical rows in one list",
-     "Строка %1 повторяет строку %2", Lists, duplicateRows},
+    // The surname is empty.
+    {"surname-empty", "Не указана фамилия", surnameEmpty},
+    // The name is empty.
+    {"name-empty", "Не указано имя", nameEmpty},
+    // A birth date (yours, or of a named spouse or parent) equal to the date of filling or to today: never set.
+    {"birthday-unset", "Дата рождения не указана: в поле осталась %1", birthdayUnset},
+    // A list's date that names no day (31.02.2015), as a file from elsewhere may hold.
+    {"impossible-date", "Даты «%1» не бывает (столбец «%2»)", impossibleDates},
+    // A birth date after the date of filling.
+    {"born-after-filling", "Дата рождения %1 позже даты заполнения %2", bornAfterFilling},
+    // A parent's date of death before the birth.
+    {"death-before-birth", "Дата смерти %1 раньше даты рождения %2", deathBeforeBirth},
+    // A parent's date of death after the date of filling.
+    {"death-after-filling", "Дата смерти %1 позже даты заполнения %2", deathAfterFilling},
+    // A death box ticked with its date left at the date of filling or today.
+    {"death-date-unset", "Отмечено «%1», но дата смерти не указана: в поле осталась %2", deathDateUnset},
+    // A year of army service before the 16th birthday.
+    {"army-before-16", "Год службы в армии %1 — раньше, чем вам %2 16 лет (%3)", armyBefore16},
+    // A year of army service after the year of filling.
+    {"army-after-filling", "Год службы в армии %1 позже года заполнения %2", armyAfterFilling},
+    // The year work or study began before the year of birth.
+    {"job-year-before-birth", "Год %1 раньше года рождения %2", jobYearBeforeBirth},
+    // The year work or study began after the year of filling.
+    {"job-year-after-filling", "Год %1 позже года заполнения %2", jobYearAfterFilling},
+    // A child born before its parent's 12th birthday: your children, you, your brothers and sisters.
+    {"born-before-parent-12", "%1 — раньше, чем %2 %3 12 лет (%4)", bornBeforeParent12},
+    // A trip that ends before it starts.
+    {"trip-end-before-start", "поездка окончена %1, раньше, чем начата (%2)", tripEndBeforeStart},
+    // A trip's visa asked for after the trip began.
+    {"trip-visa-after-start", "виза запрошена %1, позже начала поездки %2", tripVisaAfterStart},
+    // A trip that starts after the date of filling, where only earlier trips belong.
+    {"trip-after-filling", "поездка начата %1, позже даты заполнения %2; здесь указывают прошлые поездки", tripAfterFilling},
+    // A family status with a spouse and the spouse's name empty.
+    {"married-no-spouse", "Семейное положение «%1», но не указаны фамилия и имя супруга(и)", marriedWithoutSpouse},
+    // A family status without a spouse and a spouse named.
+    {"spouse-not-married", "Семейное положение «%1», но указан(а) супруг(а): «%2»", spouseWithoutMarriage},
+    // A word that mixes Cyrillic letters with Latin ones that look alike.
+    {"mixed-letters", "В слове «%1» смешаны русские и латинские буквы: %2", mixedLetters},
+    // A Russian name or place typed on the Latin keyboard layout.
+    {"keyboard-layout", "Возможно, набрано в английской раскладке: «%1»", keyboardLayout},
+    // A phone or fax number without a digit.
+    {"phone-no-digit", "В номере нет ни одной цифры", phoneWithoutDigit},
+    // Two identical rows in one list.
+    {"duplicate-rows", "Строка %1 повторяет строку %2", duplicateRows},
 };
 // clang-format on
 
@@ -748,7 +728,7 @@ void inPageOrder(std::vector<Finding> &findings)
     std::vector<Place> places(entries.size());
     int page = 0;
     for (int index = 0; index < int(entries.size()); ++index) {
-        if (entries[size_t(index)].kind != ComponentKind::TabSheet)
+        if (entries[size_t(index)].kind != Kind::TabSheet)
             continue;
         places[size_t(index)] = {++page, std::numeric_limits<int>::max()};
         int stop = 0;
@@ -822,7 +802,7 @@ int pageNumberOf(const Finding &finding)
     int number = 0;
     const auto entries = catalogue();
     for (int i = 0; i <= page; ++i)
-        number += entries[size_t(i)].kind == ComponentKind::TabSheet;
+        number += entries[size_t(i)].kind == Kind::TabSheet;
     return number;
 }
 

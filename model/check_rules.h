@@ -1,7 +1,7 @@
 #pragma once
 // The check of a questionnaire's content before it is printed: one table of
-// rules, each naming what it checks, its message and the fields it points
-// at, run over a questionnaire without a window. Every rule looks at each
+// rules, each with its id, its message and the function that reports its
+// findings, run over a questionnaire without a window. Every rule looks at each
 // value and each list row a fixed number of times, so a check takes time in
 // proportion to the questionnaire's size. The check only reports: it
 // changes no value.
@@ -18,11 +18,11 @@ class Questionnaire;
 struct Finding;
 struct CheckRun;
 
+// A rule: what it looks for is said beside its row of the table, the
+// fields it points at are those of each finding.
 struct CheckRule {
-    const char *id;                      // stable, for scripts: "birthday-unset"
-    const char *checks;                  // what the rule looks for
-    const char *message;                 // the Russian message; %1, %2... are filled in by the rule
-    std::span<const char *const> fields; // the components its findings point at
+    const char *id;      // stable, for scripts: "birthday-unset"
+    const char *message; // the Russian message; %1, %2... are filled in by the rule
     void (*run)(CheckRun &run);
 };
 
@@ -35,7 +35,7 @@ struct Finding {
     qsizetype row = -1; // the list row, counted from 0; -1 for a field's own value
     // The last of a run of rows from row on that have this same finding; row for one row.
     qsizetype lastRow = -1;
-    int column = -1;    // the list column; -1 for the whole row or a field
+    int column = -1; // the list column; -1 for the whole row or a field
     QString message;
     // The text that would mend the field (the keyboard layout's conversion); empty for none.
     QString replacement;

@@ -106,4 +106,18 @@ std::vector<StoredCopy> DraftStore::unclaimed() const
     return copies;
 }
 
+void DraftStore::prune(int perFile, qint64 totalBytes) const
+{
+    std::vector<StoredCopy> drafts;
+    for (StoredCopy &copy : listCopies(m_folder, StoredCopy::Kind::Draft))
+        if (!copy.id.isEmpty())
+            drafts.push_back(std::move(copy));
+    sortNewestFirst(drafts);
+    for (const StoredCopy &copy : pastLimits(drafts, perFile, totalBytes)) {
+        // Its lock, held while it goes, keeps a window starting meanwhile off it.
+        if (const std::unique_ptr<QLockFile> lock = claim(copy.id))
+            removeCopy(copy);
+    }
+}
+
 } // namespace anketer

@@ -42,6 +42,11 @@ public:
     // The drafts that no running window holds and that can be read.
     std::vector<StoredCopy> unclaimed() const;
 
+    // Removes the oldest drafts past the limits (as VersionStore counts them:
+    // per questionnaire file, then the folder's size), never one that a
+    // running window holds, nor a file that is not one of the program's drafts.
+    void prune(int perFile = 20, qint64 totalBytes = 200LL * 1024 * 1024) const;
+
 private:
     QString m_folder;
 };

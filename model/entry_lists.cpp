@@ -72,7 +72,7 @@ EntryLists::EntryLists(Questionnaire &questionnaire) : m_questionnaire(questionn
     const auto entries = catalogue();
     std::size_t id = 0;
     for (int i = 0; i < int(entries.size()); ++i) {
-        if (entries[size_t(i)].kind != ComponentKind::ListView)
+        if (entries[size_t(i)].kind != Kind::ListView)
             continue;
         BoundList &bound = m_lists.at(id++);
         bound.columns = entries[size_t(i)].columns;
@@ -193,8 +193,21 @@ void EntryLists::remove(const BoundList &bound)
     Field &list = *bound.list;
     if (list.selectedIndex() < 0)
         return;
-    if (!m_questionnaire.ui().askYesNo(QStringLiteral("Удалить эту запись?"),
-                                       QStringLiteral("Удаление!")))
+    // The question names the row it would delete, for a screen reader, as
+    // the list reads it: each cell with its column, an empty one as such.
+    QStringList cells;
+    const qsizetype selected = list.selectedIndex();
+    for (std::size_t column = 0; column < bound.columns.size(); ++column) {
+        const qsizetype cell = qsizetype(column);
+        const QString text = cell < list.cellCount(selected)
+                                 ? fromWindows1251(list.cell(selected, cell))
+                                 : QString();
+        cells.append(QStringLiteral("%1: %2").arg(QString::fromUtf8(bound.columns[column].caption),
+                                                  text.isEmpty() ? QStringLiteral("пусто") : text));
+    }
+    if (!m_questionnaire.ui().askYesNoAbout(QStringLiteral("Удалить эту запись?"),
+                                            QStringLiteral("Удаление!"),
+                                            cells.join(QStringLiteral(", "))))
         return;
     // The question is modal, yet the selection is read again after it.
     const qsizetype row = list.selectedIndex();

@@ -17,8 +17,9 @@ namespace anketer {
 
 namespace {
 
-constexpr int CaptionColumn = 0;
-constexpr int BirthdayColumn = 1;
+// The children list's columns of the child's name and birth date.
+constexpr int CaptionColumn = listColumn("lvChildren"_component, "lbedChildName"_component);
+constexpr int BirthdayColumn = listColumn("lvChildren"_component, "dtpChildBirthday"_component);
 
 // A name as words to compare: letter case, "ё" and the commas and full
 // stops between words do not count.

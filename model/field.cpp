@@ -44,27 +44,6 @@ double pickedDate(double value)
     return result;
 }
 
-// The kind of value the store reads and writes for a component of this kind.
-Kind valueKindOf(ComponentKind kind)
-{
-    switch (kind) {
-    case ComponentKind::LabeledEdit:
-        return Kind::LabeledEdit;
-    case ComponentKind::DateTimePicker:
-        return Kind::DateTimePicker;
-    case ComponentKind::SpinEdit:
-        return Kind::SpinEdit;
-    case ComponentKind::CheckBox:
-        return Kind::CheckBox;
-    case ComponentKind::ComboBox:
-        return Kind::ComboBox;
-    case ComponentKind::ListView:
-        return Kind::ListView;
-    default:
-        return Kind::Other;
-    }
-}
-
 QStringList itemsOf(int combo)
 {
     QStringList items;
@@ -76,8 +55,8 @@ QStringList itemsOf(int combo)
 } // namespace
 
 Field::Field(FieldEvents &owner, const CatalogueEntry &entry, int index)
-    : m_owner(owner), m_entry(entry), m_index(index), m_kind(valueKindOf(entry.kind)),
-      m_name(entry.name), m_className(anketer::className(entry.kind)), m_tag(entry.tag),
+    : m_owner(owner), m_entry(entry), m_index(index), m_kind(entry.kind), m_name(entry.name),
+      m_className(anketer::className(entry.kind)), m_tag(entry.tag),
       m_enabled(!entry.startsDisabled)
 {
     if (m_kind == Kind::DateTimePicker)

@@ -43,6 +43,13 @@ public:
     virtual ~UserInterface() = default;
     // A modal Yes/No question with the question icon; true for Yes.
     virtual bool askYesNo(const QString &text, const QString &caption) = 0;
+    // The same question about one thing, which about describes (a list's
+    // row): a screen reader reads it with the question.
+    virtual bool askYesNoAbout(const QString &text, const QString &caption, const QString &about)
+    {
+        (void)about;
+        return askYesNo(text, caption);
+    }
     virtual void setFocusTo(Field &field) = 0;
 };
 

@@ -3,33 +3,86 @@
 #include "model/component_name.h"
 #include "model/document_file.h"
 #include "model/file_name.h"
-#include "model/questionnaire.h"
 #include "model/state_folder.h"
+#include "store/component_store.h"
 #include "store/errors.h"
+#include "store/streams.h"
+#include "store/text_codec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
+#include <map>
 
 #include <unistd.h>
 
 namespace anketer {
 
+namespace {
+
+// The traveller's records come among the first of a questionnaire's records
+// (the file keeps component order), well within this many bytes.
+constexpr qint64 TravellerBytes = 64 * 1024;
+// More than any one record takes (at most 782 bytes).
+constexpr qint64 LongestRecord = 1024;
+
+[[noreturn]] void cannotOpen(const QString &path, const QString &reason)
+{
+    throw EFOpenError(
+        QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+// A file larger than the computer's memory could never be opened as a questionnaire.
+bool largerThanMemory(qint64 size)
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 && double(size) > double(pages) * double(pageSize);
+}
+
+QString travellerOf(const StoredCopy &copy)
+{
+    if (largerThanMemory(copy.size))
+        cannotOpen(copy.path, QStringLiteral("It is larger than a questionnaire can be"));
+    // Only a regular file of the user's own, never through a link.
+    const QByteArray bytes = readPrivateFile(copy.path, TravellerBytes);
+    static const std::array<QByteArrayView, 3> names = {
+        "lbedSurname"_component, "lbedName"_component, "lbedPatronymic"_component};
+    std::array<QString, 3> parts;
+    std::array<bool, 3> seen = {};
+    std::size_t found = 0;
+    MemoryInStream stream(bytes);
+    ReadFileHeader(stream);
+    const bool whole = bytes.size() < TravellerBytes;
+    // A record that the bytes read may cut short is not read: a damaged
+    // record is told as the loader tells it, the end of what was read is not.
+    while (found < names.size() && stream.position() < bytes.size() &&
+           (whole || bytes.size() - stream.position() >= LongestRecord)) {
+        const ComponentRecord record = ReadComponentRecord(stream);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (record.name == names[i] && !seen[i]) {
+                parts[i] = fromWindows1251(shortStringOf(record.value)).trimmed();
+                seen[i] = true;
+                ++found;
+            }
+        }
+    }
+    QStringList traveller;
+    for (const QString &part : parts)
+        if (!part.isEmpty())
+            traveller.append(part);
+    return traveller.join(u' ');
+}
+
+} // namespace
+
 void readTraveller(StoredCopy &copy)
 {
     try {
-        Questionnaire loaded;
-        loaded.openBytes(readKeptQuestionnaireFile(copy.path));
-        QStringList parts;
-        for (const char *name :
-             {"lbedSurname"_component, "lbedName"_component, "lbedPatronymic"_component}) {
-            const QString part = loaded.field(name).text().trimmed();
-            if (!part.isEmpty())
-                parts.append(part);
-        }
-        copy.traveller = parts.join(u' ');
+        copy.traveller = travellerOf(copy);
         copy.problem.clear();
     } catch (...) {
         copy.problem = messageOf(std::current_exception());
@@ -75,6 +128,7 @@ std::vector<StoredCopy> listCopies(const QString &folder, StoredCopy::Kind kind)
         copy.kind = kind;
         copy.path = entry.filePath();
         copy.time = entry.lastModified();
+        copy.size = entry.size();
         if (!isOwnFile(copy.path)) {
             // Another user's file, or a link: never read, never removed.
             copy.problem = QStringLiteral("Не анкета Анкетера");
@@ -115,6 +169,22 @@ void sortNewestFirst(std::vector<StoredCopy> &copies)
             return a.id > b.id;
         return a.path < b.path;
     });
+}
+
+std::vector<StoredCopy> pastLimits(const std::vector<StoredCopy> &newestFirst, int perFile,
+                                   qint64 totalBytes)
+{
+    std::vector<StoredCopy> past;
+    std::map<QString, int> perFileCount;
+    qint64 total = 0;
+    for (const StoredCopy &copy : newestFirst) {
+        if (++perFileCount[copy.file] > perFile || total + copy.size > totalBytes) {
+            past.push_back(copy);
+            continue;
+        }
+        total += copy.size;
+    }
+    return past;
 }
 
 } // namespace anketer

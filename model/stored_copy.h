@@ -18,6 +18,7 @@ struct StoredCopy {
     QString id;        // empty for a file that is not one of the program's copies
     QString file;      // the questionnaire file it belongs to; empty when never saved
     QDateTime time;    // when it was kept
+    qint64 size = 0;   // of its file, in bytes
     QString traveller; // surname, name and patronymic read from its content
     QString problem;   // why it cannot be read; empty when it can
     bool held = false; // a draft that another running window is keeping
@@ -25,7 +26,12 @@ struct StoredCopy {
     bool readable() const { return problem.isEmpty(); }
 };
 
-// Reads the copy's content for its traveller, or the reason it cannot be read.
+// Reads the copy for its traveller, or the reason it cannot be read. Only
+// the beginning of the file is read, where a questionnaire holds the
+// traveller's names, never more than a few dozen kilobytes whatever its size;
+// a file larger than a questionnaire can be (larger than this computer's
+// memory, so that it could never be opened) is not read at all. The rest of
+// the content is checked when the copy is opened.
 void readTraveller(StoredCopy &copy);
 
 // The questionnaire file a copy belongs to, read from its "<id>.file", and
@@ -46,5 +52,11 @@ void removeCopy(const StoredCopy &copy);
 // its last writing; copies of the same time by their ids, which hold the
 // time in finer units, then in a fixed order.
 void sortNewestFirst(std::vector<StoredCopy> &copies);
+
+// The copies, given newest first, that lie past the limits: more than
+// perFile of one questionnaire file (copies of no file count as one file), or
+// past totalBytes counted from the newest.
+std::vector<StoredCopy> pastLimits(const std::vector<StoredCopy> &newestFirst, int perFile,
+                                   qint64 totalBytes);
 
 } // namespace anketer

@@ -1,13 +1,14 @@
 #include "resources/pictures.h"
 
+#include "resources/prerendered_picture.h"
 #include "resources/resources.h"
 
 #include <QHash>
 #include <QIconEngine>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QString>
-#include <QSvgRenderer>
 
 #include <algorithm>
 #include <array>
@@ -22,16 +23,30 @@ QString picturePath(const char *name)
     return QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(name));
 }
 
+// The picture as drawn at build time at that size, or a null image.
+QImage prerendered(const char *name, int side)
+{
+    for (int i = 0; i < prerenderedPictureCount; ++i) {
+        const PrerenderedPicture &picture = prerenderedPictures[i];
+        if (picture.side == side && std::strcmp(picture.name, name) == 0)
+            return QImage(reinterpret_cast<const uchar *>(picture.pixels), side, side,
+                          QImage::Format_ARGB32_Premultiplied);
+    }
+    return {};
+}
+
+// Draws the SVG through Qt's SVG image plugin, loaded when first needed.
 QImage renderSvg(const QString &path, QSize size, QImage::Format format, QColor background)
 {
-    QSvgRenderer renderer(path);
     QImage image(size, format);
     image.fill(background);
-    if (!renderer.isValid())
+    QImageReader reader(path, "svg");
+    reader.setScaledSize(size);
+    const QImage drawn = reader.read();
+    if (drawn.isNull())
         return image;
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter);
+    painter.drawImage(0, 0, drawn);
     return image;
 }
 
@@ -57,8 +72,8 @@ QImage disabledLook(const QImage &normal)
 // the ones a desktop's icon theme and the buttons use.
 class PictureEngine final : public QIconEngine {
 public:
-    PictureEngine(QString path, QList<int> sides, bool hasDisabledLook)
-        : m_path(std::move(path)), m_sides(std::move(sides)), m_hasDisabledLook(hasDisabledLook)
+    PictureEngine(const char *name, QList<int> sides, bool hasDisabledLook)
+        : m_name(name), m_sides(std::move(sides)), m_hasDisabledLook(hasDisabledLook)
     {
     }
 
@@ -80,8 +95,10 @@ public:
         const int key = disabled ? -side : side;
         auto it = m_rendered.find(key);
         if (it == m_rendered.end()) {
-            const QImage normal = renderSvg(m_path, QSize(side, side),
-                                            QImage::Format_ARGB32_Premultiplied, Qt::transparent);
+            QImage normal = prerendered(m_name, side);
+            if (normal.isNull())
+                normal = renderSvg(picturePath(m_name), QSize(side, side),
+                                   QImage::Format_ARGB32_Premultiplied, Qt::transparent);
             it = m_rendered.insert(key,
                                    QPixmap::fromImage(disabled ? disabledLook(normal) : normal));
         }
@@ -94,7 +111,7 @@ public:
     }
 
 private:
-    QString m_path;
+    const char *m_name; // one of the compiled-in pictures
     QList<int> m_sides;
     bool m_hasDisabledLook;
     QHash<int, QPixmap> m_rendered;
@@ -103,14 +120,15 @@ private:
 constexpr std::array buttonNames{"new",  "open", "save", "saveas", "about", "close",
                                  "back", "next", "add",  "delete", "edit"};
 
-bool isButtonName(const char *name)
+// The compiled-in name equal to name, or nullptr when there is none.
+const char *buttonName(const char *name)
 {
     if (name == nullptr)
-        return false;
+        return nullptr;
     for (const char *known : buttonNames)
         if (std::strcmp(known, name) == 0)
-            return true;
-    return false;
+            return known;
+    return nullptr;
 }
 
 } // namespace
@@ -118,17 +136,18 @@ bool isButtonName(const char *name)
 QIcon buttonPicture(const char *name)
 {
     initResources();
-    if (!isButtonName(name))
+    const char *known = buttonName(name);
+    if (!known)
         return {};
     // 16 x 16 is the buttons' size; 32 x 32 serves screens at twice the density.
-    return QIcon(new PictureEngine(picturePath(name), {16, 32}, true));
+    return QIcon(new PictureEngine(known, {16, 32}, true));
 }
 
 QIcon programIcon()
 {
     initResources();
     static const QIcon icon(
-        new PictureEngine(picturePath("anketer"), {16, 22, 24, 32, 48, 64, 128, 256}, false));
+        new PictureEngine("anketer", {16, 22, 24, 32, 48, 64, 128, 256}, false));
     return icon;
 }
 

@@ -12,7 +12,8 @@
 # output in). KEYS_FILE holds one step a line: `key SPEC` (xdotool key names,
 # modifiers joined with +: `ctrl+Tab`, `alt+Cyrillic_i`; `key Tab x5` presses
 # it five times, each press read on its own), `chord SPEC` (the
-# same pressed at once, as xdotool does), `type TEXT`, `wait SECONDS`; `#` starts a comment. Without it a built-in walk through the
+# same pressed at once, as xdotool does), `type TEXT` ($HOME in it is the
+# session's home, which holds an empty anketa.sha), `wait SECONDS`; `#` starts a comment. Without it a built-in walk through the
 # window is pressed. Orca refuses to start while another orca runs, and so
 # does this script.
 set -euo pipefail
@@ -126,6 +127,8 @@ for _ in $(seq 100); do
     sleep 0.2
 done
 
+# A file for Save As to be asked about replacing.
+: >"$HOME/anketa.sha"
 LANG=ru_RU.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$PROGRAM" >"$log/anketer.txt" 2>&1 &
 pids+=($!)
 sleep 4
@@ -208,6 +211,77 @@ wait 1
 key F1
 key Tab x3
 key Escape
+# Escape leaves the About window open; its OK closes it.
+key Tab
+key Return
+# Page 1: a character no questionnaire can store, refused aloud.
+key ctrl+shift+Tab x4
+type 中
+# An impossible date left by Tab: refused aloud, the old date kept.
+key Tab x4
+type 31.02.2020
+key Tab
+# The same date typed and Ctrl+S pressed: the save says it did not happen.
+key shift+Tab
+key Home
+type 31.02.2020
+key ctrl+s
+# A check box that makes a field available, ticked and cleared.
+key Tab x2
+key space
+key space
+# F7: the findings window reads the check's summary; Escape goes back.
+key F7
+wait 1
+key Escape
+key Tab
+# Save As over a file that exists: the question whether to replace it,
+# answered Yes; the main window has the focus again.
+key ctrl+s
+wait 1
+type $HOME/anketa.sha
+key Return
+wait 1
+key alt+Cyrillic_de
+wait 1
+key Tab
+key shift+Tab
+# Open by a typed name, Enter pressed while the name completer shows.
+key ctrl+o
+wait 1
+type $HOME/anketa.s
+wait 1
+key Down
+key Return
+wait 1
+key Tab
+key shift+Tab
+# A list of one row: a brother added on page 5, the list entered by Tab,
+# every key in it heard; the row deleted names it in the question.
+key ctrl+Tab x3
+type Ольга
+key Tab x5
+key space
+wait 1
+key Tab x8
+key Down
+key Up
+key Home
+key End
+key space
+key Delete
+wait 1
+key Escape
+# Page 8: its notice is read with its first field.
+key ctrl+Tab x3
+# The print preview: Tab in the order shown, the pages named with their
+# count; F7 there shows the findings.
+key ctrl+p
+wait 2
+key Tab x5
+key F7
+wait 1
+key Escape
 EOF
     fi
 }
@@ -249,6 +323,7 @@ while IFS= read -r line; do
         spoken
         ;;
     type)
+        arg="${arg//\$HOME/$HOME}"
         echo "== type $arg"
         xdotool type --delay 80 "$arg"
         spoken

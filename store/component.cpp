@@ -1,7 +1,7 @@
 #include "store/component.h"
 
-#include <array>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace anketer {
@@ -32,21 +32,51 @@ bool asciiEqualsIgnoreCase(QByteArrayView a, QByteArrayView b)
     return true;
 }
 
+namespace {
+
+// The class names, by Kind.
+constexpr const char *ClassNames[] = {
+    "",
+    "TEdit",
+    "TStatusBar",
+    "TPanel",
+    "TBitBtn",
+    "TLabel",
+    "TBevel",
+    "TDateTimePicker",
+    "TPageControl",
+    "TTabSheet",
+    "TStaticText",
+    "TGroupBox",
+    "TLabeledEdit",
+    "TCheckBox",
+    "TComboBox",
+    "TSpinEdit",
+    "TListView",
+    "TMainMenu",
+    "TMenuItem",
+    "TAction",
+    "TActionList",
+    "TOpenDialog",
+    "TSaveDialog",
+    "TTimer",
+    "TXPManifest",
+};
+static_assert(std::size(ClassNames) == std::size_t(Kind::XPManifest) + 1);
+
+} // namespace
+
 Kind kindOfClass(QByteArrayView className)
 {
-    static constexpr std::array<std::pair<QByteArrayView, Kind>, 7> kinds{{
-        {"TEdit", Kind::Edit},
-        {"TLabeledEdit", Kind::LabeledEdit},
-        {"TDateTimePicker", Kind::DateTimePicker},
-        {"TSpinEdit", Kind::SpinEdit},
-        {"TCheckBox", Kind::CheckBox},
-        {"TComboBox", Kind::ComboBox},
-        {"TListView", Kind::ListView},
-    }};
-    for (const auto &[name, kind] : kinds)
-        if (asciiEqualsIgnoreCase(className, name))
-            return kind;
+    for (std::size_t kind = 1; kind < std::size(ClassNames); ++kind)
+        if (asciiEqualsIgnoreCase(className, ClassNames[kind]))
+            return Kind(kind);
     return Kind::Other;
+}
+
+const char *className(Kind kind)
+{
+    return ClassNames[std::size_t(kind)];
 }
 
 qsizetype Component::cellCount(qsizetype) const

@@ -1,7 +1,7 @@
 #pragma once
 // What the component store sees of a window: an owner with an ordered list of
-// components, each with a name, a class name, a tag and a value of one of seven
-// kinds. The store knows nothing else of the questionnaire.
+// components, each with a name, a class name, a tag and, for seven of the
+// kinds, a value. The store knows nothing else of the questionnaire.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -13,11 +13,44 @@ namespace anketer {
 constexpr qint32 DocumentTag = -1;    // saved, loaded and reset by New
 constexpr qint32 EntryEditorTag = -2; // reset by New, never saved
 
-// The seven kinds the store handles, decided by the whole class name compared
-// without regard to ASCII letter case; every other class is Kind::Other.
-enum class Kind { Other, Edit, LabeledEdit, DateTimePicker, SpinEdit, CheckBox, ComboBox, ListView };
+// What a component is, by its class. The store reads and writes the values of
+// seven kinds: Edit, LabeledEdit, DateTimePicker, SpinEdit, CheckBox, ComboBox
+// and ListView; every other kind holds no value it sees. Files spell a kind
+// as its class name (className).
+enum class Kind {
+    Other, // a class not named below
+    Edit,
+    StatusBar,
+    Panel,
+    BitBtn,
+    Label,
+    Bevel,
+    DateTimePicker,
+    PageControl,
+    TabSheet,
+    StaticText,
+    GroupBox,
+    LabeledEdit,
+    CheckBox,
+    ComboBox,
+    SpinEdit,
+    ListView,
+    MainMenu,
+    MenuItem,
+    Action,
+    ActionList,
+    OpenDialog,
+    SaveDialog,
+    Timer,
+    XPManifest,
+};
 
+// The kind of a class name, the whole name compared without regard to ASCII
+// letter case; Kind::Other for any other name.
 Kind kindOfClass(QByteArrayView className);
+// The class name a file records for a component of this kind, e.g.
+// "TLabeledEdit"; empty for Kind::Other.
+const char *className(Kind kind);
 
 // ASCII-only upper case (a..z folded to A..Z), as names and class names compare.
 QByteArray asciiUpper(QByteArrayView text);

@@ -185,7 +185,7 @@ void ClearComponents(ComponentOwner &owner, qint32 tag)
         case Kind::ListView:
             component.clearRows();
             break;
-        case Kind::Other:
+        default: // a kind without a value
             break;
         }
     }
@@ -221,7 +221,7 @@ void SaveComponents(ComponentOwner &owner, qint32 tag, OutStream &stream)
         case Kind::ListView:
             saveListView(component, stream);
             continue;
-        case Kind::Other:
+        default: // a kind without a value
             continue;
         }
         WriteComponentRecord(component, value, stream);
@@ -260,7 +260,7 @@ void LoadComponents(ComponentOwner &owner, qint32 tag, InStream &stream)
                 component.appendRow(ShortString(record).view());
             }
             break;
-        case Kind::Other:
+        default: // a kind without a value
             break;
         }
     });

@@ -143,7 +143,7 @@ TEST(LayersTest, EveryComponentNameInTheCodeIsCheckedWhenCompiling)
         while (it.hasNext()) {
             const QString path = it.next();
             const QString relative = path.mid(SourceDir.size() + 1);
-            if (relative == u"model/catalogue.cpp")
+            if (relative == u"model/catalogue_table.h")
                 continue;
             const QString text = readText(path);
             for (auto found = unchecked.globalMatch(text); found.hasNext();) {

@@ -36,7 +36,7 @@ QStringList documentFieldNames()
     return names;
 }
 
-QStringList fieldsOfKind(ComponentKind kind)
+QStringList fieldsOfKind(Kind kind)
 {
     QStringList names;
     for (const CatalogueEntry &entry : catalogue())
@@ -101,7 +101,7 @@ TEST(CliNew, WritesTheFreshQuestionnaireAsSaveDoesRightAfterStart)
 
     Questionnaire expected;
     expected.newQuestionnaire();
-    for (const QString &name : fieldsOfKind(ComponentKind::DateTimePicker)) {
+    for (const QString &name : fieldsOfKind(Kind::DateTimePicker)) {
         // Today, with the picker's own time of day.
         const double date = fields.value(name).toDouble();
         const double day = std::trunc(date);
@@ -109,11 +109,11 @@ TEST(CliNew, WritesTheFreshQuestionnaireAsSaveDoesRightAfterStart)
         EXPECT_NEAR(date - day, Field::InitialTimeOfDay, 1e-9) << name.toStdString();
         expected.field(name.toLatin1()).setDate(date);
     }
-    for (const QString &name : fieldsOfKind(ComponentKind::LabeledEdit))
+    for (const QString &name : fieldsOfKind(Kind::LabeledEdit))
         EXPECT_EQ(fields.value(name), QJsonValue(QString())) << name.toStdString();
-    for (const QString &name : fieldsOfKind(ComponentKind::CheckBox))
+    for (const QString &name : fieldsOfKind(Kind::CheckBox))
         EXPECT_EQ(fields.value(name), QJsonValue(false)) << name.toStdString();
-    for (const QString &name : fieldsOfKind(ComponentKind::ListView))
+    for (const QString &name : fieldsOfKind(Kind::ListView))
         EXPECT_EQ(fields.value(name), QJsonValue(QJsonArray())) << name.toStdString();
     EXPECT_EQ(fields.value(QStringLiteral("cbxFamilyStatus")), QJsonValue(0));
 
@@ -196,7 +196,7 @@ TEST(CliBuild, FullSampleComesBackFromShowUnchanged)
     EXPECT_NE(withoutDates(sample).find("\"dtpDate\": D,"), std::string::npos);
     const QJsonObject shownFields = parsedObject(shown);
     const QJsonObject sampleFields = parsedObject(sample);
-    for (const QString &name : fieldsOfKind(ComponentKind::DateTimePicker)) {
+    for (const QString &name : fieldsOfKind(Kind::DateTimePicker)) {
         const double date = shownFields.value(name).toDouble();
         const double given = sampleFields.value(name).toDouble();
         EXPECT_EQ(std::trunc(date), std::trunc(given)) << name.toStdString();
@@ -209,7 +209,7 @@ TEST(CliBuild, FullSampleComesBackFromShowUnchanged)
     int dates = 0;
     while (stream.position() < stream.size()) {
         const ComponentRecord record = ReadComponentRecord(stream);
-        if (record.className != className(ComponentKind::DateTimePicker))
+        if (record.className != className(Kind::DateTimePicker))
             continue;
         ++dates;
         EXPECT_EQ(shownFields.value(QString::fromLatin1(record.name)).toDouble(),

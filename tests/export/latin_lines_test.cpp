@@ -35,7 +35,7 @@ void fillEveryTextWithZhuk(Questionnaire &questionnaire)
 {
     questionnaire.newQuestionnaire();
     for (const CatalogueEntry &entry : catalogue()) {
-        if (entry.tag == DocumentTag && entry.kind == ComponentKind::LabeledEdit)
+        if (entry.tag == DocumentTag && entry.kind == Kind::LabeledEdit)
             questionnaire.field(entry.name)
                 .setText(QString::fromLatin1(entry.name) + QStringLiteral(" Жук"));
     }

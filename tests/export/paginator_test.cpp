@@ -652,3 +652,42 @@ TEST(Paginator, ABlockTallerThanAPageAtTheCopysTopBeginsOnTheFirstPage)
 
 } // namespace
 } // namespace anketer
+
+namespace anketer {
+namespace {
+
+std::string str(const QString &text)
+{
+    return text.toStdString();
+}
+
+// What each page says for a screen reader: its texts in order, each list row
+// once, with its columns, on the page it is printed on; nothing past the end.
+TEST(Paginator, EachPagesTextSaysWhatItPrintsInOrder)
+{
+    const Paginator pages(documentWithList(120), a4Printable());
+    ASSERT_GT(pages.pageCount(), 2);
+    const QStringList first = pages.pageText(0).split(u'\n');
+    EXPECT_EQ(str(first.value(0)), "Анкетные данные");
+    EXPECT_TRUE(first.contains(u"Дата заполнения: 01.02.2024"_qs));
+    EXPECT_TRUE(first.contains(u"Фамилия: Иванова"_qs));
+    EXPECT_FALSE(pages.pageText(0).contains(u"IVANOVA"_qs)) << "no Latin lines";
+    int next = 1;
+    for (int page = 0; page < pages.pageCount(); ++page) {
+        for (const QString &line : pages.pageText(page).split(u'\n')) {
+            if (!line.startsWith(u"Фамилия, Имя: "_qs))
+                continue;
+            EXPECT_EQ(str(line), str(QStringLiteral("Фамилия, Имя: Ребенок-%1, Дата рождения: "
+                                                    "01.02.2010, Супруг: Супруг-%1, "
+                                                    "Кол-во детей: 1")
+                                         .arg(number(next))));
+            ++next;
+        }
+    }
+    EXPECT_EQ(next, 121) << "every row once";
+    EXPECT_TRUE(pages.pageText(pages.pageCount() - 1).contains(AfterList));
+    EXPECT_EQ(pages.pageText(pages.pageCount()), QString());
+}
+
+} // namespace
+} // namespace anketer

@@ -4,6 +4,7 @@
 // links.
 
 #include "gui/about_window.h"
+#include "gui/announcement.h"
 #include "gui/caption_label.h"
 #include "gui/labeled_edit.h"
 #include "tests/gui/window_fixture.h"
@@ -62,7 +63,7 @@ const Expected Reachable[] = {
     {"lbedFormerNames", Role::EditableText, "Предыдущие", "Предыдущие фамилии"},
     {"dtpBirthday", Role::SpinBox, "Дата"},
     {"lbedBurnPlace", Role::EditableText, "Место"},
-    {"chbxArmy", Role::CheckBox, "Проходил"},
+    {"chbxArmy", Role::CheckBox, "Проходил", "Отметка делает доступным поле «Год прохождения»"},
     {"lbedArmy", Role::EditableText, "Год прохождения"},
     {"cbxFamilyStatus", Role::ComboBox, "Семейное положение"},
 
@@ -113,12 +114,13 @@ const Expected Reachable[] = {
 
     {"lbedFatherName", Role::EditableText, "Фамилия, Имя отца"},
     {"dtpFatherBirthday", Role::SpinBox, "Отец: дата рождения"},
-    {"chbxFatherDead", Role::CheckBox, "Умер"},
+    {"chbxFatherDead", Role::CheckBox, "Умер", "Отметка делает доступным поле «Отец: дата смерти»"},
     {"dtpFatherDeathday", Role::SpinBox, "Отец: дата смерти"},
     {"lbedFatherAddress", Role::EditableText, "Отец: домашний адрес (фактический)"},
     {"lbedMotherName", Role::EditableText, "Фамилия, Имя матери"},
     {"dtpMotherBirthday", Role::SpinBox, "Мать: дата рождения"},
-    {"chbxMotherDead", Role::CheckBox, "Умерла"},
+    {"chbxMotherDead", Role::CheckBox, "Умерла",
+     "Отметка делает доступным поле «Мать: дата смерти»"},
     {"dtpMotherDeathday", Role::SpinBox, "Мать: дата смерти"},
     {"lbedMotherAddress", Role::EditableText, "Мать: домашний адрес (фактический)"},
     {"chbxFatherWithYou", Role::CheckBox, "Отец: едет с вами"},
@@ -131,7 +133,13 @@ const Expected Reachable[] = {
     {"bbFriendEdit", Role::Button, "Исправить сведения о коллеге или друге", "Исправить"},
     {"lvFriends", Role::Table, "Друзья, коллеги, едущие с вами в поездку"},
 
-    {"dtpVisaStart", Role::SpinBox, "Пребыванили с"},
+    // The page's notice is read with its first field.
+    {"dtpVisaStart", Role::SpinBox, "Пребыванили с",
+     "Финляндия, Швеция, Дания, Норвегия, Франция, Германия, Италия, Испания, Бельгия, "
+     "Нидерланды, Люксембург, Португалия, Греция, Австрия, Исландия. Если вы ранее посещали "
+     "одну из этих стран или запрашивали туристическую визу на въезд (или вид на жительство, "
+     "разрешение на работу), укажите следующую информацию (даже если вы не воспользовались "
+     "визой или вам было отказано)."},
     {"dtpVisaEnd", Role::SpinBox, "по"},
     {"cbxCountry", Role::ComboBox, "Страна"},
     {"dtpVisaDate", Role::SpinBox, "Когда запрашивали"},
@@ -205,6 +213,39 @@ TEST_F(AccessibilityTest, StatesAndValuesFollowTheControls)
     QAccessibleTextInterface *shown = accessible(status)->textInterface();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text(0, shown->characterCount()), u"замужем/женат"_qs);
+}
+
+// A check box that makes a field available controls it, and says when it
+// is ticked or cleared whether the field is available now.
+TEST_F(AccessibilityTest, ACheckBoxControlsTheFieldItMakesAvailable)
+{
+    const struct {
+        const char *box;
+        const char *field;
+        const char *name;
+    } switches[] = {
+        {"chbxArmy", "lbedArmy", "Год прохождения"},
+        {"chbxFatherDead", "dtpFatherDeathday", "Отец: дата смерти"},
+        {"chbxMotherDead", "dtpMotherDeathday", "Мать: дата смерти"},
+    };
+    for (const auto &s : switches) {
+        SCOPED_TRACE(s.box);
+        window->setActivePage(pageOf(s.box));
+        QAccessibleInterface *box = accessible(get(s.box));
+        const auto controlled = box->relations(QAccessible::Controlled);
+        ASSERT_EQ(controlled.size(), 1);
+        EXPECT_EQ(controlled.first().first, accessible(get(s.field)));
+        for (const char *told : {"Поле «%1» доступно", "Поле «%1» недоступно"}) {
+            QTest::mouseClick(get(s.box), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            ASSERT_NE(lastAnnouncement(), nullptr);
+            EXPECT_EQ(str(lastAnnouncement()->text(QAccessible::Name)),
+                      str(QString::fromUtf8(told).arg(QString::fromUtf8(s.name))));
+            EXPECT_EQ(get(s.field)->isEnabled(),
+                      std::string_view(told).find("недоступно") == std::string_view::npos);
+        }
+    }
 }
 
 TEST_F(AccessibilityTest, CaptionsAreLabelsOfTheirFields)

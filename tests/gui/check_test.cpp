@@ -14,6 +14,7 @@
 #include "tests/support/cp1251.h"
 
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +170,9 @@ TEST_F(CheckTest, F7ListsTheFindingsAndEnterTakesTheFocusToEachField)
         {u"Коллеги/Друзья"_s, u"Коллеги/Друзья"_s, u"Строка 2 повторяет строку 1"_s},
     };
     EXPECT_EQ(newest(*findings), expected);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(findings->list())
+                    ->text(QAccessible::Name)
+                    .startsWith(u"Проверка нашла 6 замечаний."_s));
     // The focus lands in the list, on the first finding.
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == findings->list(); }));
     EXPECT_EQ(findings->list()->currentItem(), findings->list()->topLevelItem(0)->child(0));
@@ -372,6 +376,9 @@ TEST_F(CheckTest, AFilledQuestionnaireHasNoFindingAndThePreviewNoLine)
     ASSERT_NE(findings, nullptr);
     EXPECT_TRUE(newest(*findings).empty());
     EXPECT_EQ(findings->findChild<QLabel *>(u"lbFindingsSummary"_s)->text(), u"Замечаний нет."_s);
+    // The list is called by the summary, so an empty check is heard as one.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(findings->list())->text(QAccessible::Name),
+              u"Замечаний нет."_s);
 
     activate(window.get());
     QTest::keyClick(widget("lbedName"), Qt::Key_P, Qt::ControlModifier);

@@ -33,7 +33,7 @@ std::vector<TextField> textFields()
 {
     std::vector<TextField> fields;
     for (const CatalogueEntry &entry : catalogue())
-        if (entry.kind == ComponentKind::LabeledEdit)
+        if (entry.kind == Kind::LabeledEdit)
             fields.push_back({entry.name, entry.limit});
     return fields;
 }

@@ -5,17 +5,20 @@
 // version that Save keeps of the file it replaces, and a state folder that
 // cannot be written.
 
+#include "gui/announcement.h"
 #include "gui/document_commands.h"
 #include "gui/file_status.h"
 #include "gui/restore_window.h"
 #include "model/draft_keeper.h"
 #include "model/draft_store.h"
 #include "model/state_folder.h"
+#include "model/state_folder_scan.h"
 #include "model/version_store.h"
 #include "tests/gui/window_fixture.h"
 #include "tests/support/half_written_save.h"
 #include "tests/support/hostile_files.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -74,7 +77,9 @@ protected:
     }
     QString fileStatus() const { return window->findChild<FileStatus *>()->text(); }
     QString message() const { return window->component<QStatusBar>("sbInfo")->currentMessage(); }
-    // A window started anew on the same state folder, as the next start.
+    // A window started anew on the same state folder, as the next start,
+    // once the scan of the folder that its first paint starts has told what
+    // it found.
     void restart()
     {
         window->close();
@@ -84,6 +89,38 @@ protected:
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        waitForTheScan();
+    }
+    void waitForTheScan()
+    {
+        for (;;) {
+            const auto *scan = window->findChild<StateFolderScan *>();
+            if (scan && scan->finished())
+                return;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+    // A copy of the program's own in folder, as the stores write them, of a
+    // questionnaire of surname, kept when (its name and its file's time).
+    QString putCopy(const QString &folder, const QString &surname, const QDateTime &when,
+                    const QString &file = QString())
+    {
+        Questionnaire questionnaire;
+        questionnaire.field("lbedSurname").setText(surname);
+        // An id of that time, as a copy kept then has (a version is dated by it).
+        static int made = 0;
+        const QString id = when.toString(u"yyyyMMdd'T'HHmmsszzz"_qs) + u'-' +
+                           QString::number(0x10000000 + ++made, 16);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        QFile companion(QDir(folder).filePath(id + u".file"_qs));
+        EXPECT_TRUE(companion.open(QIODevice::WriteOnly));
+        companion.write(file.toUtf8());
+        QFile copy(QDir(folder).filePath(id + u".sha"_qs));
+        EXPECT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(questionnaire.saveBytes());
+        copy.flush();
+        EXPECT_TRUE(copy.setFileTime(when, QFileDevice::FileModificationTime));
+        return id;
     }
     RestoreWindow *openRestoreWindow()
     {
@@ -106,6 +143,44 @@ protected:
     QTemporaryDir state;
     QTemporaryDir folder;
 };
+
+TEST_F(KeptCopiesTest, TheStateFolderIsReadAndPrunedOnlyOnceTheWindowIsPainted)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    // A working day's state and more: 25 unsaved drafts, a version of a year
+    // ago and one of today.
+    for (int i = 0; i < 25; ++i)
+        putCopy(drafts(), u"Черновик%1"_qs.arg(i), now.addSecs(-3600 + i));
+    putCopy(versions(), u"Давний"_qs, now.addDays(-365), u"/home/a/old.sha"_qs);
+    putCopy(versions(), u"Нынешний"_qs, now.addSecs(-60), u"/home/a/new.sha"_qs);
+    const QStringList before = QDir(drafts()).entryList(QDir::Files, QDir::Name) +
+                               QDir(versions()).entryList(QDir::Files, QDir::Name);
+
+    window->close();
+    window.reset();
+    window = std::make_unique<MainWindow>(dialogs);
+    window->keepCopiesIn(stateFolder());
+    QCoreApplication::processEvents();
+    // Before the window is painted nothing is scanned, pruned or locked.
+    EXPECT_EQ(window->findChild<StateFolderScan *>(), nullptr);
+    EXPECT_TRUE(message().isEmpty()) << str(message());
+    EXPECT_EQ(QDir(drafts()).entryList(QDir::Files, QDir::Name) +
+                  QDir(versions()).entryList(QDir::Files, QDir::Name),
+              before);
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    waitForTheScan();
+    EXPECT_EQ(str(message()), "Есть несохранённая анкета: Черновик24, " +
+                                  str(now.addSecs(-3600 + 24).toString(u"dd.MM.yyyy HH:mm"_qs)) +
+                                  " (и ещё 19) — Файл → Восстановить");
+    // The 20 newest drafts are left, and the version of today.
+    EXPECT_EQ(draftFiles().size(), 20);
+    const std::vector<StoredCopy> left = window->versions()->list();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(str(left[0].traveller), "Нынешний");
+    EXPECT_TRUE(QDir(drafts()).entryList({u"*.lock"_qs}, QDir::Files).isEmpty());
+}
 
 TEST_F(KeptCopiesTest, TheStatusBarNamesTheFileAndMarksUnsavedChanges)
 {
@@ -163,6 +238,10 @@ TEST_F(KeptCopiesTest, ExitLeavesADraftThatTheNextStartOffersAndRestoresWhole)
         << str(message());
     EXPECT_TRUE(message().endsWith(u" — Файл → Восстановить"_qs)) << str(message());
     EXPECT_TRUE(dialogs.questions.isEmpty());
+    // Said aloud too, once the window has started.
+    QCoreApplication::processEvents();
+    ASSERT_NE(lastAnnouncement(), nullptr);
+    EXPECT_EQ(str(lastAnnouncement()->text(QAccessible::Name)), str(message()));
 
     RestoreWindow *restoring = openRestoreWindow();
     ASSERT_NE(restoring, nullptr);
@@ -300,11 +379,49 @@ TEST_F(KeptCopiesTest, ADraftOrVersionIsDeletedFromTheListAfterAQuestion)
     dialogs.answers = {false};
     QTest::mouseClick(restoring->findChild<QPushButton *>(u"btDelete"_qs), Qt::LeftButton);
     EXPECT_EQ(draftFiles().size(), 1);
+    // The question names the copy it would delete, for a screen reader.
+    EXPECT_TRUE(dialogs.abouts.value(0).contains(u"Иванов"_qs)) << str(dialogs.abouts.value(0));
     dialogs.answers = {true};
     QTest::mouseClick(restoring->findChild<QPushButton *>(u"btDelete"_qs), Qt::LeftButton);
     EXPECT_TRUE(draftFiles().isEmpty());
     EXPECT_TRUE(restoring->copies().empty());
     EXPECT_TRUE(QDir(drafts()).entryList(QDir::Files).isEmpty()) << "no lock or name left";
+}
+
+TEST_F(KeptCopiesTest, DeleteAllClearsEverythingListedButADraftAnotherWindowKeeps)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    putCopy(drafts(), u"Свободный"_qs, now.addSecs(-30));
+    const QString held = putCopy(drafts(), u"Чужой"_qs, now.addSecs(-20));
+    putCopy(versions(), u"Прежний"_qs, now.addSecs(-10), path("a.sha"));
+    ASSERT_TRUE(QDir().mkpath(versions()));
+    QFile foreign(versions() + u"/photo.jpg"_qs);
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.close();
+    // Another window keeps one of the drafts.
+    const std::unique_ptr<QLockFile> lock = DraftStore(drafts()).claim(held);
+    ASSERT_TRUE(lock);
+
+    RestoreWindow *restoring = openRestoreWindow();
+    ASSERT_NE(restoring, nullptr);
+    ASSERT_EQ(restoring->copies().size(), 4u);
+    auto *deleteAll = restoring->findChild<QPushButton *>(u"btDeleteAll"_qs);
+    ASSERT_NE(deleteAll, nullptr);
+    EXPECT_EQ(str(deleteAll->text()), "Удалить &все");
+    dialogs.answers = {false};
+    QTest::mouseClick(deleteAll, Qt::LeftButton);
+    EXPECT_EQ(restoring->copies().size(), 4u);
+    ASSERT_EQ(dialogs.questions.size(), 1);
+    EXPECT_TRUE(dialogs.questions.value(0).contains(u"Удалить все копии анкет из списка?"_qs))
+        << str(dialogs.questions.value(0));
+
+    dialogs.answers = {true};
+    QTest::mouseClick(deleteAll, Qt::LeftButton);
+    EXPECT_EQ(rows(*restoring),
+              QStringList{u"Чужой | (файла нет) | Несохранённый черновик другого окна"_qs});
+    EXPECT_EQ(draftFiles(), QStringList{held + u".sha"_qs});
+    EXPECT_TRUE(QDir(versions()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(deleteAll->isEnabled()) << "nothing left that may go";
 }
 
 TEST_F(KeptCopiesTest, AForeignFileIsListedAsUnreadableAndLeftAlone)
@@ -369,10 +486,16 @@ TEST_F(KeptCopiesTest, AStateFolderThatCannotBeWrittenIsToldOnceAndSavingGoesOn)
     type("lbedSurname", u"Иванов"_qs);
     window->drafts().flush();
     EXPECT_TRUE(message().startsWith(u"Черновик анкеты не сохраняется: "_qs)) << str(message());
+    QCoreApplication::processEvents();
+    ASSERT_NE(lastAnnouncement(), nullptr);
+    EXPECT_EQ(str(lastAnnouncement()->text(QAccessible::Name)), str(message())) << "said aloud";
+    const QAccessible::Id told = QAccessible::uniqueId(lastAnnouncement());
     window->component<QStatusBar>("sbInfo")->clearMessage();
     type("lbedName", u"Иван"_qs);
     window->drafts().flush();
     EXPECT_TRUE(message().isEmpty()) << "told once: " << str(message());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QAccessible::uniqueId(lastAnnouncement()), told) << "said once";
 
     dialogs.files = {path("ivanov.sha")};
     press(Qt::Key_S, Qt::ControlModifier);

@@ -46,30 +46,30 @@ class LayoutTest : public WindowTest {};
 TEST_F(LayoutTest, EveryComponentExistsUnderItsNameInComponentOrder)
 {
     // The Qt class that stands for each of the layout's kinds.
-    const std::map<ComponentKind, const char *> qtClass = {
-        {ComponentKind::StatusBar, "QStatusBar"},
-        {ComponentKind::Panel, "QFrame"},
-        {ComponentKind::BitBtn, "QPushButton"},
-        {ComponentKind::Label, "anketer::CaptionLabel"},
-        {ComponentKind::Bevel, "anketer::Bevel"},
-        {ComponentKind::DateTimePicker, "anketer::DatePicker"},
-        {ComponentKind::PageControl, "anketer::PageControl"},
-        {ComponentKind::TabSheet, "QWidget"},
-        {ComponentKind::StaticText, "anketer::TitleStrip"},
-        {ComponentKind::GroupBox, "anketer::GroupBox"},
-        {ComponentKind::LabeledEdit, "anketer::LabeledEdit"},
-        {ComponentKind::CheckBox, "QCheckBox"},
-        {ComponentKind::ComboBox, "QComboBox"},
-        {ComponentKind::SpinEdit, "QSpinBox"},
-        {ComponentKind::ListView, "anketer::ReportListView"},
-        {ComponentKind::MainMenu, "QMenuBar"},
-        {ComponentKind::MenuItem, "QAction"},
-        {ComponentKind::XPManifest, "QObject"},
-        {ComponentKind::ActionList, "QObject"},
-        {ComponentKind::Action, "QAction"},
-        {ComponentKind::OpenDialog, "anketer::FileDialog"},
-        {ComponentKind::SaveDialog, "anketer::FileDialog"},
-        {ComponentKind::Timer, "QTimer"},
+    const std::map<Kind, const char *> qtClass = {
+        {Kind::StatusBar, "QStatusBar"},
+        {Kind::Panel, "QFrame"},
+        {Kind::BitBtn, "QPushButton"},
+        {Kind::Label, "anketer::CaptionLabel"},
+        {Kind::Bevel, "anketer::Bevel"},
+        {Kind::DateTimePicker, "anketer::DatePicker"},
+        {Kind::PageControl, "anketer::PageControl"},
+        {Kind::TabSheet, "QWidget"},
+        {Kind::StaticText, "anketer::TitleStrip"},
+        {Kind::GroupBox, "anketer::GroupBox"},
+        {Kind::LabeledEdit, "anketer::LabeledEdit"},
+        {Kind::CheckBox, "QCheckBox"},
+        {Kind::ComboBox, "QComboBox"},
+        {Kind::SpinEdit, "QSpinBox"},
+        {Kind::ListView, "anketer::ReportListView"},
+        {Kind::MainMenu, "QMenuBar"},
+        {Kind::MenuItem, "QAction"},
+        {Kind::XPManifest, "QObject"},
+        {Kind::ActionList, "QObject"},
+        {Kind::Action, "QAction"},
+        {Kind::OpenDialog, "anketer::FileDialog"},
+        {Kind::SaveDialog, "anketer::FileDialog"},
+        {Kind::Timer, "QTimer"},
     };
     const auto entries = catalogue();
     ASSERT_EQ(window->components().size(), std::size_t(ComponentCount));
@@ -127,7 +127,7 @@ TEST_F(LayoutTest, ControlsTakeTheirPlaceAndSizeInTheirContainer)
         if (!widget || entry.width < 0)
             continue;
         const QRect expected(entry.left, entry.top, entry.width, entry.height);
-        if (entry.kind == ComponentKind::Label && std::string_view(entry.name) != "Label3") {
+        if (entry.kind == Kind::Label && std::string_view(entry.name) != "Label3") {
             // A label grows with its text where the face is wider than the layout's.
             EXPECT_EQ(widget->pos(), expected.topLeft()) << entry.name;
             EXPECT_EQ(widget->height(), expected.height()) << entry.name;
@@ -181,20 +181,20 @@ TEST_F(LayoutTest, LabelledEditsCarryTheirLabelBesideOrAboveTheBox)
 QString shownText(MainWindow &window, const CatalogueEntry &entry)
 {
     QObject *object = window.component(entry.name);
-    const ComponentKind kind = entry.kind;
-    if (kind == ComponentKind::GroupBox)
+    const Kind kind = entry.kind;
+    if (kind == Kind::GroupBox)
         return qobject_cast<QGroupBox *>(object)->title();
-    if (kind == ComponentKind::CheckBox)
+    if (kind == Kind::CheckBox)
         return qobject_cast<QCheckBox *>(object)->text();
-    if (kind == ComponentKind::StaticText)
+    if (kind == Kind::StaticText)
         return qobject_cast<QLabel *>(object)->text();
-    if (kind == ComponentKind::Label)
+    if (kind == Kind::Label)
         return qobject_cast<CaptionLabel *>(object)->caption();
-    if (kind == ComponentKind::MenuItem)
+    if (kind == Kind::MenuItem)
         return qobject_cast<QAction *>(object)->isSeparator()
                    ? QStringLiteral("-")
                    : qobject_cast<QAction *>(object)->text();
-    if (kind == ComponentKind::TabSheet)
+    if (kind == Kind::TabSheet)
         return window.pages()
             .tabButton(window.pages().indexOf(qobject_cast<QWidget *>(object)))
             ->text();
@@ -207,7 +207,7 @@ TEST_F(LayoutTest, EveryCheckBoxCaptionFitsItsBox)
     // ("Умерла" before the date of death): the caption fits where it stands.
     int checked = 0;
     for (const CatalogueEntry &entry : catalogue()) {
-        if (entry.kind != ComponentKind::CheckBox)
+        if (entry.kind != Kind::CheckBox)
             continue;
         auto *box = get<QCheckBox>(entry.name);
         EXPECT_EQ(box->geometry(), scaledRect(entry.left, entry.top, entry.width, entry.height))
@@ -362,23 +362,23 @@ TEST_F(LayoutTest, ListsShowTheirColumns)
 TEST_F(LayoutTest, KindsCarryTheirSettings)
 {
     for (const CatalogueEntry &entry : catalogue()) {
-        const ComponentKind kind = entry.kind;
+        const Kind kind = entry.kind;
         QObject *object = window->component(entry.name);
-        if (kind == ComponentKind::DateTimePicker) {
+        if (kind == Kind::DateTimePicker) {
             auto *picker = qobject_cast<DatePicker *>(object);
             EXPECT_TRUE(picker->calendarPopup()) << entry.name;
             EXPECT_EQ(picker->minimumDate(), QDate(1900, 1, 1)) << entry.name;
             EXPECT_EQ(picker->displayFormat(), currentDatePattern().qtFormat()) << entry.name;
-        } else if (kind == ComponentKind::SpinEdit) {
+        } else if (kind == Kind::SpinEdit) {
             auto *spin = qobject_cast<QSpinBox *>(object);
             EXPECT_EQ(spin->minimum(), 0);
             EXPECT_EQ(spin->maximum(), 16);
             EXPECT_EQ(spin->singleStep(), 1);
-        } else if (kind == ComponentKind::ComboBox) {
+        } else if (kind == Kind::ComboBox) {
             auto *combo = qobject_cast<QComboBox *>(object);
             EXPECT_FALSE(combo->isEditable());
             EXPECT_EQ(combo->count(), int(comboItems(indexOf(entry.name)).size()));
-        } else if (kind == ComponentKind::BitBtn) {
+        } else if (kind == Kind::BitBtn) {
             auto *button = qobject_cast<QPushButton *>(object);
             EXPECT_TRUE(button->text().isEmpty());
             EXPECT_FALSE(button->icon().isNull()) << entry.name;

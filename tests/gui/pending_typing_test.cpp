@@ -3,14 +3,17 @@
 // questionnaire take it first (or stop at a refused date), commands that set
 // the fields forget it.
 
+#include "gui/announcement.h"
 #include "gui/date_picker.h"
 #include "model/questionnaire.h"
 #include "tests/gui/window_fixture.h"
 
+#include <QAccessible>
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolTip>
 
@@ -133,15 +136,46 @@ TEST_F(PendingTypingTest, ARefusedDateStopsTheCommandWithItsReason)
     QString why;
     QObject::connect(get<DatePicker>("dtpDate"), &DatePicker::refused,
                      [&why](const QString &reason) { why = reason; });
-    typeInto("dtpDate", u"31.02.1992"_qs);
-    press(Qt::Key_S, Qt::ControlModifier);
+    auto *bar = get<QStatusBar>("sbInfo");
+    // The command says what it did not do, with the reason, in the status
+    // bar and aloud: one notification, shown once the key is handled.
+    const auto told = [] {
+        QCoreApplication::processEvents();
+        QAccessibleInterface *notice = lastAnnouncement();
+        return notice ? notice->text(QAccessible::Name) : QString();
+    };
+    const struct {
+        const char *typed;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char *stopped;
+        const char *reason;
+    } cases[] = {
+        {"31.02.1992", Qt::Key_S, Qt::ControlModifier, "Анкета не сохранена", "Такой даты нет"},
+        {"01.01.1899", Qt::Key_P, Qt::ControlModifier, "Анкета не напечатана", "раньше"},
+        {"30.02.2000", Qt::Key_F7, Qt::NoModifier, "Анкета не проверена", "Такой даты нет"},
+    };
+    for (const auto &c : cases) {
+        why.clear();
+        typeInto("dtpDate", QString::fromUtf8(c.typed));
+        press(c.key, c.modifiers);
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.reason))) << str(why);
+        const QString said = QString::fromUtf8(c.stopped) + u". "_qs + why;
+        EXPECT_EQ(str(bar->currentMessage()), str(said));
+        EXPECT_EQ(str(told()), str(said));
+        EXPECT_EQ(field("dtpDate").day(), testToday());
+        EXPECT_EQ(focusName(), u"dtpDate"_qs) << c.typed;
+    }
     EXPECT_FALSE(QFile::exists(file)) << "saved despite a refused date";
-    EXPECT_TRUE(why.contains(u"Такой даты нет"_qs)) << str(why);
-    EXPECT_EQ(field("dtpDate").day(), testToday());
-    typeInto("dtpDate", u"01.01.1899"_qs);
-    press(Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(preview.previews, 0);
-    EXPECT_TRUE(why.contains(u"раньше"_qs)) << str(why);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+
+    // Saved after all: that is told, and the message of the save that did
+    // not happen goes.
+    press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(str(told()), "Анкета сохранена. Файл: refused.sha");
+    EXPECT_EQ(str(bar->currentMessage()), "");
 }
 
 TEST_F(PendingTypingTest, ANumberPastItsRangeIsCorrectedByTheCommand)

@@ -106,3 +106,27 @@ TEST(AboutPhoto, IsAnOpaqueIllustrationOfTheRightSize)
             colours.insert(photo.pixel(x, y));
     EXPECT_GT(colours.size(), 50) << "a picture, not a flat fill";
 }
+
+// The sizes drawn at build time and one drawn from the SVG when asked for (a
+// screen at 1.25 times the density) look alike: the same picture, scaled.
+TEST(ButtonPictures, ASizeNotDrawnAtBuildTimeIsDrawnFromTheSvg)
+{
+    for (const char *name : ButtonNames) {
+        const QIcon icon = buttonPicture(name);
+        const QImage built =
+            icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage drawn =
+            icon.pixmap(QSize(20, 20)).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(drawn.size(), QSize(20, 20)) << name;
+        EXPECT_GT(visiblePixels(drawn), visiblePixels(built)) << name << " is drawn larger";
+        EXPECT_FALSE(isGrey(drawn)) << name << " has colour";
+        // Scaled down to 16, it covers nearly what the build-time drawing does.
+        const QImage scaled = drawn.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        int differing = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                differing +=
+                    (qAlpha(scaled.pixel(x, y)) > 127) != (qAlpha(built.pixel(x, y)) > 127);
+        EXPECT_LT(differing, 40) << name;
+    }
+}

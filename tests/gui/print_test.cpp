@@ -14,6 +14,7 @@
 #include "gui/qt_dialogs.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
@@ -281,6 +282,55 @@ TEST_F(PrintTest, ThePreviewShowsTheFirstPageWithoutPaintingTheLast)
     EXPECT_FALSE(previewed);
     EXPECT_EQ(window->questionnaire().saveBytes(), before);
     EXPECT_TRUE(dialogs.errors.isEmpty()) << str(dialogs.errors.join(u'\n'));
+}
+
+// Tab goes through the preview as its controls are shown, the pages last,
+// which a screen reader calls by name with their count; F7, which the
+// check's line names, closes the preview and shows the findings.
+TEST_F(PrintTest, ThePreviewsTabOrderFollowsTheScreenAndF7ShowsTheFindings)
+{
+    previewWith([](PrintPreviewDialog &dialog) {
+        auto *pages = dialog.findChild<QAbstractScrollArea *>(QStringLiteral("pages"));
+        ASSERT_NE(pages, nullptr);
+        QStringList order;
+        QWidget *at = dialog.findChild<QPushButton *>(QStringLiteral("btnPrint"));
+        at->setFocus();
+        for (int step = 0; step < 5; ++step) {
+            order.append(QApplication::focusWidget()->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        EXPECT_EQ(order, (QStringList{u"btnPrint"_qs, u"btnPageSetup"_qs, u"chbxPrintLatin"_qs,
+                                      u"btnClose"_qs, u"pages"_qs}));
+        EXPECT_EQ(QApplication::focusWidget(), dialog.findChild<QPushButton *>(u"btnPrint"_qs))
+            << "the cycle starts again";
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(pages);
+        // Called by the page shown and what it prints (its Latin lines, the
+        // same values again, left out), the count as the description.
+        const QString shown = QStringLiteral("Страница 1 из %1. ").arg(dialog.pageCount());
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return face->text(QAccessible::Name).startsWith(shown);
+        })) << str(face->text(QAccessible::Name));
+        EXPECT_EQ(face->text(QAccessible::Name), dialog.pagesName());
+        for (const QString &line : expectedLines(false)) {
+            EXPECT_TRUE(dialog.pagesName().contains(line)) << str(line);
+        }
+        EXPECT_TRUE(dialog.pagesName().contains(u"Фамилия: Щукина"_qs)) << str(dialog.pagesName());
+        EXPECT_EQ(face->text(QAccessible::Description),
+                  QStringLiteral("Страниц: %1").arg(dialog.pageCount()));
+        // Scrolled to the last page, they are called by it.
+        pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->maximum());
+        EXPECT_TRUE(dialog.pagesName().startsWith(
+            QStringLiteral("Страница %1 из %1").arg(dialog.pageCount())))
+            << str(dialog.pagesName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_FALSE(previewed);
+    QWidget *findings = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        findings = window->findChild<QWidget *>(u"fmFindings"_qs);
+        return findings && findings->isVisible();
+    })) << "F7 in the preview shows the findings";
 }
 
 // The page count reads as still counting until the idle-time layout knows it.

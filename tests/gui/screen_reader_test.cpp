@@ -4,6 +4,7 @@
 // they show; the About window's links are reached from the keyboard.
 
 #include "gui/about_window.h"
+#include "gui/announcement.h"
 #include "gui/date_picker.h"
 #include "gui/list_view.h"
 #include "gui/list_view_accessible.h"
@@ -20,8 +21,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStatusBar>
+#include <QToolTip>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -423,6 +427,132 @@ TEST_F(ScreenReaderTest, AListIsATableThatTellsOfEachRowAddedChangedOrRemoved)
     QTest::keyClick(list, Qt::Key_Delete);
     QCoreApplication::processEvents();
     EXPECT_EQ(told(), u"Строка удалена, строк: 0 | focus: lvChildren"_qs);
+}
+
+// Entering a list from the keyboard selects its current row, the first if
+// none, which is the list's focused cell (the one its focus event names); a
+// key that leaves the row current tells it again by a notification.
+TEST_F(ScreenReaderTest, EnteringAListSelectsAndTellsItsRowAndNoKeyIsSilent)
+{
+    showPage(3);
+    auto *list = get<ReportListView>("lvChildren");
+    for (const QString &name : {u"Ольга"_qs, u"Пётр"_qs}) {
+        typeText(get("lbedChildName"), name);
+        QTest::mouseClick(get("bbChildAdd"), Qt::LeftButton);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    ASSERT_EQ(list->selectedRow(), -1);
+    EXPECT_FALSE(list->currentIndex().isValid()) << "no row framed while none is selected";
+
+    const auto focusedCell = [&] {
+        QCoreApplication::processEvents();
+        QAccessibleInterface *cell = accessible(list)->focusChild();
+        return cell ? cell->text(QAccessible::Name) : QString();
+    };
+    const struct {
+        Qt::FocusReason reason;
+        int selected; // the row selected after entering
+    } entries[] = {
+        {Qt::TabFocusReason, 0}, {Qt::BacktabFocusReason, 0}, {Qt::ShortcutFocusReason, 0}};
+    for (const auto &e : entries) {
+        get("lbedChildName")->setFocus();
+        list->selectRow(-1);
+        list->setFocus(e.reason);
+        EXPECT_EQ(list->selectedRow(), e.selected) << e.reason;
+        EXPECT_EQ(field("lvChildren").selectedIndex(), e.selected) << e.reason;
+        EXPECT_EQ(str(get<QLineEdit>("lbedChildName")->text()), "Ольга") << "the row picked";
+        EXPECT_EQ(str(focusedCell()), "Фамилия, Имя ребенка: Ольга") << e.reason;
+    }
+    // Down goes to the second row, not past the first; End there says it again.
+    keyboard(Qt::Key_Down);
+    EXPECT_EQ(list->selectedRow(), 1);
+    EXPECT_EQ(str(focusedCell()), "Фамилия, Имя ребенка: Пётр");
+    keyboard(Qt::Key_End);
+    QCoreApplication::processEvents();
+    ASSERT_NE(lastAnnouncement(), nullptr);
+    EXPECT_TRUE(
+        lastAnnouncement()->text(QAccessible::Name).startsWith(u"Фамилия, Имя ребенка: Пётр, "_qs))
+        << str(lastAnnouncement()->text(QAccessible::Name));
+
+    // A row deleted: the question names it, and no row is framed until the
+    // list is entered again.
+    dialogs.answers = {true};
+    keyboard(Qt::Key_Delete);
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(str(dialogs.questions.value(0)), "Удалить эту запись? | Удаление!");
+    EXPECT_TRUE(dialogs.abouts.value(0).startsWith(u"Фамилия, Имя ребенка: Пётр, "_qs))
+        << str(dialogs.abouts.value(0));
+    EXPECT_EQ(list->selectedRow(), -1);
+    EXPECT_FALSE(list->currentIndex().isValid());
+
+    // One row: entering tells it, and every key that moves or picks tells it again.
+    get("lbedChildName")->setFocus();
+    list->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(list->selectedRow(), 0);
+    EXPECT_EQ(str(focusedCell()), "Фамилия, Имя ребенка: Ольга");
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_Space}) {
+        const QAccessible::Id before =
+            lastAnnouncement() ? QAccessible::uniqueId(lastAnnouncement()) : 0;
+        keyboard(key);
+        QCoreApplication::processEvents();
+        ASSERT_NE(lastAnnouncement(), nullptr);
+        EXPECT_NE(QAccessible::uniqueId(lastAnnouncement()), before) << "key " << key;
+        EXPECT_TRUE(lastAnnouncement()
+                        ->text(QAccessible::Name)
+                        .startsWith(u"Фамилия, Имя ребенка: Ольга, "_qs))
+            << "key " << key;
+    }
+    EXPECT_EQ(list->selectedRow(), 0);
+}
+
+// An input refused is shown under the field and in the status bar, and told
+// by a notification that a screen reader speaks wherever the focus went.
+TEST_F(ScreenReaderTest, ARefusedInputIsShownUnderTheFieldInTheStatusBarAndAloud)
+{
+    auto *bar = get<QStatusBar>("sbInfo");
+    const auto dateOfBirth = [this] {
+        auto *box = get<DatePicker>("dtpBirthday");
+        box->setDate(QDate(1990, 5, 17));
+        auto *edit = box->findChild<QLineEdit *>();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(3, edit->height() / 2));
+        QTest::keyClicks(QApplication::focusWidget(), u"31.02.2020"_qs);
+        keyboard(Qt::Key_Tab);
+    };
+    const auto surname = [this] {
+        auto *edit = get<QLineEdit>("lbedSurname");
+        edit->setFocus();
+        typeText(edit, u"Ив中"_qs);
+    };
+    const struct {
+        const char *what;
+        std::function<void()> input;
+        const char *field;
+        QString why;
+        const char *value; // what the field holds after
+    } cases[] = {
+        {"an impossible date left by Tab", dateOfBirth, "dtpBirthday",
+         u"Такой даты нет: 31.02.2020. Дата набирается так: ДД.ММ.ГГГГ. Осталась прежняя дата"_qs,
+         "17.05.1990"},
+        {"a character no file can store", surname, "lbedSurname",
+         u"Эти знаки нельзя сохранить в анкете, они не вставлены: 中"_qs, "Ив"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        showPage(0);
+        bar->clearMessage();
+        c.input();
+        QCoreApplication::processEvents();
+        QAccessibleInterface *notice = lastAnnouncement();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->role(), QAccessible::Notification);
+        EXPECT_EQ(str(notice->text(QAccessible::Name)), str(c.why));
+        EXPECT_EQ(notice->parent(), accessible(get(c.field)));
+        EXPECT_EQ(str(bar->currentMessage()), str(c.why));
+        EXPECT_EQ(str(QToolTip::text()), str(c.why));
+        EXPECT_EQ(str(accessible(get(c.field))->text(QAccessible::Value)), c.value);
+        QToolTip::hideText();
+    }
 }
 
 // The About window from the keyboard: Tab reaches the memo, named, and both

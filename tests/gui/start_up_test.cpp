@@ -7,7 +7,9 @@
 #include "gui/list_view.h"
 #include "gui/start_up.h"
 #include "gui/window_slot.h"
+#include "model/draft_store.h"
 #include "model/file_name.h"
+#include "model/state_folder.h"
 #include "store/licence.h"
 #include "store/text_codec.h"
 #include "tests/gui/window_fixture.h"
@@ -20,6 +22,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScreen>
@@ -77,6 +81,22 @@ protected:
 
     QTemporaryDir folder;
 };
+
+// The window is built in its own face; the desktop's stays that of every
+// other window, the menus' included.
+TEST_F(StartUpTest, BuildingTheWindowLeavesTheDesktopFontToTheOtherWindows)
+{
+    const QFont desktop = QApplication::font();
+    MainWindow built(dialogs);
+    EXPECT_EQ(QApplication::font(), desktop);
+    EXPECT_EQ(str(built.component<QLineEdit>("lbedSurname")->font().family()),
+              str(built.font().family()));
+    EXPECT_NE(str(built.font().family()), str(desktop.family())) << "the test needs two faces";
+    EXPECT_EQ(str(built.component<QAction>("miFile")->menu()->font().toString()),
+              str(desktop.toString()));
+    QMessageBox box;
+    EXPECT_EQ(box.font(), desktop);
+}
 
 // Each window open at once takes the lowest slot free, and a slot whose
 // window has gone is free again; the window of a later slot opens a step
@@ -434,6 +454,41 @@ TEST(StartUpCommandLine, TheProgramOpensTheFileGiven)
     EXPECT_TRUE(restored()) << "the program ended without opening the file";
     program.kill();
     program.waitForFinished(-1);
+}
+
+// Up to its first paint the program pays for nothing the window does not show:
+// it loads no SVG renderer and leaves the state folder alone (a start that
+// ends at its first paint prunes none of the drafts past the limits).
+TEST(StartUpCommandLine, TheFirstPaintComesBeforeTheStateFolderAndWithoutTheSvgLibrary)
+{
+    if (QStringLiteral(ANKETER_GUI).isEmpty())
+        GTEST_SKIP() << "the program was not built";
+    QTemporaryDir state;
+    ASSERT_TRUE(state.isValid());
+    const DraftStore drafts(state.filePath(u"anketer/drafts"_qs));
+    Questionnaire q;
+    for (int i = 0; i < 25; ++i) {
+        q.field("lbedSurname").setText(QString::number(i));
+        drafts.write(newCopyId(), q.saveBytes(), QString());
+    }
+    const QStringList before = QDir(drafts.folder()).entryList(QDir::Files, QDir::Name);
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    environment.insert(u"XDG_STATE_HOME"_qs, state.path());
+    environment.insert(u"ANKETER_QUIT_WHEN_SHOWN"_qs, u"1"_qs);
+    environment.insert(u"LD_DEBUG"_qs, u"libs"_qs);
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ANKETER_GUI), {});
+    ASSERT_TRUE(program.waitForStarted(-1));
+    ASSERT_TRUE(program.waitForFinished(-1));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    const QString loaded = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(loaded.contains(u"libQt6Widgets"_qs)) << "the loader told nothing";
+    EXPECT_FALSE(loaded.contains(u"libQt6Svg"_qs));
+    EXPECT_EQ(QDir(drafts.folder()).entryList(QDir::Files, QDir::Name), before);
 }
 
 TEST(StartUpCommandLine, AFileSizeLimitFailsTheWriteNotTheProgram)

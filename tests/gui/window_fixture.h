@@ -73,6 +73,7 @@ public:
     std::vector<FileRequest> fileRequests;
     QStringList questions; // "text | caption"
     QStringList errors;    // "text | caption"
+    QStringList abouts;    // what each question named as its subject, if anything
 
     std::optional<QString> chooseFile(const FileDialog &dialog, QWidget *) override
     {
@@ -99,6 +100,12 @@ public:
         const bool answer = answers.front();
         answers.pop_front();
         return answer;
+    }
+    bool askYesNoAbout(const QString &text, const QString &caption, const QString &about,
+                       QWidget *parent) override
+    {
+        abouts.append(about);
+        return askYesNo(text, caption, parent);
     }
     void showError(const QString &text, const QString &caption, QWidget *) override
     {

@@ -63,15 +63,21 @@ void expectSameSequence(const std::vector<NamedClass> &actual,
     }
 }
 
-// The names that "name"_component is checked against are read from the
-// table's rows by the build; they are the table's names, in its order.
-TEST(Catalogue, CheckedNamesAreTheTablesNames)
+// A name, a list column or a choice written in the code is checked against
+// the very rows the program runs on.
+TEST(Catalogue, CheckedNamesAreTheTablesRows)
 {
-    const auto entries = catalogue();
-    ASSERT_EQ(std::size(generated::CatalogueNames), entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        EXPECT_EQ(sv(generated::CatalogueNames[i]), sv(entries[i].name)) << "row " << i;
+    EXPECT_EQ(catalogue().data(), std::data(catalogue_table::Entries));
+    EXPECT_EQ(catalogue().size(), std::size(catalogue_table::Entries));
     static_assert(std::string_view("lbedBurnPlace"_component) == "lbedBurnPlace");
+    static_assert(listColumn("lvChildren"_component, "dtpChildBirthday"_component) == 1);
+    static_assert(listColumn("lvCountries"_component, "lbedCountryWhere"_component) == 5);
+    static_assert(comboChoice("cbxFamilyStatus"_component, "вдова(ец)") == 4);
+    EXPECT_EQ(
+        sv(columns(indexOf(
+            "lvCountries"))[size_t(listColumn("lvCountries"_component, "dtpVisaDate"_component))]
+               .editor),
+        sv("dtpVisaDate"));
 }
 
 TEST(Catalogue, HoldsEveryComponentOnceAndFindsItByName)
@@ -204,7 +210,7 @@ TEST(Catalogue, EntryEditors)
 }
 
 struct ClassCount {
-    ComponentKind kind;
+    Kind kind;
     int count;
 };
 
@@ -226,15 +232,15 @@ TEST_P(CatalogueClassCount, MatchesTheLayout)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, CatalogueClassCount,
-    testing::Values(ClassCount{ComponentKind::LabeledEdit, 37},
-                    ClassCount{ComponentKind::DateTimePicker, 13},
-                    ClassCount{ComponentKind::CheckBox, 8}, ClassCount{ComponentKind::ComboBox, 2},
-                    ClassCount{ComponentKind::SpinEdit, 2}, ClassCount{ComponentKind::ListView, 4},
-                    ClassCount{ComponentKind::StaticText, 8},
-                    ClassCount{ComponentKind::GroupBox, 12}, ClassCount{ComponentKind::BitBtn, 20},
-                    ClassCount{ComponentKind::TabSheet, 8}, ClassCount{ComponentKind::Label, 20},
-                    ClassCount{ComponentKind::MenuItem, 9}, ClassCount{ComponentKind::Action, 2},
-                    ClassCount{ComponentKind::Panel, 3}),
+    testing::Values(ClassCount{Kind::LabeledEdit, 37},
+                    ClassCount{Kind::DateTimePicker, 13},
+                    ClassCount{Kind::CheckBox, 8}, ClassCount{Kind::ComboBox, 2},
+                    ClassCount{Kind::SpinEdit, 2}, ClassCount{Kind::ListView, 4},
+                    ClassCount{Kind::StaticText, 8},
+                    ClassCount{Kind::GroupBox, 12}, ClassCount{Kind::BitBtn, 20},
+                    ClassCount{Kind::TabSheet, 8}, ClassCount{Kind::Label, 20},
+                    ClassCount{Kind::MenuItem, 9}, ClassCount{Kind::Action, 2},
+                    ClassCount{Kind::Panel, 3}),
     [](const testing::TestParamInfo<ClassCount> &info) {
         return std::string(className(info.param.kind));
     });
@@ -250,7 +256,7 @@ void appendTabSequence(std::string_view container, std::vector<std::string> &seq
     std::stable_sort(children.begin(), children.end(),
                      [](const auto *a, const auto *b) { return a->tabOrder < b->tabOrder; });
     for (const CatalogueEntry *child : children) {
-        if (child->kind == ComponentKind::GroupBox)
+        if (child->kind == Kind::GroupBox)
             appendTabSequence(child->name, sequence);
         else
             sequence.emplace_back(child->name);
@@ -331,7 +337,7 @@ TEST(Catalogue, HintsOnlyOnButtonsTheSixFieldsAndTheActions)
                                       "lbedFirmPhone",   "lbedFirmName",  "lbedFirmAddress",
                                       "actNextPage",     "actPrevPage"};
     for (const CatalogueEntry &e : catalogue())
-        if (e.kind == ComponentKind::BitBtn)
+        if (e.kind == Kind::BitBtn)
             expected.insert(e.name);
 
     std::set<std::string> actual;
@@ -359,14 +365,14 @@ TEST(Catalogue, HintsOnlyOnButtonsTheSixFieldsAndTheActions)
 
 TEST(Catalogue, LabelsFocusAFieldBesideThem)
 {
-    const std::set<ComponentKind> focusable = {ComponentKind::DateTimePicker,
-                                               ComponentKind::SpinEdit, ComponentKind::ComboBox};
+    const std::set<Kind> focusable = {Kind::DateTimePicker,
+                                               Kind::SpinEdit, Kind::ComboBox};
     int labelsWithTarget = 0;
     for (const CatalogueEntry &e : catalogue()) {
         if (!e.focusTarget)
             continue;
         ++labelsWithTarget;
-        EXPECT_EQ(e.kind, ComponentKind::Label) << e.name;
+        EXPECT_EQ(e.kind, Kind::Label) << e.name;
         const CatalogueEntry &target = entry(e.focusTarget);
         EXPECT_EQ(sv(target.container), sv(e.container)) << e.name;
         EXPECT_TRUE(focusable.count(target.kind)) << e.name << " -> " << target.name;
@@ -374,7 +380,7 @@ TEST(Catalogue, LabelsFocusAFieldBesideThem)
     EXPECT_EQ(labelsWithTarget, 16);
     // A label that marks an accelerator must have somewhere to send it.
     for (const CatalogueEntry &e : catalogue()) {
-        if (e.kind == ComponentKind::Label && sv(e.text).find('&') != std::string_view::npos) {
+        if (e.kind == Kind::Label && sv(e.text).find('&') != std::string_view::npos) {
             EXPECT_NE(e.focusTarget, nullptr) << e.name;
         }
     }
@@ -394,7 +400,7 @@ TEST(Catalogue, LabelsFocusAFieldBesideThem)
 TEST(Catalogue, TextFieldSettings)
 {
     for (const CatalogueEntry &e : catalogue()) {
-        const bool labelled = e.kind == ComponentKind::LabeledEdit;
+        const bool labelled = e.kind == Kind::LabeledEdit;
         EXPECT_EQ(e.labelPosition != LabelPosition::None, labelled) << e.name;
         if (labelled) {
             ASSERT_NE(e.text, nullptr) << e.name;
@@ -404,10 +410,10 @@ TEST(Catalogue, TextFieldSettings)
             EXPECT_LE(e.limit, 80) << e.name;
             EXPECT_EQ(e.height, 21) << e.name;
         }
-        if (e.kind == ComponentKind::SpinEdit) {
+        if (e.kind == Kind::SpinEdit) {
             EXPECT_EQ(e.limit, 16) << e.name;
         }
-        if (e.kind == ComponentKind::DateTimePicker) {
+        if (e.kind == Kind::DateTimePicker) {
             EXPECT_EQ(e.width, 89) << e.name;
             EXPECT_EQ(e.height, 21) << e.name;
         }
@@ -455,10 +461,10 @@ TEST(Catalogue, AreasStackDownTheWholeWindow)
 
     // Every page starts with its title strip across the page's full width.
     for (const CatalogueEntry &e : catalogue()) {
-        if (e.kind != ComponentKind::StaticText)
+        if (e.kind != Kind::StaticText)
             continue;
         const CatalogueEntry &page = entry(e.container);
-        EXPECT_EQ(page.kind, ComponentKind::TabSheet) << e.name;
+        EXPECT_EQ(page.kind, Kind::TabSheet) << e.name;
         EXPECT_EQ(e.width, page.width) << e.name;
         EXPECT_EQ(e.height, 20) << e.name;
         EXPECT_EQ(e.fontPixels, 13) << e.name;
@@ -473,7 +479,7 @@ TEST(Catalogue, PageTabsAndMenuBarHaveDistinctAccelerators)
     std::set<std::string> letters;
     int pages = 0;
     for (const CatalogueEntry &e : catalogue()) {
-        if (e.kind != ComponentKind::TabSheet)
+        if (e.kind != Kind::TabSheet)
             continue;
         ++pages;
         EXPECT_EQ(sv(e.container), "pcPages");
@@ -519,7 +525,7 @@ TEST_P(CatalogueListColumns, ColumnsOfEachList)
     EXPECT_EQ(width, GetParam().totalWidth);
     // The first column shows the row caption, left-aligned in every list.
     EXPECT_EQ(columns.front().alignment, ColumnAlignment::Left);
-    EXPECT_EQ(entry(GetParam().list).kind, ComponentKind::ListView);
+    EXPECT_EQ(entry(GetParam().list).kind, Kind::ListView);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -584,7 +590,7 @@ TEST(Catalogue, EachListButtonWorksOnTheListBesideIt)
             continue;
         }
         ++buttons;
-        ASSERT_EQ(e.kind, ComponentKind::BitBtn) << e.name;
+        ASSERT_EQ(e.kind, Kind::BitBtn) << e.name;
         const int list = listOfCommand(i);
         ASSERT_GE(list, 0) << e.name;
         bool matched = false;

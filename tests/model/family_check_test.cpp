@@ -191,7 +191,7 @@ TEST(FamilyShare, AFamilySharesItsHomeAndPhonesAndIsOfferedTheSurname)
         if (entry.family == FamilyShare::None)
             continue;
         EXPECT_EQ(entry.tag, DocumentTag) << entry.name;
-        EXPECT_EQ(entry.kind, ComponentKind::LabeledEdit) << entry.name;
+        EXPECT_EQ(entry.kind, Kind::LabeledEdit) << entry.name;
         (entry.family == FamilyShare::Kept ? kept : offered)
             .append(QString::fromLatin1(entry.name));
     }

@@ -64,7 +64,7 @@ inline void fillFromJson(Questionnaire &questionnaire, const QJsonObject &fields
                 }
             }
             break;
-        case Kind::Other:
+        default: // a kind without a value
             break;
         }
     }
