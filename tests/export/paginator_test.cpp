@@ -46,6 +46,13 @@ bool isLongRow(int row)
     return row % 97 == 0;
 }
 
+QString spouseOf(int row)
+{
+    const QString spouse = QStringLiteral("Супруг-") + number(row);
+    return isLongRow(row) ? spouse + QStringLiteral(" Константинопольский Александр Владимирович")
+                          : spouse;
+}
+
 // A page of fields, a list of rows rows with its Latin lines (a long row among
 // them now and then), and a page of fields after it.
 ExportDocument documentWithList(int rows)
@@ -65,11 +72,8 @@ ExportDocument documentWithList(int rows)
     list.widths = {180, 90, 150, 60};
     list.centred = {false, true, false, true};
     for (int row = 1; row <= rows; ++row) {
-        QString spouse = QStringLiteral("Супруг-") + number(row);
-        if (isLongRow(row))
-            spouse += QStringLiteral(" Константинопольский Александр Владимирович");
         list.rows.append({QStringLiteral("Ребенок-") + number(row), QStringLiteral("01.02.2010"),
-                          spouse, QStringLiteral("1")});
+                          spouseOf(row), QStringLiteral("1")});
         list.latinRows.append({QStringLiteral("REBENOK-") + number(row),
                                {},
                                QStringLiteral("Suprug-") + number(row),
@@ -678,9 +682,9 @@ TEST(Paginator, EachPagesTextSaysWhatItPrintsInOrder)
             if (!line.startsWith(u"Фамилия, Имя: "_qs))
                 continue;
             EXPECT_EQ(str(line), str(QStringLiteral("Фамилия, Имя: Ребенок-%1, Дата рождения: "
-                                                    "01.02.2010, Супруг: Супруг-%1, "
+                                                    "01.02.2010, Супруг: %2, "
                                                     "Кол-во детей: 1")
-                                         .arg(number(next))));
+                                         .arg(number(next), spouseOf(next))));
             ++next;
         }
     }
