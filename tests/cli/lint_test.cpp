@@ -187,6 +187,11 @@ TEST(CliLint, AnImpossibleListDateIsReportedAndBuildRefusesIt)
         {"lvCountries",
          {QJsonArray{u"10.07.2019"_s, u"24.07.2019"_s, u"Италия"_s, u"99.99.2015"_s}},
          "lvCountries, row 1, column 4 (\"Когда\"): '99.99.2015' is not a valid date.\n"},
+        // A row's first cell, its caption, is a date in this list.
+        {"lvCountries",
+         {QJsonArray{u"10.07.2019"_s, u"24.07.2019"_s, u"Италия"_s, u"12.07.2019"_s},
+          QJsonArray{u"30.02.2020"_s, u"24.07.2020"_s, u"Франция"_s, u"12.07.2020"_s}},
+         "lvCountries, row 2, column 1 (\"Пребывали с\"): '30.02.2020' is not a valid date.\n"},
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(c.error.toStdString());

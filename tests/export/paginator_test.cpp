@@ -19,6 +19,7 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -38,8 +39,22 @@ QString number(int row)
     return QStringLiteral("%1").arg(row, 4, 10, QLatin1Char('0'));
 }
 
-// A page of fields, a list of rows rows with its Latin lines, and a page of
-// fields after it.
+// A row whose spouse's cell takes more than a line; far down a long list, past
+// the rows measured first.
+bool isLongRow(int row)
+{
+    return row % 97 == 0;
+}
+
+QString spouseOf(int row)
+{
+    const QString spouse = QStringLiteral("Супруг-") + number(row);
+    return isLongRow(row) ? spouse + QStringLiteral(" Константинопольский Александр Владимирович")
+                          : spouse;
+}
+
+// A page of fields, a list of rows rows with its Latin lines (a long row among
+// them now and then), and a page of fields after it.
 ExportDocument documentWithList(int rows)
 {
     ExportDocument document;
@@ -58,7 +73,7 @@ ExportDocument documentWithList(int rows)
     list.centred = {false, true, false, true};
     for (int row = 1; row <= rows; ++row) {
         list.rows.append({QStringLiteral("Ребенок-") + number(row), QStringLiteral("01.02.2010"),
-                          QStringLiteral("Супруг-") + number(row), QStringLiteral("1")});
+                          spouseOf(row), QStringLiteral("1")});
         list.latinRows.append({QStringLiteral("REBENOK-") + number(row),
                                {},
                                QStringLiteral("Suprug-") + number(row),
@@ -136,6 +151,8 @@ TEST_P(PaginatorTest, TheHeaderTopsEveryPageOfTheListAndEachRowStandsWholeOnce)
         QStringLiteral("^(Ребенок|REBENOK|Супруг|Suprug)-(\\d{4})$"));
     QList<int> seen;
     int pagesOfTheList = 0;
+    // From a row's top to the next row's, for the rows of one line and the long ones.
+    QList<double> shortRows, longRows;
     for (int page = 0; page < count; ++page) {
         SCOPED_TRACE(QStringLiteral("page %1").arg(page + 1).toStdString());
         const QList<Word> &words = pages[page];
@@ -179,6 +196,8 @@ TEST_P(PaginatorTest, TheHeaderTopsEveryPageOfTheListAndEachRowStandsWholeOnce)
             // ...each whole: its spouse's cell and both Latin lines on the
             // same page, from its top to the next row's.
             const auto next = rowTops.upper_bound(row);
+            if (next != rowTops.end())
+                (isLongRow(row) ? longRows : shortRows).append(next->second - top);
             ASSERT_EQ(cellTops[row].size(), 3) << row;
             for (const double cellTop : cellTops[row]) {
                 EXPECT_GE(cellTop, top - 0.5) << row;
@@ -192,6 +211,11 @@ TEST_P(PaginatorTest, TheHeaderTopsEveryPageOfTheListAndEachRowStandsWholeOnce)
     for (int row = 1; row <= rows; ++row)
         all.append(row);
     EXPECT_EQ(seen, all); // each row once, in order
+    // A long row stands taller than any row of one line.
+    if (!longRows.isEmpty()) {
+        EXPECT_GT(*std::min_element(longRows.begin(), longRows.end()),
+                  *std::max_element(shortRows.begin(), shortRows.end()) + 1);
+    }
     if (rows > 100) {
         EXPECT_GT(pagesOfTheList, 2);
     }
@@ -658,9 +682,9 @@ TEST(Paginator, EachPagesTextSaysWhatItPrintsInOrder)
             if (!line.startsWith(u"Фамилия, Имя: "_qs))
                 continue;
             EXPECT_EQ(str(line), str(QStringLiteral("Фамилия, Имя: Ребенок-%1, Дата рождения: "
-                                                    "01.02.2010, Супруг: Супруг-%1, "
+                                                    "01.02.2010, Супруг: %2, "
                                                     "Кол-во детей: 1")
-                                         .arg(number(next))));
+                                         .arg(number(next), spouseOf(next))));
             ++next;
         }
     }

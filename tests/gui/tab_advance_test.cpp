@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -512,18 +513,31 @@ TEST_F(TabAdvanceTest, KeysTypedWhileTheAdvancingTabIsDownGoToThePageItShows)
     }
 }
 
-TEST_F(TabAdvanceTest, ShiftPressedBeforeTheTabIsReleasedStopsTheAdvance)
+TEST_F(TabAdvanceTest, AModifierPressedBeforeTheTabIsReleasedStopsTheAdvance)
 {
-    // A plain Tab's press, then Shift before its release: not a plain Tab, no
-    // advance.
-    focusOn(0, "cbxFamilyStatus");
-    keyDown(Qt::Key_Tab);
-    ASSERT_EQ(focusName(), "lbedSurname");
-    keyDown(Qt::Key_Shift, Qt::ShiftModifier);
-    keyUp(Qt::Key_Tab, Qt::ShiftModifier);
-    keyUp(Qt::Key_Shift);
-    EXPECT_EQ(window->activePageIndex(), 0);
-    EXPECT_EQ(focusName(), "lbedSurname");
+    // A plain Tab's press, then Shift, Ctrl or Alt before its release: not a
+    // plain Tab, no advance.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifier modifier;
+    } cases[] = {
+        {Qt::Key_Shift, Qt::ShiftModifier},
+        {Qt::Key_Control, Qt::ControlModifier},
+        {Qt::Key_Alt, Qt::AltModifier},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        focusOn(0, "cbxFamilyStatus");
+        keyDown(Qt::Key_Tab);
+        ASSERT_EQ(focusName(), "lbedSurname");
+        keyDown(c.key, c.modifier);
+        keyUp(Qt::Key_Tab, c.modifier);
+        keyUp(c.key);
+        EXPECT_EQ(window->activePageIndex(), 0);
+        EXPECT_EQ(focusName(), "lbedSurname");
+        if (timer().isActive())
+            tick();
+    }
 }
 
 } // namespace

@@ -442,11 +442,15 @@ TEST_F(CheckRulesTest, ARunOfRowsWithOneFindingIsOneFinding)
     const QStringList a{u"Орлова Марина"_s, u"05.12.2027"_s};
     const QStringList b{u"Орлов Пётр"_s, u"01.02.1985"_s};
     const QStringList c2{u"Орлов Иван"_s, u"01.02.1985"_s};
+    const QStringList child{u"Орлoв Иван"_s};
+    const QStringList partner{u"Орлова Анна"_s, QString(), u"Орлoв Иван"_s};
+    const QString mixed = u"В слове «Орлoв» смешаны русские и латинские буквы: латинская «o»"_s;
     const struct {
         const char *what;
         std::vector<QStringList> rows;
         QStringList messages;
         std::vector<std::pair<qsizetype, qsizetype>> runs; // first and last row of each
+        const char *list = "lvFriends";
     } cases[] = {
         {"one row",
          {a},
@@ -467,12 +471,17 @@ TEST_F(CheckRulesTest, ARunOfRowsWithOneFindingIsOneFinding)
          {b, c2, b, c2},
          {u"Строка 3 повторяет строку 1"_s, u"Строка 4 повторяет строку 2"_s},
          {{2, 2}, {3, 3}}},
+        {"one finding in another column of the next row",
+         {child, partner},
+         {u"Строка 1: "_s + mixed, u"Строка 2: "_s + mixed},
+         {{0, 0}, {1, 1}},
+         "lvChildren"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         Questionnaire changed;
         fillFromJsonFile(changed, CarefulPath);
-        rows("lvFriends", c.rows)(changed);
+        rows(c.list, c.rows)(changed);
         const std::vector<Finding> findings = checkQuestionnaire(changed, Today);
         QStringList messages;
         std::vector<std::pair<qsizetype, qsizetype>> runs;

@@ -365,6 +365,40 @@ TEST_F(DocumentFileTest, ReadOnlyFileOfTheSaversOwnIsRefusedAndLeftAsItWas)
     }
 }
 
+// A questionnaire the program keeps in its own folders is read only from a
+// regular file of the user's own: never through a link, never another user's.
+TEST_F(DocumentFileTest, AKeptQuestionnaireIsReadOnlyFromAFileOfTheUsersOwn)
+{
+    put(path, old);
+    const QString link = dir.filePath(QStringLiteral("link.sha"));
+    ASSERT_TRUE(QFile::link(path, link));
+    // Root's file for a plain user; for root, one it gives to another user.
+    QString foreign = QStringLiteral("/etc/passwd");
+    if (::geteuid() == 0) {
+        foreign = dir.filePath(QStringLiteral("theirs.sha"));
+        put(foreign, old);
+        ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+    }
+    const struct {
+        const char *what;
+        QString file;
+        QString error;
+    } cases[] = {
+        {"the user's own file", path, QStringLiteral("no error")},
+        {"a link to it", link,
+         QStringLiteral("Cannot open file \"%1\". %2").arg(link, systemErrorText(ELOOP))},
+        {"another user's file", foreign,
+         QStringLiteral("Cannot open file \"%1\". It belongs to another user").arg(foreign)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes;
+        EXPECT_EQ(errorOf<EFOpenError>([&] { bytes = readKeptQuestionnaireFile(c.file); }),
+                  c.error);
+        EXPECT_EQ(bytes, c.error == u"no error"_qs ? old : QByteArray());
+    }
+}
+
 // A file size limit makes the write fail part-way, as a full disk would.
 TEST_F(DocumentFileTest, WriteFailingPartWayKeepsTheOldFile)
 {

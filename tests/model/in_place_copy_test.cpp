@@ -129,6 +129,8 @@ TEST_F(InPlaceCopyTest, OldBytesGoBackOnlyIntoWhatTheSaveLeft)
         {"a block of neither among them", longer,
          longer.left(4096) + QByteArray(4096, 'x') + old.mid(8192), false},
         {"old bytes with more behind them", longer, old + "tail", false},
+        {"more room than any save takes", longer,
+         old + QByteArray(longer.size() - old.size() + 4096, 0), false},
         {"shorter than any save leaves", longer, old.left(100), false},
     };
     for (const auto &c : cases) {
