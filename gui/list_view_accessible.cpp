@@ -1,5 +1,6 @@
 #include "gui/list_view_accessible.h"
 
+#include "gui/accessible_part.h"
 #include "gui/list_view.h"
 
 #include <QAbstractItemModel>
@@ -26,29 +27,10 @@ int columnsOf(const ReportListView *view)
     return view && view->model() ? view->model()->columnCount() : 0;
 }
 
-// A part of the list that has no children of its own and no widget: its
-// window and parent are the list's, and nothing can be set on it.
-class ListPartInterface : public QAccessibleInterface {
+// A part of the list: a cell or a caption of the header row.
+class ListPartInterface : public AccessiblePart {
 public:
-    explicit ListPartInterface(ReportListView *view) : m_view(view) {}
-
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
-    relations(QAccessible::Relation) const override
-    {
-        return {};
-    }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return m_view ? QAccessible::queryAccessibleInterface(m_view.data()) : nullptr;
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    void setText(QAccessible::Text, const QString &) override {}
+    explicit ListPartInterface(ReportListView *view) : AccessiblePart(view), m_view(view) {}
 
 protected:
     QPointer<ReportListView> m_view;
@@ -145,38 +127,6 @@ private:
 
     int m_row;
     int m_column;
-};
-
-// The news of a row change, as a notification of the list. It is not one of
-// the list's children: it exists only to be shown to the screen reader,
-// which reads its name. A new one is made for each change, so that no screen
-// reader reads a name it kept from the last one.
-class RowChangeNotice final : public ListPartInterface {
-public:
-    RowChangeNotice(ReportListView *view, QString text)
-        : ListPartInterface(view), m_text(std::move(text))
-    {
-    }
-
-    bool isValid() const override { return m_view; }
-    QString text(QAccessible::Text kind) const override
-    {
-        return kind == QAccessible::Name && m_view ? m_text : QString();
-    }
-    QRect rect() const override
-    {
-        return m_view ? QRect(m_view->mapToGlobal(QPoint(0, 0)), m_view->size()) : QRect();
-    }
-    QAccessible::Role role() const override { return QAccessible::Notification; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.readOnly = true;
-        return state;
-    }
-
-private:
-    QString m_text;
 };
 
 // The list. Its children are the header row's captions, then the cells row
@@ -297,7 +247,7 @@ public:
         if (change.isEmpty())
             return;
         forgetNotice();
-        auto *notice = new RowChangeNotice(view(), change);
+        auto *notice = new WidgetNotice(view(), change);
         m_notice = QAccessible::registerAccessibleInterface(notice);
         QAccessibleEvent shown(notice, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);

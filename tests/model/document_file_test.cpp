@@ -6,6 +6,7 @@
 #include "model/in_place_copy.h"
 #include "model/questionnaire.h"
 #include "store/errors.h"
+#include "tests/support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,20 +34,8 @@ using namespace anketer;
 
 namespace {
 
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
-
-void put(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
+using anketer::testing::contentsOf;
+using anketer::testing::put;
 
 template <typename E, typename F> QString errorOf(F &&action)
 {
@@ -142,9 +131,9 @@ TEST_F(DocumentFileTest, BytesWrittenAsTheyAreMadeLandWholeOrNotAtAll)
         if (std::string_view(c.what) != "a new name")
             put(path, old);
         if (c.linked) {
-            ASSERT_EQ(::link(QFile::encodeName(path).constData(),
-                             QFile::encodeName(link).constData()),
-                      0);
+            ASSERT_EQ(
+                ::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()),
+                0);
         }
         writeFileAtomically(path, inPieces);
         EXPECT_EQ(contentsOf(path), whole);

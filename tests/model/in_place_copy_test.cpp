@@ -6,6 +6,7 @@
 #include "model/document_file.h"
 #include "model/in_place_copy.h"
 #include "store/errors.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/half_written_save.h"
 #include "tests/support/record_bytes.h"
 
@@ -25,22 +26,6 @@
 namespace anketer::testing {
 namespace {
 
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
-
-// Rewrites the file where it is, as a save in place does: the same inode.
-void overwrite(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 QByteArray questionnaire(char fill, qsizetype size)
 {
     return fileHeader() + QByteArray(size, fill);
@@ -57,7 +42,7 @@ protected:
         ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("tmp"))));
         file = dir.filePath(QStringLiteral("анкета.sha"));
         twin = dir.filePath(QStringLiteral("twin.sha"));
-        overwrite(file, old);
+        put(file, old);
         // A second name: every save writes the file in place.
         ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(twin).constData()),
                   0);
@@ -135,9 +120,9 @@ TEST_F(InPlaceCopyTest, OldBytesGoBackOnlyIntoWhatTheSaveLeft)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        overwrite(file, old);
+        put(file, old);
         ASSERT_NO_FATAL_FAILURE(leaveOldBytesAside(file, old, c.writing));
-        overwrite(file, c.content);
+        put(file, c.content);
         QString notice;
         EXPECT_NO_THROW(readQuestionnaireFile(file, &notice));
         EXPECT_EQ(contentsOf(file), c.proven ? old : c.content);
@@ -179,9 +164,9 @@ TEST_F(InPlaceCopyTest, ADamagedCopyRefusesTheReadAndNamesItsRecord)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        overwrite(file, old);
+        put(file, old);
         ASSERT_NO_FATAL_FAILURE(leaveOldBytesAside(file, old, writing));
-        overwrite(file, left);
+        put(file, left);
         const QString record = recordPath();
         ASSERT_FALSE(record.isEmpty());
         QString copy = record;
@@ -217,13 +202,13 @@ TEST_F(InPlaceCopyTest, ARecordWithAnotherBirthTimeIsNotActedOn)
     const QByteArray left = writing.left(8192) + old.mid(8192);
     for (const QByteArray &born : {QByteArray("0"), QByteArray("1.0")}) {
         SCOPED_TRACE(born.toStdString());
-        overwrite(file, old);
+        put(file, old);
         ASSERT_NO_FATAL_FAILURE(leaveOldBytesAside(file, old, writing));
-        overwrite(file, left);
+        put(file, left);
         QList<QByteArray> lines = contentsOf(recordPath()).split('\n');
         ASSERT_GT(lines.size(), 4);
         lines[3] = born;
-        overwrite(recordPath(), lines.join('\n'));
+        put(recordPath(), lines.join('\n'));
         QString notice;
         EXPECT_EQ(readQuestionnaireFile(file, &notice), left);
         EXPECT_TRUE(notice.isEmpty());

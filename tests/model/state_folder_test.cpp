@@ -9,6 +9,7 @@
 #include "model/in_place_copy.h"
 #include "model/state_folder.h"
 #include "store/errors.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/half_written_save.h"
 #include "tests/support/record_bytes.h"
 
@@ -41,21 +42,6 @@ mode_t modeOf(const QString &path)
     struct stat info {};
     EXPECT_EQ(::lstat(native(path).constData(), &info), 0) << path.toStdString();
     return info.st_mode & 07777;
-}
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
-
-void put(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 QString createErrorOf(const std::function<void()> &action)
